@@ -1,0 +1,289 @@
+// The reading side of the container: loading, lookup, per-file accessors and
+// the streams on the archive file.
+#include "archive/QvFiles.h"
+
+#include "archive/ByteOrder.h"
+#include "archive/NameCompare.h"
+#include "archive/ReadExactly.h"
+#include "archive/Wrap32.h"
+#include "platform/Exceptions.h"
+#include "platform/Paths.h"
+#include "support/FileWithFolders.h"
+#include "support/SystemError.h"
+
+namespace vantelm {
+
+// ---- TKtStoredData ---------------------------------------------------------
+
+TKtStoredData::TKtStoredData(TKtQvFiles* writeStreamOwner, TStream* stream, std::unique_ptr<TStream> owned)
+    : FFiles(writeStreamOwner), FStream(stream), FOwned(std::move(owned)) {}
+
+TKtStoredData::TKtStoredData(TKtStoredData&& other) noexcept
+    : FFiles(other.FFiles), FStream(other.FStream), FOwned(std::move(other.FOwned)) {
+    other.FFiles = nullptr;
+    other.FStream = nullptr;
+}
+
+void TKtStoredData::Close() noexcept {
+    if (FStream == nullptr) return;
+    if (FOwned == nullptr && FFiles != nullptr) FFiles->ReleaseWriteStream();
+    FOwned.reset();
+    FFiles = nullptr;
+    FStream = nullptr;
+}
+
+// ---- construction and loading ---------------------------------------------
+
+TKtQvFiles::TKtQvFiles(TKtVariant variant)
+    : FVariant(variant),
+      // The comparer's library knows only "sorted by name" and "unsorted",
+      // and counts a new container as sorted.
+      FNameOrder(variant == TKtVariant::Comparer ? TKtNameOrder::ByName : TKtNameOrder::Unsorted) {}
+
+TKtQvFiles::~TKtQvFiles() { Clear(); }
+
+void TKtQvFiles::Clear() {
+    FTable.clear();
+    FTable.shrink_to_fit();
+    FCount = 0;
+    FEndOfData = 0;
+    FLayout = TKtQvTableLayout{};
+    FReadPath.clear();
+    FWritePath.clear();
+    FNameOrder = TKtNameOrder::ByName;
+}
+
+void TKtQvFiles::CheckLayout(const TKtQvTableLayout& layout) const {
+    const auto fits = [&](int32_t position, int32_t width) {
+        return position == -1 || (position >= 0 && int64_t{position} + width <= layout.EntrySize);
+    };
+    const bool sound = layout.EntrySize > 0 && layout.NameWidth > 0 && layout.NameWidth <= layout.EntrySize &&
+                       layout.OffsetPos >= 0 && fits(layout.OffsetPos, 4) && fits(layout.SizePos, 4) &&
+                       fits(layout.UnpackedSizePos, 4) && fits(layout.PackedSizePos, 4);
+    if (!sound) throw EAssertionFailed();
+}
+
+void TKtQvFiles::Load(const std::string& path) {
+    Clear();
+    FReadPath = path;
+    FWritePath = path;
+    {
+        TKtStoredData in = OpenForReading();
+        in->SetPosition(0);
+        TKtQvTableLayout layout;
+        int32_t count = 0;
+        OnReadHeader(*this, in.Stream(), layout, count);
+        CheckLayout(layout);
+
+        // The whole table must lie inside the file before a byte of it is
+        // allocated: the count and position come from the file itself.
+        const int64_t tableBytes = int64_t{count} * layout.EntrySize;
+        if (count < 0 || layout.TableStart < 0 || layout.TableStart + tableBytes > in->Size())
+            RaiseShortRead(FVariant, tableBytes, layout.TableStart);
+        std::vector<uint8_t> table(static_cast<size_t>(tableBytes), 0);
+        if (count > 0) {
+            in->SetPosition(layout.TableStart);
+            ReadOrFail(FVariant, in.Stream(), table.data(), tableBytes);
+        }
+        FLayout = layout;
+        FTable = std::move(table);
+        FCount = count;
+    }
+    RecomputeEndOfData();
+    DetermineNameOrder();
+}
+
+void TKtQvFiles::RecomputeEndOfData() {
+    int32_t end = std::max(FLayout.MinDataStart, FLayout.TableStart);
+    for (int32_t i = 0; i < FCount; ++i) end = std::max(end, WrapAdd(DataOffset(i), StoredSize(i)));
+    FEndOfData = end;
+}
+
+void TKtQvFiles::DetermineNameOrder() {
+    const auto sortedBy = [this](int (*compare)(std::string_view, std::string_view)) {
+        for (int32_t i = 0; i + 1 < FCount; ++i)
+            if (compare(NameView(i), NameView(i + 1)) > 0) return false;
+        return true;
+    };
+    if (sortedBy(CompareNames))
+        FNameOrder = TKtNameOrder::ByName;
+    else if (FVariant == TKtVariant::Adder && sortedBy(CompareByExtension))
+        FNameOrder = TKtNameOrder::ByExtension;
+    else
+        FNameOrder = TKtNameOrder::Unsorted;
+}
+
+// ---- entries ---------------------------------------------------------------
+
+void TKtQvFiles::CheckIndex(int32_t index) const {
+    if (index < 0 || index >= FCount) throw ERangeError();
+}
+
+std::span<uint8_t> TKtQvFiles::Entry(int32_t index) {
+    CheckIndex(index);
+    return std::span<uint8_t>(FTable).subspan(static_cast<size_t>(index) * FLayout.EntrySize,
+                                              static_cast<size_t>(FLayout.EntrySize));
+}
+
+std::span<const uint8_t> TKtQvFiles::Entry(int32_t index) const {
+    CheckIndex(index);
+    return std::span<const uint8_t>(FTable).subspan(static_cast<size_t>(index) * FLayout.EntrySize,
+                                                    static_cast<size_t>(FLayout.EntrySize));
+}
+
+std::string_view TKtQvFiles::NameView(int32_t index) const {
+    const auto entry = Entry(index);
+    const auto* name = reinterpret_cast<const char*>(entry.data());
+    size_t length = 0;
+    while (length < static_cast<size_t>(FLayout.NameWidth) && name[length] != '\0') ++length;
+    return {name, length};
+}
+
+std::string TKtQvFiles::EntryName(int32_t index) const { return std::string(NameView(index)); }
+
+int32_t TKtQvFiles::Field(int32_t index, int32_t position) const { return GetI32LE(Entry(index), position); }
+
+void TKtQvFiles::SetField(int32_t index, int32_t position, int32_t value) {
+    PutI32LE(Entry(index), position, value);
+}
+
+int32_t TKtQvFiles::DataOffset(int32_t index) const {
+    if (index == FCount) return FEndOfData;
+    return WrapAdd(Field(index, FLayout.OffsetPos), FLayout.OffsetBase);
+}
+
+int32_t TKtQvFiles::StoredSize(int32_t index) {
+    CheckIndex(index);
+    int32_t size;
+    if (FLayout.SizePos >= 0) {
+        size = Field(index, FLayout.SizePos);
+    } else {
+        size = FLayout.PackedSizePos >= 0 ? Field(index, FLayout.PackedSizePos) : 0;
+        if (size == 0 && FLayout.UnpackedSizePos >= 0) size = Field(index, FLayout.UnpackedSizePos);
+    }
+    if (OnGetFileSize) OnGetFileSize(*this, index, size);
+    return size;
+}
+
+int32_t TKtQvFiles::UnpackedSize(int32_t index) {
+    if (FLayout.UnpackedSizePos >= 0) return Field(index, FLayout.UnpackedSizePos);
+    if (FLayout.PackedSizePos >= 0) throw EAssertionFailed();
+    return StoredSize(index);
+}
+
+bool TKtQvFiles::IsPacked(int32_t index) const {
+    if (FLayout.PackedSizePos >= 0) return Field(index, FLayout.PackedSizePos) != 0;
+    if (FLayout.SizePos >= 0 && FLayout.UnpackedSizePos >= 0)
+        return Field(index, FLayout.SizePos) != Field(index, FLayout.UnpackedSizePos);
+    return false;
+}
+
+// ---- lookup ----------------------------------------------------------------
+
+bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
+    if (FCount == 0) {
+        index = 0;
+        return false;
+    }
+    if (FNameOrder == TKtNameOrder::Unsorted) {
+        bool found = false;
+        index = FindUnsorted(name, found);
+        return found;
+    }
+    const auto compare = FNameOrder == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
+    int64_t lo = 0;
+    int64_t hi = int64_t{FCount} - 1;
+    while (lo <= hi) {
+        const int64_t mid = (lo + hi) / 2;
+        const int result = compare(name, NameView(static_cast<int32_t>(mid)));
+        if (result > 0) {
+            lo = mid + 1;
+        } else if (result < 0) {
+            hi = mid - 1;
+        } else {
+            index = static_cast<int32_t>(mid);
+            return true;
+        }
+    }
+    index = static_cast<int32_t>(lo);
+    return false;
+}
+
+// One pass; a new name belongs beside the entry it shares the longest
+// beginning with: after it when it sorts after it, before it otherwise.
+int32_t TKtQvFiles::FindUnsorted(std::string_view name, bool& found) const {
+    size_t bestLength = 0;
+    int bestResult = 1;
+    int32_t bestPosition = 0;
+    for (int32_t i = 0; i < FCount; ++i) {
+        size_t matched = 0;
+        const int result = ComparePrefix(name, NameView(i), matched);
+        if (result == 0) {
+            found = true;
+            return i;
+        }
+        if (matched > bestLength || (matched == bestLength && bestResult > 0)) {
+            bestPosition = result > 0 ? i + 1 : i;
+            bestLength = matched;
+            bestResult = result;
+        }
+    }
+    found = false;
+    return bestPosition;
+}
+
+// ---- streams on the archive file ---------------------------------------------
+
+TKtStoredData TKtQvFiles::OpenForReading() {
+    if (FWriteStream != nullptr && SameTextAscii(FReadPath, FWritePath)) {
+        TStream& shared = OpenForWriting();
+        return TKtStoredData(this, &shared, nullptr);
+    }
+    const THandle handle = CreateFileWithFolders(FReadPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
+    auto stream = std::make_unique<TFileStream>(handle);
+    TStream* raw = stream.get();
+    return TKtStoredData(nullptr, raw, std::move(stream));
+}
+
+TStream& TKtQvFiles::OpenForWriting() {
+    if (FWriteStream == nullptr) {
+        const THandle handle =
+            CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
+        FWriteStream = std::make_unique<TFileStream>(handle);
+    }
+    FWriteStream->SetPosition(0);
+    ++FWriteRefCount;
+    return *FWriteStream;
+}
+
+void TKtQvFiles::ReleaseWriteStream() {
+    if (FWriteRefCount == 0) throw EAssertionFailed();
+    if (--FWriteRefCount == 0) FWriteStream.reset();
+}
+
+TKtStoredData TKtQvFiles::OpenStoredData(int32_t index, bool NoCopy) {
+    CheckIndex(index);
+    TKtStoredData data = OpenForReading();
+    if (data.IsWriteStream() && !NoCopy) {
+        // A copy lets the caller read the file while the write stream moves
+        // elsewhere. The size comes first: a size hook may read through the
+        // same shared stream and move it.
+        const int32_t size = StoredSize(index);
+        data->SetPosition(DataOffset(index));
+        auto copy = std::make_unique<TMemoryStream>();
+        ReadIntoMemory(FVariant, data.Stream(), *copy, size);
+        copy->SetPosition(0);
+        TStream* raw = copy.get();
+        return TKtStoredData(nullptr, raw, std::move(copy));
+    }
+    data->SetPosition(DataOffset(index));
+    return data;
+}
+
+void TKtQvFiles::CloseStoredData(int32_t, TKtStoredData& data) { data.Close(); }
+
+}  // namespace vantelm

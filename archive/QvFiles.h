@@ -1,0 +1,156 @@
+// TKtQvFiles: the file table of one archive in memory and the archive file
+// on disk. It knows no format: an archive kind binds itself through hooks,
+// reads and writes its header, and tells where the entry fields lie.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/TableLayout.h"
+#include "archive/Variant.h"
+#include "platform/FileStream.h"
+#include "platform/MemoryStream.h"
+
+namespace vantelm {
+
+enum class TKtNameOrder : uint8_t { Unsorted = 0, ByName = 1, ByExtension = 2 };
+
+// How hard AddFile tries to pack: none, fastest, zlib's default, maximum.
+using TKtPackLevel = uint8_t;
+inline constexpr TKtPackLevel plNone = 0;
+inline constexpr TKtPackLevel plFastest = 1;
+inline constexpr TKtPackLevel plDefault = 2;
+inline constexpr TKtPackLevel plMaximum = 3;
+
+class TKtQvFiles;
+
+// A stream handed out by OpenStoredData, standing at the file's first stored
+// byte. It is given back by CloseStoredData or, at the latest, when it is
+// destroyed. It may be the container's shared write stream, which it only
+// borrows.
+class TKtStoredData {
+public:
+    TKtStoredData(TKtStoredData&& other) noexcept;
+    TKtStoredData& operator=(TKtStoredData&&) = delete;
+    ~TKtStoredData() { Close(); }
+
+    TStream& Stream() const { return *FStream; }
+    TStream* operator->() const { return FStream; }
+    bool IsWriteStream() const { return FFiles != nullptr && FOwned == nullptr; }
+    void Close() noexcept;
+
+private:
+    friend class TKtQvFiles;
+    TKtStoredData(TKtQvFiles* writeStreamOwner, TStream* stream, std::unique_ptr<TStream> owned);
+
+    TKtQvFiles* FFiles;                // set while this holds the shared write stream
+    TStream* FStream;
+    std::unique_ptr<TStream> FOwned;   // a stream of its own: a read handle or a copy
+};
+
+class TKtQvFiles {
+public:
+    using TReadHeaderHook =
+        std::function<void(TKtQvFiles& files, TStream& stream, TKtQvTableLayout& layout, int32_t& count)>;
+    using TWriteHeaderHook = std::function<void(TKtQvFiles& files, TStream& stream)>;
+    using TGetFileSizeHook = std::function<void(TKtQvFiles& files, int32_t index, int32_t& size)>;
+
+    explicit TKtQvFiles(TKtVariant variant);
+    TKtQvFiles(const TKtQvFiles&) = delete;
+    TKtQvFiles& operator=(const TKtQvFiles&) = delete;
+    ~TKtQvFiles();
+
+    TReadHeaderHook OnReadHeader;
+    TWriteHeaderHook OnWriteHeader;
+    TGetFileSizeHook OnGetFileSize;  // may be unset
+
+    // Reading (the table, lookup, stored data).
+    void Load(const std::string& path);
+    void Clear();
+    bool FindByName(std::string_view name, int32_t& index) const;
+    std::string EntryName(int32_t index) const;
+    int32_t DataOffset(int32_t index) const;  // index == Count gives EndOfData
+    int32_t StoredSize(int32_t index);
+    int32_t UnpackedSize(int32_t index);
+    bool IsPacked(int32_t index) const;
+    TKtStoredData OpenStoredData(int32_t index, bool NoCopy = false);
+    void CloseStoredData(int32_t index, TKtStoredData& data);
+
+    // Writing.
+    int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
+                    int32_t unpackedSize = -1);
+    void CheckName(std::string_view name) const;
+    std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
+    void Save();
+
+    TKtVariant Variant() const { return FVariant; }
+    const TKtQvTableLayout& Layout() const { return FLayout; }
+    int32_t Count() const { return FCount; }
+    int32_t EndOfData() const { return FEndOfData; }
+    TKtNameOrder NameOrder() const { return FNameOrder; }
+    const std::string& ReadPath() const { return FReadPath; }
+    const std::string& WritePath() const { return FWritePath; }
+    // The whole table, exactly as stored in the file.
+    std::span<const uint8_t> TableBytes() const { return FTable; }
+
+private:
+    friend class TKtStoredData;
+
+    // Holds the shared write stream for one scope.
+    class TWriteHold {
+    public:
+        explicit TWriteHold(TKtQvFiles& files) : FFiles(files), FStream(files.OpenForWriting()) {}
+        TWriteHold(const TWriteHold&) = delete;
+        TWriteHold& operator=(const TWriteHold&) = delete;
+        ~TWriteHold() { FFiles.ReleaseWriteStream(); }
+        TStream& Stream() { return FStream; }
+
+    private:
+        TKtQvFiles& FFiles;
+        TStream& FStream;
+    };
+
+    // Streams on the archive file.
+    TKtStoredData OpenForReading();
+    TStream& OpenForWriting();
+    void ReleaseWriteStream();
+
+    // Table entries.
+    std::span<uint8_t> Entry(int32_t index);
+    std::span<const uint8_t> Entry(int32_t index) const;
+    std::string_view NameView(int32_t index) const;
+    int32_t Field(int32_t index, int32_t position) const;
+    void SetField(int32_t index, int32_t position, int32_t value);
+    void CheckIndex(int32_t index) const;
+    void CheckLayout(const TKtQvTableLayout& layout) const;
+
+    void RecomputeEndOfData();
+    void DetermineNameOrder();
+    int32_t FindUnsorted(std::string_view name, bool& found) const;
+
+    // Internal operations of AddFile.
+    void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
+    void MoveFileData(int32_t index, int32_t position);
+    bool FitsInPlace(int32_t index, int64_t newSize);
+    static void InsertBytes(std::vector<uint8_t>& array, int32_t index, int32_t elementSize);
+    void CheckNameForAdd(std::string_view name) const;
+    int64_t SizeToStore(TStream& data, int64_t size) const;
+    bool ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const;
+
+    TKtVariant FVariant;
+    TKtQvTableLayout FLayout;
+    std::string FReadPath;
+    std::string FWritePath;
+    std::unique_ptr<TFileStream> FWriteStream;
+    int32_t FWriteRefCount = 0;
+    std::vector<uint8_t> FTable;
+    int32_t FCount = 0;
+    int32_t FEndOfData = 0;
+    TKtNameOrder FNameOrder;
+};
+
+}  // namespace vantelm

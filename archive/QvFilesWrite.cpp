@@ -1,0 +1,180 @@
+// The writing side of the container: adding and replacing files, placing
+// and moving data, packing, and writing header and table back.
+#include <algorithm>
+#include <climits>
+
+#include "archive/ByteOrder.h"
+#include "archive/LodExceptions.h"
+#include "archive/QvFiles.h"
+#include "archive/ReadExactly.h"
+#include "archive/Wrap32.h"
+#include "archive/ZlibPack.h"
+#include "platform/Exceptions.h"
+#include "support/CopyStreamData.h"
+
+namespace vantelm {
+
+namespace {
+
+int ZlibLevelOf(TKtPackLevel packLevel) {
+    switch (packLevel) {
+        case plFastest: return 1;
+        case plMaximum: return 9;
+        default: return kZlibDefaultLevel;
+    }
+}
+
+}  // namespace
+
+void TKtQvFiles::CheckName(std::string_view name) const {
+    if (static_cast<int64_t>(name.size()) >= FLayout.NameWidth)
+        throw EKtLodWrongFileName(FormatText("File name (%.*s) length exceeds %d symbols", static_cast<int>(name.size()),
+                                             name.data(), FLayout.NameWidth));
+}
+
+void TKtQvFiles::CheckNameForAdd(std::string_view name) const {
+    if (FVariant == TKtVariant::Adder) {
+        CheckName(name);
+    } else if (static_cast<int64_t>(name.size()) >= FLayout.NameWidth) {
+        throw EKtLodWrongFileName(FormatText("File name length must not exceed %d symbols", FLayout.NameWidth));
+    }
+}
+
+int64_t TKtQvFiles::SizeToStore(TStream& data, int64_t size) const {
+    const int64_t available = data.Size() - data.Position();
+    if (size < 0) return available;
+    // The comparer's library cuts a size down to what data holds.
+    return FVariant == TKtVariant::Comparer && size > available ? available : size;
+}
+
+bool TKtQvFiles::ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const {
+    if (packLevel == plNone) return false;
+    if (FVariant == TKtVariant::Adder)
+        return data.Size() > 256 && (FLayout.PackedSizePos >= 0 || FLayout.UnpackedSizePos >= 0);
+    return data.Size() > 16 && (FLayout.PackedSizePos >= 0 || FLayout.SizePos >= 0);
+}
+
+int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, TKtPackLevel PackLevel,
+                            int32_t unpackedSize) {
+    CheckNameForAdd(name);
+    size = SizeToStore(data, size);
+    // Table fields are signed 32-bit: a larger file cannot be recorded.
+    if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+
+    int64_t unpacked = size;
+    int64_t packed = 0;
+    TStream* source = &data;
+    std::unique_ptr<TMemoryStream> packedData;
+    if (unpackedSize >= 0) {
+        unpacked = unpackedSize;
+        packed = size;
+    } else if (ShouldTryPacking(data, PackLevel)) {
+        const int64_t start = data.Position();
+        packedData = std::make_unique<TMemoryStream>();
+        ZlibPackInto(*packedData, data, size, ZlibLevelOf(PackLevel));
+        if (packedData->Size() < size) {
+            packedData->SetPosition(0);
+            source = packedData.get();
+            size = packedData->Size();
+            packed = size;
+        } else {
+            packedData.reset();
+            data.SetPosition(start);
+        }
+    }
+
+    TWriteHold hold(*this);
+    int32_t index = 0;
+    if (FindByName(name, index)) {
+        WriteData(index, *source, size, FitsInPlace(index, size) ? DataOffset(index) : FEndOfData);
+    } else {
+        const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
+        if (static_cast<uint32_t>(FLayout.MinDataStart) < static_cast<uint32_t>(tableEnd)) {
+            for (int32_t j = 0; j < FCount; ++j) {
+                // Past the grown table as well, or writing the table would
+                // destroy the moved bytes again.
+                if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+                    MoveFileData(j, std::max(FEndOfData, tableEnd));
+            }
+        }
+        FCount = WrapAdd(FCount, 1);
+        InsertBytes(FTable, index, FLayout.EntrySize);
+        FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
+        WriteData(index, *source, size, FEndOfData);
+    }
+
+    const auto entry = Entry(index);
+    std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
+    std::copy(name.begin(), name.end(), entry.begin());
+    if (FLayout.SizePos >= 0) SetField(index, FLayout.SizePos, Wrap32(size));
+    if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(unpacked));
+    if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(packed));
+
+    Save();
+    return index;
+}
+
+bool TKtQvFiles::FitsInPlace(int32_t index, int64_t newSize) {
+    const int32_t stored = StoredSize(index);
+    return static_cast<uint32_t>(newSize) < static_cast<uint32_t>(stored) || newSize == 0 ||
+           static_cast<uint32_t>(WrapAdd(DataOffset(index), stored)) >= static_cast<uint32_t>(FEndOfData);
+}
+
+void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t position) {
+    // Positions are signed 32-bit: data past 2 GB could not be found again.
+    if (position < 0 || int64_t{position} + size > INT32_MAX)
+        throw EKtLodException("The archive cannot grow past 2 GB");
+    TWriteHold hold(*this);
+    hold.Stream().SetPosition(position);
+    if (FVariant == TKtVariant::Adder && data.Size() - data.Position() < size)
+        throw EAssertionFailed::ShortRead(size, data.Position());
+    CopyStreamData(hold.Stream(), data, size);
+    SetField(index, FLayout.OffsetPos, WrapSub(position, FLayout.OffsetBase));
+    const int32_t end = Wrap32(int64_t{position} + size);
+    if (end > FEndOfData) FEndOfData = end;
+}
+
+void TKtQvFiles::MoveFileData(int32_t index, int32_t position) {
+    TKtStoredData copy = OpenStoredData(index);
+    WriteData(index, copy.Stream(), copy->Size(), position);
+    CloseStoredData(index, copy);
+}
+
+void TKtQvFiles::InsertBytes(std::vector<uint8_t>& array, int32_t index, int32_t elementSize) {
+    const auto at = array.begin() + static_cast<ptrdiff_t>(index) * elementSize;
+    array.insert(at, static_cast<size_t>(elementSize), uint8_t{0});
+}
+
+void TKtQvFiles::Save() {
+    TWriteHold hold(*this);
+    TMemoryStream image;
+    OnWriteHeader(*this, image);
+    if (FCount > 0) {
+        // Header and table go to disk in one write, so that a failed write
+        // leaves the previous header and table as they were. Bytes between a
+        // short header and the table are kept as the file has them.
+        const int64_t headerEnd = image.Size();
+        const int64_t tableStart = FLayout.TableStart;
+        if (headerEnd < tableStart) {
+            image.SetSize(tableStart);
+            hold.Stream().SetPosition(headerEnd);
+            hold.Stream().Read(image.Memory() + headerEnd, tableStart - headerEnd);
+        }
+        image.SetPosition(tableStart);
+        image.WriteBuffer(FTable.data(), static_cast<int64_t>(FTable.size()));
+    }
+    hold.Stream().SetPosition(0);
+    hold.Stream().WriteBuffer(image.Memory(), image.Size());
+}
+
+std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {
+    auto files = std::make_unique<TKtQvFiles>(FVariant);
+    files->FLayout = FLayout;
+    files->FReadPath = path;
+    files->FWritePath = path;
+    files->FEndOfData =
+        std::max(WrapAdd(FLayout.TableStart, WrapMul(expectedCount, FLayout.EntrySize)), FLayout.MinDataStart);
+    return files;
+}
+
+}  // namespace vantelm

@@ -1,0 +1,38 @@
+#include "archive/ReadExactly.h"
+
+#include "platform/Exceptions.h"
+#include "platform/MemoryStream.h"
+
+namespace vantelm {
+
+void ReadExactly(TStream& stream, void* buffer, int64_t n) {
+    const int64_t position = stream.Position();
+    if (dynamic_cast<TMemoryStream*>(&stream) != nullptr) {
+        stream.ReadBuffer(buffer, n);
+        return;
+    }
+    if (n == 0) return;
+    if (n < 0 || stream.Read(buffer, n) < n) throw EAssertionFailed::ShortRead(n, position);
+}
+
+void ReadOrFail(TKtVariant variant, TStream& stream, void* buffer, int64_t n) {
+    if (variant == TKtVariant::Comparer)
+        stream.ReadBuffer(buffer, n);
+    else
+        ReadExactly(stream, buffer, n);
+}
+
+void RaiseShortRead(TKtVariant variant, int64_t n, int64_t offset) {
+    if (variant == TKtVariant::Comparer) throw EReadError();
+    throw EAssertionFailed::ShortRead(n, offset);
+}
+
+void ReadIntoMemory(TKtVariant variant, TStream& stream, TMemoryStream& into, int64_t n) {
+    const int64_t position = stream.Position();
+    if (n < 0 || position < 0 || stream.Size() - position < n) RaiseShortRead(variant, n, position);
+    into.SetSize(n);
+    into.SetPosition(0);
+    ReadOrFail(variant, stream, into.Memory(), n);
+}
+
+}  // namespace vantelm

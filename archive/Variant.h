@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vantelm {
+
+// The two states of the archive library. The adder (packfill) has the newer
+// one; the comparer (deltascan) carries an older one with a few different
+// checks and messages, and everything acting for the comparer uses it.
+enum class TKtVariant : uint8_t { Adder, Comparer };
+
+}  // namespace vantelm

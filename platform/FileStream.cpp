@@ -1,0 +1,76 @@
+#include "platform/FileStream.h"
+
+#include "platform/Exceptions.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+TFileStream::TFileStream(THandle handle) : FHandle(handle) {}
+
+namespace {
+
+THandle OpenByMode(const std::string& fileName, uint16_t mode) {
+    if (mode == fmCreate)
+        return CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    uint32_t access = GENERIC_READ;
+    if ((mode & 3) == fmOpenWrite) access = GENERIC_WRITE;
+    if ((mode & 3) == fmOpenReadWrite) access = GENERIC_READ | GENERIC_WRITE;
+    uint32_t share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    switch (mode & 0xF0) {
+        case fmShareExclusive: share = 0; break;
+        case fmShareDenyWrite: share = FILE_SHARE_READ; break;
+        case 0x30: share = FILE_SHARE_WRITE; break;  // deny read
+        default: break;
+    }
+    return CreateFileA(fileName.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                       INVALID_HANDLE_VALUE);
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
+    : FHandle(OpenByMode(fileName, mode)) {
+    if (FHandle == INVALID_HANDLE_VALUE)
+        throw EFOpenError(ExpandFileName(fileName), SysErrorMessage(GetLastError()));
+}
+
+TFileStream::~TFileStream() {
+    if (FHandle != INVALID_HANDLE_VALUE) CloseHandle(FHandle);
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    const int64_t got = FileReadAt(FHandle, FPosition, buffer, count);
+    if (got <= 0) return 0;
+    FPosition += got;
+    return got;
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0) return 0;
+    const int64_t put = FileWriteAt(FHandle, FPosition, buffer, count);
+    if (put <= 0) return 0;
+    FPosition += put;
+    return put;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    switch (origin) {
+        case TSeekOrigin::Beginning: FPosition = offset; break;
+        case TSeekOrigin::Current: FPosition += offset; break;
+        case TSeekOrigin::End: FPosition = Size() + offset; break;
+    }
+    return FPosition;
+}
+
+int64_t TFileStream::Size() {
+    const int64_t size = FileSizeOf(FHandle);
+    return size < 0 ? 0 : size;
+}
+
+void TFileStream::SetSize(int64_t newSize) {
+    if (newSize < 0 || !FileSetSize(FHandle, newSize)) throw EWriteError();
+}
+
+}  // namespace vantelm

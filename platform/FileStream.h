@@ -1,0 +1,42 @@
+// A stream on an operating-system file handle, which it owns and closes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Stream.h"
+#include "platform/WinFile.h"
+
+namespace vantelm {
+
+// Open modes for opening by name: access in the low bits, sharing above.
+inline constexpr uint16_t fmOpenRead = 0x0000;
+inline constexpr uint16_t fmOpenWrite = 0x0001;
+inline constexpr uint16_t fmOpenReadWrite = 0x0002;
+inline constexpr uint16_t fmShareExclusive = 0x0010;
+inline constexpr uint16_t fmShareDenyWrite = 0x0020;
+inline constexpr uint16_t fmShareDenyNone = 0x0040;
+inline constexpr uint16_t fmCreate = 0xFF00;
+
+class TFileStream : public TStream {
+public:
+    // Takes ownership of an open handle.
+    explicit TFileStream(THandle handle);
+    // Opens a file by name; raises EFOpenError ("Cannot open file ...").
+    TFileStream(const std::string& fileName, uint16_t mode);
+    ~TFileStream() override;
+
+    int64_t Read(void* buffer, int64_t count) override;
+    int64_t Write(const void* buffer, int64_t count) override;
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    int64_t Size() override;
+    void SetSize(int64_t newSize) override;
+
+    THandle Handle() const { return FHandle; }
+
+private:
+    THandle FHandle;
+    int64_t FPosition = 0;
+};
+
+}  // namespace vantelm

@@ -1,0 +1,29 @@
+#include "support/CopyStreamData.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/Exceptions.h"
+#include "platform/MemoryStream.h"
+
+namespace vantelm {
+
+void CopyStreamData(TStream& dest, TStream& source, int64_t count) {
+    if (count <= 0) return;
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&source)) {
+        if (count > memory->Size()) throw EReadError();
+        dest.WriteBuffer(memory->Memory(), count);
+        return;
+    }
+    constexpr int64_t kChunk = 256 * 1024;
+    const int64_t chunk = std::min(count, kChunk);
+    auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(chunk));
+    while (count > 0) {
+        const int64_t n = std::min(count, chunk);
+        source.ReadBuffer(buffer.get(), n);
+        dest.WriteBuffer(buffer.get(), n);
+        count -= n;
+    }
+}
+
+}  // namespace vantelm

@@ -1,0 +1,287 @@
+// Adding and replacing files: placement, moving, packing, names, NewLike.
+#include <gtest/gtest.h>
+
+#include "tests/kit/TempDir.h"
+#include "tests/kit/TestKind.h"
+
+namespace vantelm::test {
+namespace {
+
+class AddFileTest : public ::testing::TestWithParam<TKtVariant> {
+protected:
+    std::unique_ptr<TestKind> Open(const TKtQvTableLayout& layout, const std::vector<TestEntry>& entries) {
+        WriteFileBytes(path, BuildTestArchive(layout, entries));
+        auto kind = std::make_unique<TestKind>(GetParam(), layout);
+        kind->Load(path);
+        return kind;
+    }
+
+    // Loads the file afresh and checks it has the table the container holds.
+    std::unique_ptr<TestKind> ExpectSavedAsHeld(TestKind& kind, const TKtQvTableLayout& layout) {
+        auto fresh = std::make_unique<TestKind>(GetParam(), layout);
+        fresh->Load(kind->WritePath());
+        EXPECT_EQ(fresh->Files().Count(), kind->Count());
+        const auto held = kind->TableBytes();
+        const auto saved = fresh->Files().TableBytes();
+        EXPECT_TRUE(std::equal(held.begin(), held.end(), saved.begin(), saved.end()));
+        return fresh;
+    }
+
+    Bytes Stored(TKtQvFiles& files, int32_t index) {
+        const Bytes all = ReadFileBytes(files.ReadPath());
+        return Slice(all, static_cast<size_t>(files.DataOffset(index)), static_cast<size_t>(files.StoredSize(index)));
+    }
+
+    TempDir dir;
+    std::string path = dir / "a.arc";
+};
+
+TEST_P(AddFileTest, FirstFileOfAnEmptyArchiveGoesRightAfterTheOneEntryTable) {
+    auto kind = Open(SizedLayout(), {});
+    const Bytes data = PatternBytes(40, 1);
+    EXPECT_EQ(kind->Files().AddFile("first", *MemoryStreamOf(data)), 0);
+    EXPECT_EQ(kind->Files().DataOffset(0), 4 + 24);
+    EXPECT_EQ(kind->Files().EndOfData(), 4 + 24 + 40);
+    EXPECT_EQ(Stored(kind->Files(), 0), data);
+    ExpectSavedAsHeld(*kind, SizedLayout());
+}
+
+TEST_P(AddFileTest, FilesBelowTheGrowingTableMoveAndKeepTheirBytes) {
+    const Bytes a = PatternBytes(30, 1), b = PatternBytes(5, 2);
+    auto kind = Open(SizedLayout(), {{"a", a}, {"b", b}});
+    ASSERT_EQ(kind->Files().DataOffset(0), 4 + 2 * 24);
+    kind->Files().AddFile("c", *MemoryStreamOf(PatternBytes(9, 3)));
+    auto fresh = ExpectSavedAsHeld(*kind, SizedLayout());
+    EXPECT_GE(fresh->Files().DataOffset(0), 4 + 3 * 24);
+    EXPECT_EQ(Stored(fresh->Files(), 0), a);
+    EXPECT_EQ(Stored(fresh->Files(), 1), b);
+    EXPECT_EQ(Stored(fresh->Files(), 2), PatternBytes(9, 3));
+}
+
+TEST_P(AddFileTest, AFileMovedFromASmallArchiveIsNotOverwrittenByTheTable) {
+    // The data ends before the grown table would: moving the file to the end
+    // of the data alone would put it where the table is written next.
+    const Bytes a = PatternBytes(10, 7);
+    auto kind = Open(SizedLayout(), {{"a", a}});
+    ASSERT_EQ(kind->Files().EndOfData(), 4 + 24 + 10);  // below the two-entry table's end, 52
+    kind->Files().AddFile("b", *MemoryStreamOf(PatternBytes(3, 8)));
+    auto fresh = ExpectSavedAsHeld(*kind, SizedLayout());
+    EXPECT_GE(fresh->Files().DataOffset(0), 4 + 2 * 24);
+    EXPECT_EQ(Stored(fresh->Files(), 0), a);
+}
+
+TEST_P(AddFileTest, NothingMovesWhileTheTableStaysInsideItsReserve) {
+    const auto layout = PackedLayout(92, 92 + 4 * 32);
+    auto kind = Open(layout, {{"a", PatternBytes(10, 1)}, {"b", PatternBytes(10, 2)}});
+    const int32_t a = kind->Files().DataOffset(0);
+    const int32_t b = kind->Files().DataOffset(1);
+    kind->Files().AddFile("c", *MemoryStreamOf(PatternBytes(10, 3)));
+    kind->Files().AddFile("d", *MemoryStreamOf(PatternBytes(10, 4)));
+    EXPECT_EQ(kind->Files().DataOffset(0), a);
+    EXPECT_EQ(kind->Files().DataOffset(1), b);
+    kind->Files().AddFile("e", *MemoryStreamOf(PatternBytes(10, 5)));  // the fifth entry outgrows the reserve
+    EXPECT_NE(kind->Files().DataOffset(0), a);
+    ExpectSavedAsHeld(*kind, layout);
+}
+
+TEST_P(AddFileTest, ReplacementGoesInPlaceOnlyWhenSmallerOrLast) {
+    struct Case {
+        const char* what;
+        int32_t index;
+        size_t newSize;
+        bool inPlace;
+    };
+    const Case cases[] = {
+        {"smaller", 0, 10, true},
+        {"same size, not last", 0, 20, false},
+        {"empty", 0, 0, true},
+        {"larger, last", 1, 50, true},
+        {"larger, not last", 0, 21, false},
+    };
+    for (const Case& c : cases) {
+        auto kind = Open(SizedLayout(), {{"a", PatternBytes(20, 1)}, {"b", PatternBytes(20, 2)}});
+        const int32_t before = kind->Files().DataOffset(c.index);
+        const int32_t endBefore = kind->Files().EndOfData();
+        const Bytes data = PatternBytes(c.newSize, 9);
+        const std::string name = c.index == 0 ? "A" : "B";  // found whatever the case
+        EXPECT_EQ(kind->Files().AddFile(name, *MemoryStreamOf(data)), c.index) << c.what;
+        EXPECT_EQ(kind->Files().Count(), 2) << c.what;
+        EXPECT_EQ(kind->Files().DataOffset(c.index) == before, c.inPlace) << c.what;
+        if (!c.inPlace) {
+            EXPECT_EQ(kind->Files().DataOffset(c.index), endBefore) << c.what;
+        }
+        EXPECT_EQ(kind->Files().EntryName(c.index), name) << c.what;  // the name as now given
+        EXPECT_EQ(Stored(kind->Files(), c.index), data) << c.what;
+        ExpectSavedAsHeld(*kind, SizedLayout());
+    }
+}
+
+TEST_P(AddFileTest, NamesMustLeaveRoomForTheirTerminatingZero) {
+    auto kind = Open(SizedLayout(), {});
+    kind->Files().AddFile(std::string(15, 'x'), *MemoryStreamOf(PatternBytes(3, 1)));
+    EXPECT_EQ(kind->Files().TableBytes()[15], 0);
+    try {
+        kind->Files().AddFile(std::string(16, 'y'), *MemoryStreamOf(PatternBytes(3, 1)));
+        FAIL();
+    } catch (const EKtLodWrongFileName& e) {
+        const std::string expected = GetParam() == TKtVariant::Adder
+                                         ? "File name (yyyyyyyyyyyyyyyy) length exceeds 16 symbols"
+                                         : "File name length must not exceed 16 symbols";
+        EXPECT_EQ(e.Message(), expected);
+    }
+    EXPECT_EQ(kind->Files().Count(), 1);
+}
+
+TEST_P(AddFileTest, UnpackedSizeGivenStoresTheBytesAsTheyAreAndMarksThemPacked) {
+    auto kind = Open(PackedLayout(), {});
+    const Bytes stored = PatternBytes(500, 4);
+    kind->Files().AddFile("p", *MemoryStreamOf(stored), 500, plDefault, 4000);
+    EXPECT_EQ(kind->Files().StoredSize(0), 500);
+    EXPECT_EQ(kind->Files().UnpackedSize(0), 4000);
+    EXPECT_TRUE(kind->Files().IsPacked(0));
+    EXPECT_EQ(Stored(kind->Files(), 0), stored);
+}
+
+TEST_P(AddFileTest, NewLikeMakesRoomForTheExpectedTable) {
+    auto kind = Open(SizedLayout(), {{"a", PatternBytes(8, 1)}});
+    auto empty = kind->CreateLike(dir / "sub/dir/new.arc", 0);
+    EXPECT_EQ(empty->Files().EndOfData(), 4);
+    EXPECT_EQ(empty->Files().Count(), 0);
+    EXPECT_EQ(empty->Files().Layout(), SizedLayout());
+    empty->Files().AddFile("x", *MemoryStreamOf(PatternBytes(6, 2)));
+    EXPECT_EQ(empty->Files().DataOffset(0), 4 + 24);  // right after the one-entry table, in a new folder
+
+    auto roomy = kind->CreateLike(dir / "roomy.arc", 3);
+    EXPECT_EQ(roomy->Files().EndOfData(), 4 + 3 * 24);
+    for (const char* name : {"c", "a", "b"}) roomy->Files().AddFile(name, *MemoryStreamOf(PatternBytes(6, 3)));
+    int32_t first = -1;
+    ASSERT_TRUE(roomy->Files().FindByName("c", first));
+    EXPECT_EQ(roomy->Files().DataOffset(first), 4 + 3 * 24);  // nothing moved for the later entries
+    ExpectSavedAsHeld(*roomy, SizedLayout());
+
+    const auto reserved = PackedLayout(92, 320092);
+    auto oldStyle = Open(reserved, {})->CreateLike(dir / "old.arc", 5);
+    EXPECT_EQ(oldStyle->Files().EndOfData(), 320092);
+}
+
+TEST_P(AddFileTest, ANewArchiveOverwritesAnExistingFileWithoutShorteningIt) {
+    WriteFileBytes(dir / "target.arc", PatternBytes(1000, 5));
+    auto kind = Open(SizedLayout(), {});
+    auto target = kind->CreateLike(dir / "target.arc", 1);
+    target->Files().AddFile("x", *MemoryStreamOf(PatternBytes(6, 2)));
+    EXPECT_EQ(ReadFileBytes(dir / "target.arc").size(), 1000u);
+    ExpectSavedAsHeld(*target, SizedLayout());
+}
+
+TEST_P(AddFileTest, EveryAddLeavesTheFileWithTheTableTheContainerHolds) {
+    auto kind = Open(PackedLayout(), {{"m", PatternBytes(100, 1)}, {"c", PatternBytes(50, 2)}});
+    std::vector<Bytes> added;
+    const char* names[] = {"q", "a", "M", "zz", "b.x", "C", "q"};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        added.push_back(PatternBytes(20 + i * 13, static_cast<uint32_t>(10 + i)));
+        kind->Files().AddFile(names[i], *MemoryStreamOf(added.back()));
+        ExpectSavedAsHeld(*kind, PackedLayout());
+    }
+    int32_t index = -1;
+    ASSERT_TRUE(kind->Files().FindByName("q", index));
+    EXPECT_EQ(Stored(kind->Files(), index), added.back());
+}
+
+TEST_P(AddFileTest, DataShorterThanTheSizeAskedFor) {
+    auto kind = Open(SizedLayout(), {});
+    auto data = MemoryStreamOf(PatternBytes(10, 1));
+    if (GetParam() == TKtVariant::Adder) {
+        EXPECT_THROW(kind->Files().AddFile("x", *data, 11), EAssertionFailed);
+        EXPECT_EQ(ReadFileBytes(path).size(), 4u);  // header and table as before
+    } else {
+        kind->Files().AddFile("x", *data, 11);  // cut down to what the data holds
+        EXPECT_EQ(kind->Files().StoredSize(0), 10);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothVariants, AddFileTest, ::testing::Values(TKtVariant::Adder, TKtVariant::Comparer),
+                         [](const auto& info) { return info.param == TKtVariant::Adder ? "Adder" : "Comparer"; });
+
+// ---- packing -----------------------------------------------------------------
+
+class PackingTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TestKind> OpenEmpty(TKtVariant variant, const TKtQvTableLayout& layout) {
+        WriteFileBytes(dir / "p.arc", BuildTestArchive(layout, {}));
+        auto kind = std::make_unique<TestKind>(variant, layout);
+        kind->Load(dir / "p.arc");
+        return kind;
+    }
+    TempDir dir;
+};
+
+TEST_F(PackingTest, PacksWithZlibItselfAtEachLevel) {
+    const Bytes data = PatternBytes(300'000, 3);
+    struct Case {
+        TKtPackLevel level;
+        int zlibLevel;
+    };
+    for (const Case c : {Case{plFastest, 1}, Case{plDefault, -1}, Case{plMaximum, 9}}) {
+        auto kind = OpenEmpty(TKtVariant::Adder, PackedLayout());
+        kind->Files().AddFile("big", *MemoryStreamOf(data), -1, c.level);
+        const Bytes expected = Compress(data, c.zlibLevel);
+        EXPECT_EQ(kind->Files().StoredSize(0), static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(kind->Files().UnpackedSize(0), 300'000);
+        EXPECT_TRUE(kind->Files().IsPacked(0));
+        const Bytes file = ReadFileBytes(dir / "p.arc");
+        EXPECT_EQ(Slice(file, static_cast<size_t>(kind->Files().DataOffset(0)), expected.size()), expected);
+    }
+}
+
+TEST_F(PackingTest, PackingIsTriedOnlyAboveTheThresholdOfTheVariant) {
+    struct Case {
+        TKtVariant variant;
+        TKtQvTableLayout layout;
+        size_t size;
+        bool packed;
+    };
+    const Case cases[] = {
+        {TKtVariant::Adder, PackedLayout(), 256, false},
+        {TKtVariant::Adder, PackedLayout(), 257, true},
+        {TKtVariant::Adder, SizedLayout(), 1000, false},  // neither packed nor unpacked size field
+        {TKtVariant::Comparer, PackedLayout(), 16, false},
+        {TKtVariant::Comparer, PackedLayout(), 200, true},
+    };
+    for (const Case& c : cases) {
+        auto kind = OpenEmpty(c.variant, c.layout);
+        const Bytes data(c.size, 'z');
+        kind->Files().AddFile("f", *MemoryStreamOf(data), -1, plDefault);
+        EXPECT_EQ(kind->Files().IsPacked(0), c.packed) << c.size;
+        if (!c.packed && c.layout.PackedSizePos >= 0) {
+            EXPECT_EQ(I32At(ReadFileBytes(dir / "p.arc"), 4 + 28), 0);
+        }
+    }
+}
+
+TEST_F(PackingTest, IncompressibleDataFromAFileIsStoredAsItWasFromWhereTheCallFoundIt) {
+    const Bytes noise = NoiseBytes(5000, 1);
+    WriteFileBytes(dir / "noise.bin", noise);
+    TFileStream source(dir / "noise.bin", fmOpenRead | fmShareDenyWrite);
+    source.SetPosition(1000);
+    auto kind = OpenEmpty(TKtVariant::Adder, PackedLayout());
+    kind->Files().AddFile("n", source, -1, plDefault);
+    EXPECT_FALSE(kind->Files().IsPacked(0));
+    EXPECT_EQ(kind->Files().StoredSize(0), 4000);
+    const Bytes file = ReadFileBytes(dir / "p.arc");
+    EXPECT_EQ(Slice(file, static_cast<size_t>(kind->Files().DataOffset(0)), 4000), Slice(noise, 1000, 4000));
+}
+
+TEST(ZlibPackTest, FeedingInPiecesGivesWhatOneCompressGives) {
+    Bytes data = PatternBytes(200'000, 5);
+    const Bytes noise = NoiseBytes(100'000, 2);
+    data.insert(data.end(), noise.begin(), noise.end());
+    TMemoryStream out;
+    TKtZlibPackStream packer(out, kZlibDefaultLevel);
+    for (size_t at = 0; at < data.size(); at += 777)
+        packer.WriteBuffer(data.data() + at, static_cast<int64_t>(std::min<size_t>(777, data.size() - at)));
+    packer.Finish();
+    EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().end()), Compress(data));
+}
+
+}  // namespace
+}  // namespace vantelm::test
