@@ -1,10 +1,10 @@
 // The archive library: the container, its exceptions and helpers.
 #pragma once
 
-#include "archive/LodExceptions.h"
-#include "archive/NameCompare.h"
-#include "archive/QvFiles.h"
-#include "archive/ReadExactly.h"
-#include "archive/TableLayout.h"
-#include "archive/Variant.h"
-#include "archive/ZlibPack.h"
+#include "archive/common/LodExceptions.h"
+#include "archive/container/NameCompare.h"
+#include "archive/container/QvFiles.h"
+#include "archive/common/ReadExactly.h"
+#include "archive/container/TableLayout.h"
+#include "archive/common/Variant.h"
+#include "archive/common/ZlibPack.h"

@@ -1,4 +1,4 @@
-#include "archive/ReadExactly.h"
+#include "archive/common/ReadExactly.h"
 
 #include "platform/Exceptions.h"
 #include "platform/MemoryStream.h"

@@ -1,11 +1,11 @@
 // The reading side of the container: loading, lookup, per-file accessors and
 // the streams on the archive file.
-#include "archive/QvFiles.h"
+#include "archive/container/QvFiles.h"
 
-#include "archive/ByteOrder.h"
-#include "archive/NameCompare.h"
-#include "archive/ReadExactly.h"
-#include "archive/Wrap32.h"
+#include "archive/common/ByteOrder.h"
+#include "archive/container/NameCompare.h"
+#include "archive/common/ReadExactly.h"
+#include "archive/common/Wrap32.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "support/FileWithFolders.h"

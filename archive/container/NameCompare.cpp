@@ -1,4 +1,4 @@
-#include "archive/NameCompare.h"
+#include "archive/container/NameCompare.h"
 
 namespace vantelm {
 

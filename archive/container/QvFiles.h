@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/TableLayout.h"
-#include "archive/Variant.h"
+#include "archive/container/TableLayout.h"
+#include "archive/common/Variant.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 

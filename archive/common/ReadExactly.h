@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "archive/Variant.h"
+#include "archive/common/Variant.h"
 
 namespace vantelm {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "archive/ByteOrder.h"
-#include "archive/LodExceptions.h"
-#include "archive/QvFiles.h"
-#include "archive/ReadExactly.h"
-#include "archive/Wrap32.h"
-#include "archive/ZlibPack.h"
+#include "archive/common/ByteOrder.h"
+#include "archive/common/LodExceptions.h"
+#include "archive/container/QvFiles.h"
+#include "archive/common/ReadExactly.h"
+#include "archive/common/Wrap32.h"
+#include "archive/common/ZlibPack.h"
 #include "platform/Exceptions.h"
 #include "support/CopyStreamData.h"
 

@@ -1,4 +1,4 @@
-#include "archive/ZlibPack.h"
+#include "archive/common/ZlibPack.h"
 
 #include <zlib.h>
 
