@@ -1,4 +1,5 @@
-// The archive library: the container, its exceptions and helpers.
+// The archive library: the container, the archive kinds, their exceptions
+// and helpers.
 #pragma once
 
 #include "archive/common/LodExceptions.h"
@@ -8,3 +9,9 @@
 #include "archive/container/TableLayout.h"
 #include "archive/common/Variant.h"
 #include "archive/common/ZlibPack.h"
+#include "archive/kinds/KtArchive.h"
+#include "archive/kinds/LodBase.h"
+#include "archive/kinds/LodTypes.h"
+#include "archive/kinds/SndBase.h"
+#include "archive/kinds/VidBase.h"
+#include "archive/kinds/VideoSize.h"

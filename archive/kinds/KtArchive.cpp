@@ -1,0 +1,44 @@
+#include "archive/kinds/KtArchive.h"
+
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+TKtQvArchive::TKtQvArchive(std::unique_ptr<TKtQvFiles> container) : FFiles(std::move(container)) {
+    // The hooks call the virtual operations at call time, when the object is
+    // complete, so every kind gets its own header code.
+    FFiles->OnReadHeader = [this](TKtQvFiles& files, TStream& stream, TKtQvTableLayout& layout, int32_t& count) {
+        ReadHeader(files, stream, layout, count);
+    };
+    FFiles->OnWriteHeader = [this](TKtQvFiles& files, TStream& stream) { WriteHeader(files, stream); };
+}
+
+void TKtQvArchive::RequireAdderLibrary() const {
+    if (Variant() != TKtVariant::Adder) throw EAssertionFailed();
+}
+
+void TKtQvArchive::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t) {
+    RequireAdderLibrary();
+    FFiles->AddFile(name, stream, size, plNone, -1);
+}
+
+void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {
+    RequireAdderLibrary();
+    TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+    AddFromStream(ExtractFileName(path), stream, -1, paletteIndex);
+}
+
+std::string NameExtension(const std::string& name) {
+    const size_t dot = name.rfind('.');
+    const size_t separator = name.find_last_of("/\\");
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator)) return {};
+    return name.substr(dot);
+}
+
+std::string WithoutExtension(const std::string& name) {
+    return name.substr(0, name.size() - NameExtension(name).size());
+}
+
+}  // namespace vantelm

@@ -1,0 +1,64 @@
+// The archive kinds: each binds itself to a container, reads and writes its
+// format's header and tells the container where the entry fields lie.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "archive/common/Variant.h"
+#include "archive/container/QvFiles.h"
+
+namespace vantelm {
+
+class TKtArchive {
+public:
+    TKtArchive() = default;
+    TKtArchive(const TKtArchive&) = delete;
+    TKtArchive& operator=(const TKtArchive&) = delete;
+    virtual ~TKtArchive() = default;
+
+    virtual int32_t Count() const = 0;
+    virtual std::string GetName(int32_t index) const = 0;
+    virtual void Load(const std::string& path) = 0;
+};
+
+// A kind over a TKtQvFiles container, which it owns. Constructing it binds
+// the container's header hooks to this object's ReadHeader and WriteHeader.
+class TKtQvArchive : public TKtArchive {
+public:
+    explicit TKtQvArchive(std::unique_ptr<TKtQvFiles> container);
+
+    int32_t Count() const override { return FFiles->Count(); }
+    std::string GetName(int32_t index) const override { return FFiles->EntryName(index); }
+    void Load(const std::string& path) override { FFiles->Load(path); }
+
+    virtual void ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout& layout, int32_t& count) = 0;
+    virtual void WriteHeader(TKtQvFiles& files, TStream& stream) = 0;
+    // Adds the next size bytes of stream (negative: up to its end) as name;
+    // here stored unchanged. The adder's library only.
+    virtual void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex);
+    // A new, empty object of the same kind and format state for a new
+    // archive at path, with room for expectedCount entries. Writes nothing.
+    virtual std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) = 0;
+
+    // Opens the file and adds it under its file-name part. The adder's library only.
+    void AddFromFile(const std::string& path, int32_t paletteIndex);
+
+    TKtQvFiles& Files() const { return *FFiles; }
+    TKtVariant Variant() const { return FFiles->Variant(); }
+
+protected:
+    // The comparer's library has no conversions and adds no files this way.
+    void RequireAdderLibrary() const;
+
+private:
+    std::unique_ptr<TKtQvFiles> FFiles;
+};
+
+// A name's extension: from the last dot after its last path separator, dot
+// included; empty when there is none.
+std::string NameExtension(const std::string& name);
+std::string WithoutExtension(const std::string& name);
+
+}  // namespace vantelm

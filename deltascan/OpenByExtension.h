@@ -1,0 +1,14 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "archive/kinds/KtArchive.h"
+
+namespace vantelm {
+
+// The archive at path, loaded, of the kind its extension names: ".snd" SND,
+// ".vid" VID (ASCII letters in either case), anything else LOD.
+std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant);
+
+}  // namespace vantelm
