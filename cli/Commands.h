@@ -1,0 +1,26 @@
+// The commands of the vantelm program. Each writes its result to out and
+// answers the exit status; failures are raised as the library's exceptions
+// and reported by main.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vantelm::cli {
+
+struct ListOptions {
+    std::string archive;
+    bool json = false;
+};
+int RunList(const ListOptions& options, std::ostream& out);
+
+struct AddOptions {
+    std::string archive;
+    int32_t palette = 0;
+    std::vector<std::string> files;
+};
+int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace vantelm::cli

@@ -1,0 +1,28 @@
+// How the command line shows archive content as text.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantelm::cli {
+
+// Names inside archives are bytes: each byte becomes the character with the
+// same code (128 to 255 become U+0080 to U+00FF), so the output is valid
+// UTF-8 and the bytes can be recovered.
+std::string BytesToUtf8(std::string_view bytes);
+
+// Rows of cells printed in aligned columns; numeric columns align right.
+class ColumnTable {
+public:
+    explicit ColumnTable(std::vector<bool> alignRight) : FAlignRight(std::move(alignRight)) {}
+    void AddRow(std::vector<std::string> cells) { FRows.push_back(std::move(cells)); }
+    void Print(std::ostream& out) const;
+
+private:
+    std::vector<bool> FAlignRight;
+    std::vector<std::vector<std::string>> FRows;
+};
+
+}  // namespace vantelm::cli
