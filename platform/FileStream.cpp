@@ -9,22 +9,28 @@ TFileStream::TFileStream(THandle handle) : FHandle(handle) {}
 
 namespace {
 
+// The share bits of a mode; a mode without any gets the fallback.
+uint32_t ShareOf(uint16_t mode, uint32_t fallback) {
+    switch (mode & 0xF0) {
+        case fmShareExclusive: return 0;
+        case fmShareDenyWrite: return FILE_SHARE_READ;
+        case 0x30: return FILE_SHARE_WRITE;  // deny read
+        case fmShareDenyNone: return FILE_SHARE_READ | FILE_SHARE_WRITE;
+        default: return fallback;
+    }
+}
+
 THandle OpenByMode(const std::string& fileName, uint16_t mode) {
-    if (mode == fmCreate)
-        return CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    // fmCreate carries share bits like any other mode (fmCreate | fmShareDenyWrite);
+    // on its own it keeps the new file to itself.
+    if ((mode & fmCreate) == fmCreate)
+        return CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, ShareOf(mode, 0), nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     uint32_t access = GENERIC_READ;
     if ((mode & 3) == fmOpenWrite) access = GENERIC_WRITE;
     if ((mode & 3) == fmOpenReadWrite) access = GENERIC_READ | GENERIC_WRITE;
-    uint32_t share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-    switch (mode & 0xF0) {
-        case fmShareExclusive: share = 0; break;
-        case fmShareDenyWrite: share = FILE_SHARE_READ; break;
-        case 0x30: share = FILE_SHARE_WRITE; break;  // deny read
-        default: break;
-    }
-    return CreateFileA(fileName.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                       INVALID_HANDLE_VALUE);
+    return CreateFileA(fileName.c_str(), access, ShareOf(mode, FILE_SHARE_READ | FILE_SHARE_WRITE), nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
 }
 
 }  // namespace

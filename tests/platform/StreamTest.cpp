@@ -105,6 +105,31 @@ TEST(FileStream, WriteBufferOnAReadOnlyFileRaisesTheWriteError) {
     EXPECT_EQ(ReadFileBytes(dir / "a.bin"), TextBytes("abc"));
 }
 
+TEST(FileStream, CreateModeTruncatesAndTakesItsShareBits) {
+    TempDir dir;
+    const std::string path = dir / "created.bin";
+    const auto readerAdmitted = [&] {
+        const THandle reader = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        if (reader != INVALID_HANDLE_VALUE) CloseHandle(reader);
+        return reader != INVALID_HANDLE_VALUE;
+    };
+    struct Case {
+        uint16_t mode;
+        bool readersAdmitted;
+    };
+    for (const Case c : {Case{fmCreate, false}, Case{fmCreate | fmShareExclusive, false},
+                         Case{fmCreate | fmShareDenyWrite, true}, Case{fmCreate | fmShareDenyNone, true}}) {
+        SCOPED_TRACE(c.mode);
+        WriteFileBytes(path, TextBytes("old content"));
+        TFileStream stream(path, c.mode);
+        EXPECT_EQ(stream.Size(), 0);
+        stream.WriteBuffer("new", 3);
+        EXPECT_EQ(readerAdmitted(), c.readersAdmitted);
+    }
+    EXPECT_EQ(ReadFileBytes(path), TextBytes("new"));
+}
+
 TEST(FileStream, AFileThatCannotBeOpenedNamesItsFullPathAndTheReason) {
     TempDir dir;
     const std::string cwd = std::filesystem::current_path().string();
