@@ -1,0 +1,132 @@
+// Reduction to 8 bits per pixel, the smaller levels and the nearest colour.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "archive/conversion/KtGraphics.h"
+#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/TestKind.h"
+
+namespace vantelm::test {
+namespace {
+
+std::vector<uint8_t> IndicesOf(const TKtBitmap& bitmap) {
+    Bytes indices(static_cast<size_t>(bitmap.Width()) * bitmap.Height());
+    BitmapToBuffer(indices, bitmap);
+    return indices;
+}
+
+std::vector<QRgb> ColoursThroughPalette(const TKtBitmap& indexed) {
+    const QList<QRgb> palette = indexed.Palette();
+    std::vector<QRgb> colours;
+    for (uint8_t i : IndicesOf(indexed)) colours.push_back(palette.at(i) & 0xFFFFFF);
+    return colours;
+}
+
+TEST(ReduceTo8BitTest, EightBitBitmapKeepsPaletteAndIndicesEvenWithRepeatedColours) {
+    // Entries 0 and 2 are the same colour: a remap by colour would merge them.
+    std::vector<QRgb> palette = {qRgb(5, 5, 5), qRgb(200, 0, 0), qRgb(5, 5, 5)};
+    const TKtBitmap source = IndexedBitmap(3, 2, palette, {2, 0, 1, 1, 2, 0});
+    const TKtBitmap reduced = ReduceTo8Bit(source);
+    EXPECT_EQ(reduced.Palette(), source.Palette());
+    EXPECT_EQ(IndicesOf(reduced), (Bytes{2, 0, 1, 1, 2, 0}));
+}
+
+TEST(ReduceTo8BitTest, AtMost256ColoursComeThroughExactly) {
+    // 256 distinct colours in a scattered order, and a 4-bit file.
+    std::vector<QRgb> pixels;
+    for (uint32_t i = 0; i < 32 * 16; ++i) {
+        const uint32_t c = (i * 97) % 256;
+        pixels.push_back(qRgb(static_cast<int>(c), static_cast<int>(255 - c), static_cast<int>((c * 37) & 0xFF)) &
+                         0xFFFFFF);
+    }
+    const TKtBitmap trueColour = TrueColourBitmap(32, 16, pixels);
+    const TKtBitmap reduced = ReduceTo8Bit(trueColour);
+    EXPECT_TRUE(reduced.Has8BitsPerPixel());
+    EXPECT_EQ(reduced.Palette().size(), 256);
+    EXPECT_EQ(ColoursThroughPalette(reduced), pixels);
+
+    std::vector<uint32_t> nibbles;
+    for (uint32_t i = 0; i < 7 * 3; ++i) nibbles.push_back(i % 16);
+    const auto fourBit = LoadBitmap(*MemoryStreamOf(BmpBuilder(7, 3, 4).Palette(RampPalette(16)).Pixels(nibbles).Build()));
+    EXPECT_EQ(ColoursThroughPalette(ReduceTo8Bit(*fourBit)), ColoursOf(*fourBit));
+}
+
+TEST(ReduceTo8BitTest, ManyColoursGetAPaletteThatStaysClose) {
+    // A smooth two-way gradient of 4096 colours.
+    std::vector<QRgb> pixels;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) pixels.push_back(qRgb(4 * x, 4 * y, 255 - 2 * (x + y)) & 0xFFFFFF);
+    const TKtBitmap reduced = ReduceTo8Bit(TrueColourBitmap(64, 64, pixels));
+    EXPECT_LE(reduced.Palette().size(), 256);
+    const std::vector<QRgb> mapped = ColoursThroughPalette(reduced);
+    double squared = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        for (int shift : {0, 8, 16}) {
+            const double d = static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((mapped[i] >> shift) & 0xFF);
+            squared += d * d;
+        }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / (3.0 * pixels.size())));
+    EXPECT_GT(psnr, 35.0);
+}
+
+TEST(SmallerLevelsTest, EachLevelIsTheRoundedAverageOfTheSourceItself) {
+    // Grey palette: index = grey value, so a level's indices are its averages.
+    std::vector<QRgb> greys;
+    for (int i = 0; i < 256; ++i) greys.push_back(qRgb(i, i, i));
+    // In every 4 x 4 block three 2 x 2 blocks hold a single 2 and one holds
+    // nothing. 2 x 2 averages are 0.5 (rounding to 1) or 0; averaging those
+    // again would give 0.75 and 1, but the source's own 4 x 4 average is 0.375.
+    std::vector<uint8_t> source(64, 0);
+    for (int by = 0; by < 4; ++by)
+        for (int bx = 0; bx < 4; ++bx)
+            if (bx % 2 == 0 || by % 2 == 0) source[(2 * by) * 8 + 2 * bx] = 2;
+    const TKtBitmap bitmap = IndexedBitmap(8, 8, greys, source);
+    Bytes levels(16 + 4 + 1, 0xEE);
+    DrawSmallerLevels(bitmap, greys, 3, levels);
+    EXPECT_EQ(levels, (Bytes{1, 1, 1, 1, 1, 0, 1, 0, 1, 1, 1, 1, 1, 0, 1, 0,  // 4 x 4
+                             0, 0, 0, 0,                                      // 2 x 2
+                             0}));                                            // 1 x 1
+}
+
+TEST(SmallerLevelsTest, AveragesGoToTheNearestPaletteColour) {
+    // 2 x 2 blocks averaging (100, 0, 0) and (0, 0, 90).
+    const TKtBitmap bitmap = TrueColourBitmap(4, 2, {0xC80000, 0, 0x00005A, 0x00005A,  //
+                                                     0xC80000, 0, 0x00005A, 0x00005A});
+    const QRgb palette[] = {qRgb(0, 0, 0), qRgb(90, 0, 0), qRgb(0, 0, 80), qRgb(110, 0, 0), qRgb(0, 0, 100)};
+    Bytes level(2);
+    DrawSmallerLevels(bitmap, palette, 1, level);
+    EXPECT_EQ(level, (Bytes{1, 2})) << "90 and 110 are equally near 100: the first wins";
+}
+
+TEST(NearestColourTest, AgreesWithAFullSearchAndPrefersTheFirstOfEquals) {
+    std::vector<QRgb> palette;
+    uint32_t state = 12345;
+    auto next = [&] {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) & 0xFF);
+    };
+    for (int i = 0; i < 200; ++i) palette.push_back(qRgb(next() & 0xF0, next() & 0xF0, next() & 0xF0));
+    TKtNearestColour nearest(palette);
+    for (int n = 0; n < 20000; ++n) {
+        const QRgb colour = qRgb(next(), next(), next());
+        int best = 0, bestDistance = INT32_MAX;
+        for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
+            const int dr = qRed(palette[i]) - qRed(colour), dg = qGreen(palette[i]) - qGreen(colour),
+                      db = qBlue(palette[i]) - qBlue(colour);
+            if (dr * dr + dg * dg + db * db < bestDistance) {
+                bestDistance = dr * dr + dg * dg + db * db;
+                best = i;
+            }
+        }
+        ASSERT_EQ(nearest.IndexOf(colour), best) << std::hex << colour;
+    }
+    // Both entries lie 5 away from (0, 5, 0); the first one differs in green
+    // alone, so it is as far in green as the best distance found before it.
+    const QRgb tied[] = {qRgb(0, 10, 0), qRgb(3, 5, 4)};
+    EXPECT_EQ(TKtNearestColour(tied).IndexOf(qRgb(0, 5, 0)), 0);
+}
+
+}  // namespace
+}  // namespace vantelm::test
