@@ -1,0 +1,333 @@
+// The container against the plain file operations it cannot do without.
+// Every iteration times our operation and its floor back to back on the same
+// data, so the ratios stay meaningful on a busy machine; the reported time is
+// ours. "ratio" compares wall times, "cpu_ratio" the time this thread spent
+// running, which leaves out the waits of a crowded machine. Run with
+// --benchmark_repetitions=5 and read the medians.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "archive/KtLod.h"
+#include "archive/common/ByteOrder.h"
+
+namespace vantelm::bench {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+// An old-LOD-like archive: the count at 0, 32-byte entries from 92 and room
+// for 10,000 of them below the data.
+constexpr int32_t kTableStart = 92;
+constexpr int32_t kEntrySize = 32;
+constexpr int32_t kReserved = 10'000;
+constexpr int32_t kMinDataStart = kTableStart + kReserved * kEntrySize;  // 320092
+constexpr int32_t kFiles = 10'000;
+constexpr int32_t kAdded = 1'000;
+
+TKtQvTableLayout OldLodLayout() {
+    TKtQvTableLayout layout;
+    layout.NameWidth = 16;
+    layout.OffsetPos = 16;
+    layout.UnpackedSizePos = 20;
+    layout.PackedSizePos = 28;
+    layout.EntrySize = kEntrySize;
+    layout.TableStart = kTableStart;
+    layout.MinDataStart = kMinDataStart;
+    return layout;
+}
+
+// Existing files take the even numbers, added ones odd numbers spread over
+// the table, so every addition inserts in the middle of it.
+std::string NameOf(int32_t number) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%05d.dat", number);
+    return name;
+}
+
+std::string AddedName(int32_t k) { return NameOf(20 * k + 1); }
+
+// 100 to 300 bytes.
+Bytes DataOf(int32_t number) {
+    Bytes data(static_cast<size_t>(100 + (number * 37) % 201));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(number * 31 + static_cast<int32_t>(i));
+    return data;
+}
+
+Bytes BuildArchive(int32_t count) {
+    Bytes file(static_cast<size_t>(kMinDataStart), 0);
+    PutI32LE(file, 0, count);
+    for (int32_t i = 0; i < count; ++i) {
+        const Bytes data = DataOf(2 * i);
+        const size_t entry = static_cast<size_t>(kTableStart + i * kEntrySize);
+        const std::string name = NameOf(2 * i);
+        std::copy(name.begin(), name.end(), file.begin() + static_cast<ptrdiff_t>(entry));
+        PutI32LE(file, entry + 16, static_cast<int32_t>(file.size()));
+        PutI32LE(file, entry + 20, static_cast<int32_t>(data.size()));
+        file.insert(file.end(), data.begin(), data.end());
+    }
+    return file;
+}
+
+// A kind as small as a kind can be: the header is the count.
+struct BenchKind {
+    TKtQvFiles files{TKtVariant::Adder};
+    BenchKind() {
+        files.OnReadHeader = [](TKtQvFiles&, TStream& stream, TKtQvTableLayout& layout, int32_t& count) {
+            std::array<uint8_t, 4> header{};
+            ReadExactly(stream, header.data(), 4);
+            count = GetI32LE(header, 0);
+            layout = OldLodLayout();
+        };
+        files.OnWriteHeader = [](TKtQvFiles& f, TStream& stream) {
+            std::array<uint8_t, 4> header{};
+            PutI32LE(header, 0, f.Count());
+            stream.WriteBuffer(header.data(), 4);
+        };
+    }
+};
+
+// A temporary folder with one base archive per file count.
+class Files {
+public:
+    Files() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantelm-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        FDir = pattern;
+    }
+    ~Files() { std::filesystem::remove_all(FDir); }
+
+    const std::string& Archive(int32_t count) {
+        std::string& path = FArchives[count];
+        if (path.empty()) {
+            path = (FDir / ("base" + std::to_string(count) + ".lod")).string();
+            const Bytes bytes = BuildArchive(count);
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        }
+        return path;
+    }
+    // A fresh copy of a base archive, to be changed.
+    std::string Copy(int32_t count, const char* name) {
+        const std::string to = (FDir / name).string();
+        std::filesystem::copy_file(Archive(count), to, std::filesystem::copy_options::overwrite_existing);
+        return to;
+    }
+
+private:
+    std::filesystem::path FDir;
+    std::map<int32_t, std::string> FArchives;
+};
+
+Files& SharedFiles() {
+    static Files files;
+    return files;
+}
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Elapsed {
+    double wall;
+    double cpu;
+};
+
+class Stopwatch {
+public:
+    Elapsed Stop() const {
+        return {std::chrono::duration<double>(Clock::now() - FWall).count(), ThreadSeconds() - FCpu};
+    }
+
+private:
+    Clock::time_point FWall = Clock::now();
+    double FCpu = ThreadSeconds();
+};
+
+// Ours and a floor, summed over the iterations.
+class Pair {
+public:
+    void Floor(Elapsed e) { Add(FFloor, e); }
+    void Ours(Elapsed e) { Add(FOurs, e); }
+    void Report(benchmark::State& state, const std::string& floorName = "") const {
+        const std::string suffix = floorName.empty() ? "" : "_" + floorName;
+        state.counters["floor" + suffix + "_ms"] = FFloor.wall * 1e3 / static_cast<double>(state.iterations());
+        state.counters["ratio" + suffix] = FOurs.wall / FFloor.wall;
+        state.counters["cpu_ratio" + suffix] = FOurs.cpu / FFloor.cpu;
+    }
+
+private:
+    static void Add(Elapsed& sum, Elapsed e) {
+        sum.wall += e.wall;
+        sum.cpu += e.cpu;
+    }
+    Elapsed FOurs{0, 0};
+    Elapsed FFloor{0, 0};
+};
+
+int OpenOrDie(const std::string& path, int flags) {
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) std::abort();
+    return fd;
+}
+
+void ReadAtOrDie(int fd, Bytes& buffer, size_t count, off_t at) {
+    if (::pread(fd, buffer.data(), count, at) != static_cast<ssize_t>(count)) std::abort();
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+// Load against one read of the header and table bytes.
+void BM_Load(benchmark::State& state) {
+    const std::string& archive = SharedFiles().Archive(kFiles);
+    const size_t bytes = static_cast<size_t>(kTableStart) + static_cast<size_t>(kFiles) * kEntrySize;
+    Bytes buffer(bytes);
+    Pair pair;
+    for (auto _ : state) {
+        const Stopwatch floor;
+        const int fd = OpenOrDie(archive, O_RDONLY);
+        ReadAtOrDie(fd, buffer, bytes, 0);
+        ::close(fd);
+        pair.Floor(floor.Stop());
+
+        const Stopwatch ours;
+        BenchKind kind;
+        kind.files.Load(archive);
+        benchmark::DoNotOptimize(kind.files.EndOfData());
+        const Elapsed e = ours.Stop();
+        pair.Ours(e);
+        state.SetIterationTime(e.wall);
+        if (kind.files.Count() != kFiles || kind.files.NameOrder() != TKtNameOrder::ByName) std::abort();
+    }
+    pair.Report(state);
+}
+BENCHMARK(BM_Load)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What AddFile cannot avoid writing: each file's bytes at the end of the
+// data, then the header and the whole table.
+void AddByHand(const std::string& path, int32_t existing, const std::vector<Bytes>& added) {
+    const int fd = OpenOrDie(path, O_RDWR);
+    auto end = static_cast<off_t>(std::filesystem::file_size(path));
+    Bytes table(static_cast<size_t>(existing + kAdded) * kEntrySize, 0x5A);
+    std::array<uint8_t, 4> header{};
+    for (int32_t k = 0; k < kAdded; ++k) {
+        const Bytes& data = added[static_cast<size_t>(k)];
+        const size_t count = static_cast<size_t>(existing + k + 1);
+        PutI32LE(header, 0, static_cast<int32_t>(count));
+        if (::pwrite(fd, data.data(), data.size(), end) != static_cast<ssize_t>(data.size()) ||
+            ::pwrite(fd, header.data(), 4, 0) != 4 ||
+            ::pwrite(fd, table.data(), count * kEntrySize, kTableStart) != static_cast<ssize_t>(count * kEntrySize))
+            std::abort();
+        end += static_cast<off_t>(data.size());
+    }
+    ::close(fd);
+}
+
+// 1,000 small files added one by one, the table rewritten after each. With
+// 10,000 files the table outgrows its reserve at the first addition, so the
+// files under the growing table move; with 9,000 nothing moves.
+void BM_AddFiles(benchmark::State& state) {
+    const auto existing = static_cast<int32_t>(state.range(0));
+    Files& files = SharedFiles();
+    const auto baseSize = static_cast<int32_t>(std::filesystem::file_size(files.Archive(existing)));
+    std::vector<Bytes> added;
+    std::vector<std::unique_ptr<TMemoryStream>> streams;
+    for (int32_t k = 0; k < kAdded; ++k) {
+        added.push_back(DataOf(20 * k + 1));
+        streams.push_back(std::make_unique<TMemoryStream>());
+        streams.back()->WriteBuffer(added.back().data(), static_cast<int64_t>(added.back().size()));
+    }
+    Pair pair;
+    int64_t moved = 0;
+    for (auto _ : state) {
+        const std::string floorPath = files.Copy(existing, "floor.lod");
+        const Stopwatch floor;
+        AddByHand(floorPath, existing, added);
+        pair.Floor(floor.Stop());
+
+        BenchKind kind;
+        kind.files.Load(files.Copy(existing, "ours.lod"));
+        const Stopwatch ours;
+        for (int32_t k = 0; k < kAdded; ++k) {
+            streams[static_cast<size_t>(k)]->SetPosition(0);
+            kind.files.AddFile(AddedName(k), *streams[static_cast<size_t>(k)]);
+        }
+        const Elapsed e = ours.Stop();
+        pair.Ours(e);
+        state.SetIterationTime(e.wall);
+
+        if (kind.files.Count() != existing + kAdded) std::abort();
+        // Past the old end of the data lie the added files and the files
+        // that were moved out of the way of the table.
+        moved = -kAdded;
+        for (int32_t i = 0; i < kind.files.Count(); ++i)
+            if (kind.files.DataOffset(i) >= baseSize) ++moved;
+    }
+    pair.Report(state);
+    state.counters["moved_files"] = static_cast<double>(moved);
+}
+BENCHMARK(BM_AddFiles)->Arg(kFiles)->Arg(kReserved - kAdded)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Every file's stored data through OpenStoredData, against one read of the
+// whole archive file; and, to tell the container's own cost from that of
+// opening a file per read, against an open, read and close per file.
+void BM_ReadAllStoredData(benchmark::State& state) {
+    const std::string& archive = SharedFiles().Archive(kFiles);
+    const auto fileSize = static_cast<size_t>(std::filesystem::file_size(archive));
+    Bytes whole(fileSize);
+    Bytes buffer(400);
+    BenchKind kind;
+    kind.files.Load(archive);
+    std::vector<std::pair<off_t, size_t>> places;
+    for (int32_t i = 0; i < kind.files.Count(); ++i)
+        places.emplace_back(kind.files.DataOffset(i), static_cast<size_t>(kind.files.StoredSize(i)));
+    Pair once, perFile;
+    for (auto _ : state) {
+        const Stopwatch floor;
+        const int fd = OpenOrDie(archive, O_RDONLY);
+        ReadAtOrDie(fd, whole, fileSize, 0);
+        ::close(fd);
+        once.Floor(floor.Stop());
+
+        const Stopwatch opens;
+        for (const auto& [at, size] : places) {
+            const int each = OpenOrDie(archive, O_RDONLY);
+            ReadAtOrDie(each, buffer, size, at);
+            ::close(each);
+        }
+        perFile.Floor(opens.Stop());
+
+        const Stopwatch ours;
+        for (int32_t i = 0; i < kind.files.Count(); ++i) {
+            TKtStoredData data = kind.files.OpenStoredData(i);
+            data->ReadBuffer(buffer.data(), kind.files.StoredSize(i));
+            kind.files.CloseStoredData(i, data);
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        const Elapsed e = ours.Stop();
+        once.Ours(e);
+        perFile.Ours(e);
+        state.SetIterationTime(e.wall);
+    }
+    once.Report(state);
+    perFile.Report(state, "open_per_file");
+}
+BENCHMARK(BM_ReadAllStoredData)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace vantelm::bench
+
+BENCHMARK_MAIN();
