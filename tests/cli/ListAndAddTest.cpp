@@ -1,0 +1,114 @@
+// The vantelm program end to end: list, add, statuses and messages.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/cli/RunProgram.h"
+#include "tests/kit/Archives.h"
+#include "tests/kit/TempDir.h"
+
+namespace vantelm::test {
+namespace {
+
+ProgramResult Vantelm(const std::vector<std::string>& args) { return RunProgram(VANTELM_PROGRAM, args); }
+
+class CliTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(CliTest, HelpVersionAndUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string inOut;
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, "vantelm "},
+        {{"--help"}, 0, "list"},
+        {{"list", "--help"}, 0, "--json"},
+        {{"add", "--help"}, 0, "--palette"},
+        {{}, 2, ""},
+        {{"list"}, 2, ""},
+        {{"frobnicate"}, 2, ""},
+        {{"add", "x.lod", "--palette", "nine", "f"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = Vantelm(c.args);
+        EXPECT_EQ(r.status, c.status) << ::testing::PrintToString(c.args) << r.err;
+        EXPECT_NE(r.out.find(c.inOut), std::string::npos) << r.out;
+    }
+}
+
+TEST_F(CliTest, ListShowsEveryFileInTableOrderInAlignedColumns) {
+    WriteFileBytes(dir / "a.lod", OldLod({{"zeta.txt", PatternBytes(1234, 1)},
+                                          {"a.pcx", PatternBytes(20, 2), 900, true}}));
+    const ProgramResult r = Vantelm({"list", dir / "a.lod"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "0  zeta.txt  1234  1234  unpacked\n"
+              "1  a.pcx       20   900  packed\n");
+}
+
+TEST_F(CliTest, ListAsJsonGivesTheKindHeaderAndEveryEntry) {
+    // a name with bytes above 127 comes out as the characters of the same codes
+    WriteFileBytes(dir / "b.lod", NewLod("QVVI", "bitmaps", {{"caf\xE9", PatternBytes(7, 1)}}));
+    WriteFileBytes(dir / "s.snd", Snd({{"boom", Wave(100)}}, false));
+    ProgramResult r = Vantelm({"list", "--json", dir / "b.lod"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto lod = nlohmann::json::parse(r.out);
+    EXPECT_EQ(lod["kind"], "lod");
+    EXPECT_EQ(lod["type_index"], 1);
+    EXPECT_EQ(lod["version"], "QVVI");
+    EXPECT_EQ(lod["directory"], "bitmaps");
+    EXPECT_EQ(lod["count"], 1);
+    EXPECT_EQ(lod["files"][0]["name"], "caf\u00e9");
+    EXPECT_EQ(lod["files"][0]["offset"], 288 + 32);
+    EXPECT_EQ(lod["files"][0]["stored_size"], 7);
+    EXPECT_EQ(lod["files"][0]["unpacked_size"], 7);
+    EXPECT_EQ(lod["files"][0]["packed"], false);
+
+    r = Vantelm({"list", dir / "s.snd", "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto snd = nlohmann::json::parse(r.out);
+    EXPECT_EQ(snd["kind"], "snd");
+    EXPECT_EQ(snd["unpacked_sizes"], false);
+    EXPECT_FALSE(snd.contains("type_index"));
+    EXPECT_EQ(snd["files"][0]["name"], "boom");
+}
+
+TEST_F(CliTest, FailuresPrintTheSystemsMessageAndExitWithTwo) {
+    WriteFileBytes(dir / "bad.lod", NewLod("qvvi", "bitmaps", {}));
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"list", dir / "bad.lod"}, "vantelm: Unknown LOD version\n"},
+        {{"list", dir / "none.lod"}, "vantelm: System Error.  Code: 2.\r\nNo such file or directory\n"},
+        {{"add", dir / "bad.lod", dir / "x"}, "vantelm: Unknown LOD version\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = Vantelm(c.args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(CliTest, AddStopsAtTheFirstFailureAndKeepsWhatWasAdded) {
+    WriteFileBytes(dir / "s.snd", Snd({}, true));
+    WriteFileBytes(dir / "one.wav", Wave(10));
+    WriteFileBytes(dir / "three.wav", Wave(30));
+    const ProgramResult r =
+        Vantelm({"add", dir / "s.snd", "--palette", "-7", dir / "one.wav", dir / "missing.wav", dir / "three.wav"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, dir / "one.wav" + "\n");
+    EXPECT_EQ(r.err.rfind("vantelm: Cannot open file \"" + dir / "missing.wav" + "\". ", 0), 0u) << r.err;
+
+    const ProgramResult list = Vantelm({"list", dir / "s.snd"});
+    EXPECT_EQ(list.out.substr(0, list.out.find(' ', 3)), "0  one");  // stored without extension
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1);
+}
+
+}  // namespace
+}  // namespace vantelm::test
