@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "platform/WinFile.h"
 #include "support/SystemError.h"
+#include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
 namespace {
@@ -48,7 +49,8 @@ TEST(SystemError, TheSystemTextEndsWithoutDotsBlanksOrLineBreaks) {
 }
 
 TEST(SystemError, ReportsTheErrorOfTheFailedCall) {
-    EXPECT_EQ(CreateFileA("/no-such-folder-vantelm/file", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    TempDir dir;
+    EXPECT_EQ(CreateFileA((dir / "missing/file").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                           FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE),
               INVALID_HANDLE_VALUE);
     try {
