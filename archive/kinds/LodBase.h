@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "archive/conversion/Bitmap.h"
 #include "archive/kinds/KtArchive.h"
 
 namespace vantelm {
@@ -19,12 +20,32 @@ public:
     void WriteHeader(TKtQvFiles& files, TStream& stream) override;
     std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) override;
 
+    // Adding files (the adder's library only). The file's extension and the
+    // archive's TypeIndex decide the record, its name and its packing.
+    void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
+
+    // Turns the bitmap into this archive's record and adds it under name.
+    // This overload owns the bitmap (and may change it while converting)...
+    void AddBitmap(const std::string& name, std::unique_ptr<TKtBitmap> bitmap, int32_t paletteIndex);
+    // ...this one leaves the caller's bitmap as it was.
+    void AddBitmap(const std::string& name, const TKtBitmap& bitmap, int32_t paletteIndex);
+
+    void WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBitmap);
+    void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record);
+    void WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex);
+    // The palette index stored in the sprite record of file index; 0 when
+    // this is not a sprite archive.
+    int32_t SpritePalette(int32_t index);
+
     // The header exactly as read (the old style uses its first 92 bytes).
     std::array<uint8_t, 288> Header{};
     // The bytes between the 288-byte header and the table (new style only).
     std::vector<uint8_t> HeaderExtra;
     // 0 for the old style, else the row of LodTypes the header matched.
     uint8_t TypeIndex = 0;
+
+private:
+    void AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, bool keepBitmap, int32_t paletteIndex);
 };
 
 }  // namespace vantelm

@@ -1,0 +1,128 @@
+// What a LOD archive stores for the files added to it: records built from
+// bitmaps and palettes, data and map records, or the file's bytes.
+#include <array>
+
+#include "archive/common/ByteOrder.h"
+#include "archive/common/LodExceptions.h"
+#include "archive/common/ReadExactly.h"
+#include "archive/conversion/BitmapLoad.h"
+#include "archive/conversion/LodRecords.h"
+#include "archive/kinds/LodBase.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+namespace {
+
+bool IsSpriteArchive(uint8_t typeIndex) { return typeIndex == 3 || typeIndex == 4; }
+bool HoldsRecords(uint8_t typeIndex) { return typeIndex == 1 || typeIndex == 2 || typeIndex == 9; }
+
+bool IsMapFile(const std::string& extension) {
+    return extension == ".blv" || extension == ".dlv" || extension == ".odm" || extension == ".ddm";
+}
+
+// Where the palette index lies in a sprite record, after the name field.
+constexpr int64_t kSpritePaletteAt = 4;
+
+}  // namespace
+
+void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
+    RequireAdderLibrary();
+    const std::string extension = LowerCaseAscii(NameExtension(name));
+    if (extension == ".qvrawdata") {
+        TKtQvArchive::AddFromStream(WithoutExtension(name), stream, size, paletteIndex);
+        return;
+    }
+    if (extension == ".bmp") {
+        // The bitmap loader reads what the bitmap needs: size plays no part.
+        const std::string stored = TypeIndex == 0 ? WithoutExtension(name) + ".pcx" : WithoutExtension(name);
+        AddBitmap(stored, LoadBitmap(stream), paletteIndex);
+        return;
+    }
+    if (size < 0) size = stream.Size() - stream.Position();
+
+    TKtQvFiles& files = Files();
+    if (TypeIndex == 0) {
+        files.AddFile(name, stream, size, plDefault, -1);
+    } else if (HoldsRecords(TypeIndex)) {
+        files.CheckName(name);
+        TMemoryStream record;
+        if (extension == ".act")
+            WritePaletteRecord(name, files.Layout().NameWidth, stream, size, record);
+        else
+            WriteDataRecord(name, files.Layout().NameWidth, stream, size, record);
+        record.SetPosition(0);
+        files.AddFile(name, record, record.Size(), plNone, -1);
+    } else if (IsSpriteArchive(TypeIndex)) {
+        throw EKtLodException("Cannot add files other than bitmap into sprites.lod");
+    } else if (IsMapFile(extension)) {
+        TMemoryStream record;
+        WriteMapRecord(TypeIndex, stream, size, record);
+        record.SetPosition(0);
+        files.AddFile(name, record, -1, plNone, -1);
+    } else {
+        files.AddFile(name, stream, size, plNone, -1);
+    }
+}
+
+void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtBitmap> bitmap, int32_t paletteIndex) {
+    AddBitmapRecord(name, *bitmap, false, paletteIndex);
+}
+
+void TKtLodBase::AddBitmap(const std::string& name, const TKtBitmap& bitmap, int32_t paletteIndex) {
+    // A shallow copy: QImage shares the pixels until a conversion writes.
+    TKtBitmap kept = bitmap;
+    AddBitmapRecord(name, kept, true, paletteIndex);
+}
+
+void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, bool keepBitmap, int32_t paletteIndex) {
+    RequireAdderLibrary();
+    TKtQvFiles& files = Files();
+    files.CheckName(name);  // before any conversion work
+    TMemoryStream record;
+    if (TypeIndex != 0) WriteNameField(record, name, files.Layout().NameWidth);
+
+    if (TypeIndex == 0) {
+        WriteOldBitmapRecord(bitmap, record, keepBitmap);
+    } else if (HoldsRecords(TypeIndex)) {
+        WriteBitmapRecord(bitmap, record);
+    } else if (IsSpriteArchive(TypeIndex)) {
+        int32_t existing = 0;
+        // A replaced sprite keeps its palette unless the caller names one.
+        if (paletteIndex <= 0 && files.FindByName(name, existing)) paletteIndex = SpritePalette(existing);
+        WriteSpriteRecord(bitmap, record, paletteIndex);
+    } else {
+        throw EKtLodException("This LOD type doesn't support bitmaps");
+    }
+
+    record.SetPosition(0);
+    if (TypeIndex == 0)
+        files.AddFile(name, record, -1, plDefault, -1);  // the container packs whole old-style files
+    else
+        files.AddFile(name, record, record.Size(), plNone, -1);
+}
+
+void TKtLodBase::WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {
+    vantelm::WriteOldBitmapRecord(bitmap, record, keepBitmap);
+}
+
+void TKtLodBase::WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record) {
+    vantelm::WriteBitmapRecord(bitmap, record, TypeIndex);
+}
+
+void TKtLodBase::WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {
+    vantelm::WriteSpriteRecord(bitmap, record, paletteIndex);
+}
+
+int32_t TKtLodBase::SpritePalette(int32_t index) {
+    if (!IsSpriteArchive(TypeIndex)) return 0;
+    TKtQvFiles& files = Files();
+    TKtStoredData data = files.OpenStoredData(index);
+    data->Seek(files.Layout().NameWidth + kSpritePaletteAt, TSeekOrigin::Current);
+    std::array<uint8_t, 4> palette{};
+    ReadOrFail(files.Variant(), data.Stream(), palette.data(), 4);
+    files.CloseStoredData(index, data);
+    return GetI32LE(palette, 0);
+}
+
+}  // namespace vantelm
