@@ -115,43 +115,7 @@ void TKtQvFiles::DetermineNameOrder() {
 
 // ---- entries ---------------------------------------------------------------
 
-void TKtQvFiles::CheckIndex(int32_t index) const {
-    if (index < 0 || index >= FCount) throw ERangeError();
-}
-
-std::span<uint8_t> TKtQvFiles::Entry(int32_t index) {
-    CheckIndex(index);
-    return std::span<uint8_t>(FTable).subspan(static_cast<size_t>(index) * FLayout.EntrySize,
-                                              static_cast<size_t>(FLayout.EntrySize));
-}
-
-std::span<const uint8_t> TKtQvFiles::Entry(int32_t index) const {
-    CheckIndex(index);
-    return std::span<const uint8_t>(FTable).subspan(static_cast<size_t>(index) * FLayout.EntrySize,
-                                                    static_cast<size_t>(FLayout.EntrySize));
-}
-
-std::string_view TKtQvFiles::NameView(int32_t index) const {
-    const auto entry = Entry(index);
-    const auto* name = reinterpret_cast<const char*>(entry.data());
-    size_t length = 0;
-    while (length < static_cast<size_t>(FLayout.NameWidth) && name[length] != '\0') ++length;
-    return {name, length};
-}
-
 std::string TKtQvFiles::EntryName(int32_t index) const { return std::string(NameView(index)); }
-
-int32_t TKtQvFiles::Field(int32_t index, int32_t position) const { return GetI32LE(Entry(index), position); }
-
-void TKtQvFiles::SetField(int32_t index, int32_t position, int32_t value) {
-    PutI32LE(Entry(index), position, value);
-}
-
-int32_t TKtQvFiles::DataOffset(int32_t index) const {
-    if (index == FCount) return FEndOfData;
-    return WrapAdd(Field(index, FLayout.OffsetPos), FLayout.OffsetBase);
-}
-
 int32_t TKtQvFiles::StoredSize(int32_t index) {
     CheckIndex(index);
     int32_t size;

@@ -3,6 +3,7 @@
 // reads and writes its header, and tells where the entry fields lie.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/common/ByteOrder.h"
+#include "archive/common/Wrap32.h"
 #include "archive/container/TableLayout.h"
 #include "archive/common/Variant.h"
 #include "platform/FileStream.h"
@@ -73,7 +76,11 @@ public:
     void Clear();
     bool FindByName(std::string_view name, int32_t& index) const;
     std::string EntryName(int32_t index) const;
-    int32_t DataOffset(int32_t index) const;  // index == Count gives EndOfData
+    // index == Count gives EndOfData.
+    int32_t DataOffset(int32_t index) const {
+        if (index == FCount) return FEndOfData;
+        return WrapAdd(Field(index, FLayout.OffsetPos), FLayout.OffsetBase);
+    }
     int32_t StoredSize(int32_t index);
     int32_t UnpackedSize(int32_t index);
     bool IsPacked(int32_t index) const;
@@ -119,13 +126,29 @@ private:
     TStream& OpenForWriting();
     void ReleaseWriteStream();
 
-    // Table entries.
-    std::span<uint8_t> Entry(int32_t index);
-    std::span<const uint8_t> Entry(int32_t index) const;
-    std::string_view NameView(int32_t index) const;
-    int32_t Field(int32_t index, int32_t position) const;
-    void SetField(int32_t index, int32_t position, int32_t value);
-    void CheckIndex(int32_t index) const;
+    // Table entries. Inline: loading and adding walk every entry.
+    void CheckIndex(int32_t index) const {
+        if (index < 0 || index >= FCount) throw ERangeError();
+    }
+    std::span<const uint8_t> Entry(int32_t index) const {
+        CheckIndex(index);
+        return {FTable.data() + static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize),
+                static_cast<size_t>(FLayout.EntrySize)};
+    }
+    std::span<uint8_t> Entry(int32_t index) {
+        CheckIndex(index);
+        return {FTable.data() + static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize),
+                static_cast<size_t>(FLayout.EntrySize)};
+    }
+    std::string_view NameView(int32_t index) const {
+        const auto entry = Entry(index);
+        const auto* name = reinterpret_cast<const char*>(entry.data());
+        return {name, static_cast<size_t>(std::find(name, name + FLayout.NameWidth, '\0') - name)};
+    }
+    int32_t Field(int32_t index, int32_t position) const { return GetI32LE(Entry(index), static_cast<size_t>(position)); }
+    void SetField(int32_t index, int32_t position, int32_t value) {
+        PutI32LE(Entry(index), static_cast<size_t>(position), value);
+    }
     void CheckLayout(const TKtQvTableLayout& layout) const;
 
     void RecomputeEndOfData();
