@@ -12,7 +12,7 @@ namespace vantelm::cli {
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenByExtension(options.archive, TKtVariant::Adder);
     TerminalProgress progress(err, STDERR_FILENO);
-    progress.SetMaximum(static_cast<int32_t>(options.files.size()));
+    progress.SetMax(static_cast<int32_t>(options.files.size()));
     progress.Show();
     for (const std::string& file : options.files) {
         archive->AddFromFile(file, options.palette);

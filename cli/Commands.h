@@ -23,4 +23,20 @@ struct AddOptions {
 };
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
 
+struct CompareOptions {
+    std::string original;
+    std::string modified;
+    bool json = false;
+};
+// 0 when nothing is new or changed, 1 when something is (as diff and cmp do).
+int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err);
+
+struct ExportOptions {
+    std::string original;
+    std::string modified;
+    std::string target;
+    std::vector<std::string> skip;  // entries deleted from the list before exporting
+};
+int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
 }  // namespace vantelm::cli

@@ -13,7 +13,7 @@ constexpr int kBarWidth = 40;
 
 TerminalProgress::TerminalProgress(std::ostream& err, int fd) : FErr(err), FEnabled(isatty(fd) == 1) {}
 
-void TerminalProgress::SetMaximum(int32_t maximum) {
+void TerminalProgress::SetMax(int32_t maximum) {
     FMaximum = maximum;
     Draw();
 }
@@ -29,7 +29,7 @@ void TerminalProgress::Show() {
     Draw();
 }
 
-void TerminalProgress::Hide() {
+void TerminalProgress::Hide() noexcept {
     if (FEnabled && FVisible) FErr << "\r\033[K" << std::flush;
     FVisible = false;
 }

@@ -5,21 +5,22 @@
 #include <cstdint>
 #include <ostream>
 
+#include "deltascan/RunHost.h"
+
 namespace vantelm::cli {
 
-class TerminalProgress {
+class TerminalProgress : public TProgressDisplay {
 public:
     // Draws on err when it is the terminal behind descriptor fd.
     TerminalProgress(std::ostream& err, int fd);
-    ~TerminalProgress() { Hide(); }
+    ~TerminalProgress() override { Hide(); }
 
-    void SetMaximum(int32_t maximum);
-    void SetPosition(int32_t position);
-    void SetStep(int32_t step) { FStep = step; }
-    void StepIt() { SetPosition(FPosition + FStep); }
-    void StepBy(int32_t delta) { SetPosition(FPosition + delta); }
-    void Show();
-    void Hide();
+    void SetMax(int32_t maximum) override;
+    void SetPosition(int32_t position) override;
+    void SetStep(int32_t step) override { FStep = step; }
+    void StepIt() override { SetPosition(FPosition + FStep); }
+    void Show() override;
+    void Hide() noexcept override;
 
 private:
     void Draw();

@@ -19,6 +19,23 @@ std::string BytesToUtf8(std::string_view bytes) {
     return text;
 }
 
+std::string Utf8ToBytes(std::string_view text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < 0x80) {
+            bytes += static_cast<char>(b);
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < text.size() &&
+                   (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80) {
+            bytes += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
+            ++i;
+        } else {
+            return std::string(text);
+        }
+    }
+    return bytes;
+}
+
 namespace {
 // Columns are measured in characters, not bytes, so names with characters
 // above U+007F line up too.

@@ -12,6 +12,10 @@ namespace vantelm::cli {
 // same code (128 to 255 become U+0080 to U+00FF), so the output is valid
 // UTF-8 and the bytes can be recovered.
 std::string BytesToUtf8(std::string_view bytes);
+// The way back for names typed on the command line: UTF-8 text whose
+// characters all lie below U+0100 becomes their bytes; anything else is
+// taken as the bytes it is.
+std::string Utf8ToBytes(std::string_view text);
 
 // Rows of cells printed in aligned columns; numeric columns align right.
 class ColumnTable {

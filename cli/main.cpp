@@ -37,6 +37,23 @@ int main(int argc, char** argv) {
         ->default_val(0);
     addCommand->add_option("FILE", add.files, "Files to add, in this order")->required();
 
+    CompareOptions compare;
+    CLI::App* compareCommand =
+        app.add_subcommand("compare", "List the files of MODIFIED that are new or differ from ORIGINAL.");
+    compareCommand->add_option("ORIGINAL", compare.original, "The archive as the game ships it")->required();
+    compareCommand->add_option("MODIFIED", compare.modified, "The archive after the changes")->required();
+    compareCommand->add_flag("--json", compare.json, "One JSON object, with the reason each file is listed");
+    compareCommand->footer("Exit status: 0 when nothing is listed, 1 when files are, 2 on failure.");
+
+    ExportOptions exportOptions;
+    CLI::App* exportCommand = app.add_subcommand(
+        "export", "Write the new and changed files of MODIFIED, in stored form, to a new archive TARGET.");
+    exportCommand->add_option("ORIGINAL", exportOptions.original, "The archive as the game ships it")->required();
+    exportCommand->add_option("MODIFIED", exportOptions.modified, "The archive after the changes")->required();
+    exportCommand->add_option("TARGET", exportOptions.target, "The mod archive to write")->required();
+    exportCommand->add_option("--skip", exportOptions.skip,
+                              "Leave out the listed file of this name (letters in either case); repeatable");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -48,6 +65,8 @@ int main(int argc, char** argv) {
     try {
         if (listCommand->parsed()) return RunList(list, std::cout);
         if (addCommand->parsed()) return RunAdd(add, std::cout, std::cerr);
+        if (compareCommand->parsed()) return RunCompare(compare, std::cout, std::cerr);
+        if (exportCommand->parsed()) return RunExport(exportOptions, std::cout, std::cerr);
     } catch (const vantelm::Exception& e) {
         return Fail(e.Message());
     } catch (const std::exception& e) {

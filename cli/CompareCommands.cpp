@@ -1,0 +1,64 @@
+// vantelm compare and vantelm export: the comparer's Compare and Create Mod
+// Archive, run from the command line.
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/Commands.h"
+#include "cli/TerminalProgress.h"
+#include "cli/Text.h"
+#include "deltascan/ArchiveComparer.h"
+#include "platform/Paths.h"
+
+namespace vantelm::cli {
+
+int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err) {
+    TResultEntries list;
+    TerminalProgress progress(err, STDERR_FILENO);
+    TNoMessages pump;
+    TArchiveComparer comparer(list, progress, pump);
+    comparer.CompareAndExport(options.original, options.modified);
+
+    if (options.json) {
+        nlohmann::json files = nlohmann::json::array();
+        for (const auto& entry : list.Entries()) {
+            const auto reason = comparer.ReasonFor(entry.Value);
+            files.push_back({{"index", entry.Value},
+                             {"name", BytesToUtf8(entry.Text)},
+                             {"reason", reason ? ReasonName(*reason) : ""}});
+        }
+        out << nlohmann::json{{"files", std::move(files)}}.dump(2) << '\n';
+    } else {
+        for (const auto& entry : list.Entries()) out << BytesToUtf8(entry.Text) << '\n';
+    }
+    return list.Count() == 0 ? 0 : 1;
+}
+
+int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    TResultEntries list;
+    TerminalProgress progress(err, STDERR_FILENO);
+    TNoMessages pump;
+    TArchiveComparer comparer(list, progress, pump);
+
+    // Compare, trim the list as the user would with the Delete key, then
+    // Create Mod Archive: the list is still fresh, so it is reused as left.
+    comparer.CompareAndExport(options.original, options.modified);
+    std::vector<std::string> skipped;
+    for (const std::string& name : options.skip) skipped.push_back(Utf8ToBytes(name));
+    for (int32_t position = list.Count() - 1; position >= 0; --position) {
+        const std::string text = list.Text(position);
+        for (const std::string& name : skipped) {
+            if (SameTextAscii(text, name)) {
+                list.Delete(position);
+                break;
+            }
+        }
+    }
+    comparer.CompareAndExport(options.original, options.modified, options.target);
+
+    if (list.Count() == 0) err << "vantelm: no new or changed file is left to export; nothing was written\n";
+    for (const auto& entry : list.Entries()) out << BytesToUtf8(entry.Text) << '\n';
+    return 0;
+}
+
+}  // namespace vantelm::cli

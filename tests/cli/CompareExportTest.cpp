@@ -1,0 +1,103 @@
+// vantelm compare and vantelm export end to end.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+#include "tests/cli/RunProgram.h"
+#include "tests/kit/Archives.h"
+#include "tests/kit/TempDir.h"
+
+namespace vantelm::test {
+namespace {
+
+ProgramResult Vantelm(const std::vector<std::string>& args) { return RunProgram(VANTELM_PROGRAM, args); }
+
+class CompareExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every reason once, in table order, and two files that stay the same.
+        WriteFileBytes(original, OldLod({
+                                     {"same.txt", PatternBytes(50, 1)},
+                                     {"bytes.txt", PatternBytes(50, 2)},
+                                     {"grown.txt", PatternBytes(50, 3)},
+                                     {"packed.bin", PatternBytes(40, 4), 100, true},
+                                     {"caf\xE9.pcx", PatternBytes(10, 5)},
+                                 }));
+        WriteFileBytes(modified, OldLod({
+                                     {"SAME.TXT", PatternBytes(50, 1)},
+                                     {"bytes.txt", PatternBytes(50, 9)},
+                                     {"grown.txt", PatternBytes(60, 3)},
+                                     {"packed.bin", PatternBytes(40, 4), 120, true},
+                                     {"caf\xE9.pcx", PatternBytes(10, 5)},
+                                     {"new.txt", PatternBytes(5, 6)},
+                                 }));
+    }
+    TempDir dir;
+    std::string original = dir / "orig.lod";
+    std::string modified = dir / "mod.lod";
+};
+
+TEST_F(CompareExportTest, CompareListsNewAndChangedFilesWithTheirReasons) {
+    ProgramResult r = Vantelm({"compare", original, modified});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "bytes.txt\ngrown.txt\npacked.bin\nnew.txt\n");
+
+    r = Vantelm({"compare", "--json", original, modified});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    const nlohmann::json expected = {{"files",
+                                      {{{"index", 1}, {"name", "bytes.txt"}, {"reason", "content"}},
+                                       {{"index", 2}, {"name", "grown.txt"}, {"reason", "stored-size"}},
+                                       {{"index", 3}, {"name", "packed.bin"}, {"reason", "unpacked-size"}},
+                                       {{"index", 5}, {"name", "new.txt"}, {"reason", "new"}}}}};
+    EXPECT_EQ(json, expected);
+
+    r = Vantelm({"compare", modified, modified});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    r = Vantelm({"compare", "--json", modified, modified});
+    EXPECT_EQ(nlohmann::json::parse(r.out), (nlohmann::json{{"files", nlohmann::json::array()}}));
+}
+
+TEST_F(CompareExportTest, ExportWritesTheEntriesLeftAfterSkipping) {
+    const std::string target = dir / "out/mod.lod";
+    ProgramResult r = Vantelm({"export", original, modified, target, "--skip", "BYTES.txt", "--skip", "new.txt"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "grown.txt\npacked.bin\n");
+
+    r = Vantelm({"list", "--json", target});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    ASSERT_EQ(json["count"], 2);
+    EXPECT_EQ(json["files"][0]["name"], "grown.txt");
+    EXPECT_EQ(json["files"][1]["name"], "packed.bin");
+    EXPECT_EQ(json["files"][1]["unpacked_size"], 120);  // still packed, as stored
+    EXPECT_EQ(json["files"][1]["packed"], true);
+    // room for exactly the two entries left: the old style keeps its reserve
+    EXPECT_EQ(json["files"][0]["offset"], 320092);
+    const Bytes header = Slice(ReadFileBytes(target), 0, 92);
+    Bytes expectedHeader = Slice(ReadFileBytes(modified), 0, 92);
+    expectedHeader[8] = 2;
+    EXPECT_EQ(header, expectedHeader);
+}
+
+TEST_F(CompareExportTest, SkipNamesAreTypedAsTheListShowsThem) {
+    WriteFileBytes(modified, OldLod({{"caf\xE9.pcx", PatternBytes(10, 7)}}));
+    const ProgramResult r = Vantelm({"export", original, modified, dir / "none.lod", "--skip", "CAF\u00e9.PCX"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("nothing was written"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::ifstream(dir / "none.lod").good());
+}
+
+TEST_F(CompareExportTest, ExportRefusesToWriteOverAnInputArchive) {
+    const Bytes before = ReadFileBytes(original);
+    const ProgramResult r = Vantelm({"export", original, modified, dir / "sub/../orig.lod"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("vantelm: ", 0), 0u) << r.err;
+    EXPECT_EQ(ReadFileBytes(original), before);
+}
+
+}  // namespace
+}  // namespace vantelm::test
