@@ -1,11 +1,13 @@
 // Opens every input as a LOD, an SND and a VID archive, in both library
 // variants, and touches everything a comparison would: each accessor, each
-// lookup, the kind's state and every file's stored bytes. Only the library's
+// lookup, the kind's state and every file's stored bytes; then exports raw
+// copies of its first files into a mod archive and reads that back. Only the library's
 // own exceptions are an acceptable answer to a damaged archive; anything else
 // (another exception, a crash, a leak, a hang, a huge allocation) is a finding.
 //
 // "ArchiveFuzzer --make-seeds DIR" writes small valid archives of every kind
 // into DIR, as a starting corpus.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,27 +62,61 @@ void TouchFile(TKtQvArchive& archive, int32_t index) {
     for (uint8_t byte : bytes.Bytes()) Touch(byte);
 }
 
-void TouchArchive(const std::string& path, TKtVariant variant) {
+void TouchLoaded(TKtQvArchive& archive) {
+    TKtQvFiles& files = archive.Files();
+    Touch(static_cast<uint8_t>(files.NameOrder()));
+    Touch(static_cast<uint32_t>(files.EndOfData()));
+    TouchKindState(archive);
+    for (int32_t i = 0; i < archive.Count(); ++i) {
+        try {
+            TouchFile(archive, i);
+        } catch (const Exception&) {
+        }
+    }
+}
+
+// What the comparer's mod archive export does with a loaded archive: a new
+// archive like it, holding raw copies of its files. A few files are enough,
+// since every copy rewrites the whole table.
+void ExportCopies(TKtQvArchive& archive, const std::string& modPath, TKtVariant variant) {
+    constexpr int32_t kMostCopies = 8;
+    const int32_t copies = std::min(archive.Count(), kMostCopies);
+    std::remove(modPath.c_str());
+    {
+        const auto mod = archive.CreateLike(modPath, copies);
+        TKtQvFiles& files = archive.Files();
+        for (int32_t i = 0; i < copies; ++i) {
+            try {
+                const int32_t size = files.StoredSize(i);
+                const int32_t unpacked = files.UnpackedSize(i);
+                TKtStoredData data = files.OpenStoredData(i);
+                TMemoryStream bytes;
+                ReadIntoMemory(files.Variant(), data.Stream(), bytes, size);
+                files.CloseStoredData(i, data);
+                bytes.SetPosition(0);
+                mod->Files().AddFile(archive.GetName(i), bytes, size, plNone, unpacked);
+            } catch (const Exception&) {
+            }
+        }
+    }
+    try {
+        const auto reloaded = OpenByExtension(modPath, variant);
+        TouchLoaded(*reloaded);
+    } catch (const Exception&) {
+    }
+    std::remove(modPath.c_str());
+}
+
+void TouchArchive(const std::string& path, const std::string& modPath, TKtVariant variant) {
     std::unique_ptr<TKtQvArchive> archive;
     try {
         archive = OpenByExtension(path, variant);
     } catch (const Exception&) {
         return;
     }
-    TKtQvFiles& files = archive->Files();
-    Touch(static_cast<uint8_t>(files.NameOrder()));
-    Touch(static_cast<uint32_t>(files.EndOfData()));
-    TouchKindState(*archive);
-    for (int32_t i = 0; i < archive->Count(); ++i) {
-        try {
-            TouchFile(*archive, i);
-        } catch (const Exception&) {
-        }
-    }
+    TouchLoaded(*archive);
     try {
-        // Writes nothing: only sizes the new container like this one.
-        const auto like = archive->CreateLike(path + ".like", archive->Count());
-        Touch(static_cast<uint32_t>(like->Files().EndOfData()));
+        ExportCopies(*archive, modPath, variant);
     } catch (const Exception&) {
     }
 }
@@ -154,9 +190,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vantelm;
     for (const char* extension : {".lod", ".snd", ".vid"}) {
         const std::string path = gDir->Path() + "/input" + extension;
+        const std::string modPath = gDir->Path() + "/mod" + extension;
         WriteInput(path, data, size);
-        TouchArchive(path, TKtVariant::Adder);
-        TouchArchive(path, TKtVariant::Comparer);
+        TouchArchive(path, modPath, TKtVariant::Adder);
+        TouchArchive(path, modPath, TKtVariant::Comparer);
     }
     return 0;
 }
