@@ -7,9 +7,11 @@
 #include "archive/kinds/KtArchive.h"
 #include "deltascan/OpenByExtension.h"
 #include "deltascan/SameFile.h"
+#include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "support/FileAge.h"
+#include "support/SystemError.h"
 
 namespace vantelm {
 
@@ -29,12 +31,6 @@ private:
     bool& FFlag;
 };
 
-void ReadStored(TKtQvFiles& files, int32_t index, int32_t size, TMemoryStream& into) {
-    TKtStoredData data = files.OpenStoredData(index);
-    ReadIntoMemory(kVariant, data.Stream(), into, size);
-    files.CloseStoredData(index, data);
-}
-
 bool SameBytes(const TMemoryStream& a, const TMemoryStream& b) {
     const auto x = a.Bytes();
     const auto y = b.Bytes();
@@ -51,6 +47,45 @@ void RefuseInputAsTarget(const std::string& originalPath, const std::string& mod
                                            exportPath.c_str(), role));
     }
 }
+
+// A read handle that shares reading only, so nobody can write the file
+// while it is open: its size is taken once instead of asking the system on
+// every read.
+class TUnchangingFileStream : public TFileStream {
+public:
+    explicit TUnchangingFileStream(const std::string& path) : TFileStream(OpenForReading(path)), FSize(TFileStream::Size()) {}
+    int64_t Size() override { return FSize; }
+
+private:
+    static THandle OpenForReading(const std::string& path) {
+        const THandle handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
+        return handle;
+    }
+
+    int64_t FSize;
+};
+
+// The stored bytes of one archive's files, read through a single handle for
+// the whole run. OpenStoredData opens the archive file anew for every file,
+// and with small files that open, its sharing checks and the close cost
+// several times the read itself. The handle is opened the way OpenStoredData
+// opens its own, so the bytes read and what other programs may do meanwhile
+// are the same.
+class TStoredReader {
+public:
+    explicit TStoredReader(TKtQvFiles& files) : FFiles(files), FStream(files.ReadPath()) {}
+
+    void Read(int32_t index, int32_t size, TMemoryStream& into) {
+        FStream.SetPosition(FFiles.DataOffset(index));
+        ReadIntoMemory(kVariant, FStream, into, size);
+    }
+
+private:
+    TKtQvFiles& FFiles;
+    TUnchangingFileStream FStream;
+};
 
 }  // namespace
 
@@ -75,7 +110,9 @@ struct TArchiveComparer::TRun {
         Progress.Hide();
         ModifiedBuffer.reset();
         OriginalBuffer.reset();
+        ModifiedReader.reset();
         Modified.reset();
+        OriginalReader.reset();
         Original.reset();
         ExportArchive.reset();
     }
@@ -86,6 +123,9 @@ struct TArchiveComparer::TRun {
     std::unique_ptr<TKtQvArchive> Modified;
     std::unique_ptr<TKtQvArchive> Original;
     std::unique_ptr<TKtQvArchive> ExportArchive;
+    // Made with the buffers, only for a comparison.
+    std::unique_ptr<TStoredReader> ModifiedReader;
+    std::unique_ptr<TStoredReader> OriginalReader;
 };
 
 TArchiveComparer::TArchiveComparer(TResultList& list, TProgressDisplay& progress, TMessagePump& pump)
@@ -147,6 +187,8 @@ bool TArchiveComparer::TakeFreshness(const std::string& originalPath, const std:
 bool TArchiveComparer::CompareFiles(TRun& run) {
     run.ModifiedBuffer = std::make_unique<TMemoryStream>();
     run.OriginalBuffer = std::make_unique<TMemoryStream>();
+    run.ModifiedReader = std::make_unique<TStoredReader>(run.Modified->Files());
+    run.OriginalReader = std::make_unique<TStoredReader>(run.Original->Files());
     const int32_t count = run.Modified->Count();
     FProgress.SetMax(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -183,9 +225,9 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
     else if (modified.UnpackedSize(index) != original.UnpackedSize(match))
         reason = TListReason::UnpackedSize;
 
-    ReadStored(modified, index, size, *run.ModifiedBuffer);
+    run.ModifiedReader->Read(index, size, *run.ModifiedBuffer);
     if (!reason) {
-        ReadStored(original, match, size, *run.OriginalBuffer);
+        run.OriginalReader->Read(match, size, *run.OriginalBuffer);
         if (!SameBytes(*run.ModifiedBuffer, *run.OriginalBuffer)) reason = TListReason::Content;
     }
     return reason;
