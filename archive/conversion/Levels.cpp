@@ -19,10 +19,9 @@ struct TBlockSum {
         Green += other.Green;
         Blue += other.Blue;
     }
-    void Add(QRgb pixel) {
-        Red += qRed(pixel);
-        Green += qGreen(pixel);
-        Blue += qBlue(pixel);
+    static TBlockSum Of(QRgb pixel) {
+        return {static_cast<uint32_t>(qRed(pixel)), static_cast<uint32_t>(qGreen(pixel)),
+                static_cast<uint32_t>(qBlue(pixel))};
     }
     QRgb Average(uint32_t pixels) const {
         const uint32_t half = pixels / 2;
@@ -33,30 +32,19 @@ struct TBlockSum {
 
 constexpr int kMaxLevelCount = 10;
 
-// One sum a pixel, to be halved from.
-std::vector<TBlockSum> PixelSums(const QImage& rgb) {
-    std::vector<TBlockSum> sums(static_cast<size_t>(rgb.width()) * rgb.height());
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        TBlockSum* out = &sums[static_cast<size_t>(y) * rgb.width()];
-        for (int x = 0; x < rgb.width(); ++x) out[x].Add(row[x]);
-    }
-    return sums;
-}
-
-// The sums of the 2x2 blocks of a width x height grid of sums.
-std::vector<TBlockSum> HalvedSums(const std::vector<TBlockSum>& sums, int width, int height) {
+// The sums of the 2x2 blocks of a width x height grid whose element at
+// (x, y) is at(x, y).
+template <typename At>
+std::vector<TBlockSum> HalvedSums(int width, int height, At at) {
     const int halfWidth = width / 2, halfHeight = height / 2;
     std::vector<TBlockSum> halved(static_cast<size_t>(halfWidth) * halfHeight);
     for (int y = 0; y < halfHeight; ++y) {
-        const TBlockSum* upper = &sums[static_cast<size_t>(2 * y) * width];
-        const TBlockSum* lower = upper + width;
         TBlockSum* out = &halved[static_cast<size_t>(y) * halfWidth];
         for (int x = 0; x < halfWidth; ++x) {
-            out[x].Add(upper[2 * x]);
-            out[x].Add(upper[2 * x + 1]);
-            out[x].Add(lower[2 * x]);
-            out[x].Add(lower[2 * x + 1]);
+            out[x].Add(at(2 * x, 2 * y));
+            out[x].Add(at(2 * x + 1, 2 * y));
+            out[x].Add(at(2 * x, 2 * y + 1));
+            out[x].Add(at(2 * x + 1, 2 * y + 1));
         }
     }
     return halved;
@@ -76,12 +64,18 @@ void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, i
 
     const QImage rgb = source.Image().convertToFormat(QImage::Format_RGB32);
     TKtNearestColour nearest(palette);
-    std::vector<TBlockSum> sums = PixelSums(rgb);
+    std::vector<const QRgb*> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) rows[y] = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    std::vector<TBlockSum> sums =
+        HalvedSums(width, height, [&](int x, int y) { return TBlockSum::Of(rows[static_cast<size_t>(y)][x]); });
     size_t at = 0;
-    for (int k = 1; k <= levelCount; ++k) {
-        sums = HalvedSums(sums, width >> (k - 1), height >> (k - 1));
+    for (int k = 1;; ++k) {
         const uint32_t blockPixels = 1u << (2 * k);
         for (const TBlockSum& sum : sums) destination[at++] = nearest.IndexOf(sum.Average(blockPixels));
+        if (k == levelCount) break;
+        const int gridWidth = width >> k;
+        sums = HalvedSums(gridWidth, height >> k,
+                          [&sums, gridWidth](int x, int y) { return sums[static_cast<size_t>(y) * gridWidth + x]; });
     }
 }
 

@@ -19,27 +19,48 @@ inline constexpr size_t kRgbPaletteSize = 3 * kPaletteEntries;
 void PaletteToRgb(std::span<uint8_t> destination, std::span<const QRgb> palette);
 
 // The index of the palette entry nearest to a colour by squared RGB
-// distance, the lowest index among equals. Entries are searched in order
-// of green so that most are never looked at, and recent answers are kept.
+// distance, the lowest index among equals.
+//
+// The colour cube is cut into cells 32 levels wide, those into cells 16
+// wide, those into cells 8 wide. Each cell lists the entries that can be
+// nearest to a colour in it: some entry lies within `bound` of every colour
+// of the cell (bound: the least, over the entries, of their greatest
+// distance to the cell), so an entry farther than bound from all of the
+// cell is always farther than that one and can neither be nearest nor tie.
+// A cell inside another looks only among the outer cell's list, and a list
+// is made when a colour first falls into its cell: a look-up compares a
+// handful of entries, and a palette costs only the cells its colours use.
+// Recent answers are kept, as averages of neighbouring blocks often repeat.
 class TKtNearestColour {
 public:
     explicit TKtNearestColour(std::span<const QRgb> palette);
     uint8_t IndexOf(QRgb colour);
 
 private:
-    uint8_t Search(int red, int green, int blue) const;
-
-    struct TEntry {
-        int Red, Green, Blue;
-        int Index;
+    struct TList {
+        uint32_t First = 0;  // into the candidate columns
+        uint16_t Count = 0;
+        bool Made = false;
     };
-    std::vector<TEntry> FByGreen;
-    // A small direct-mapped cache: neighbouring pixels repeat colours.
+    static constexpr int kLayers = 3;
+    static constexpr int kWidestCellBits = 5;  // 32 levels
+
+    const TList& ListOf(int layer, int red, int green, int blue);
+    void MakeList(TList& list, int layer, int red, int green, int blue);
+    uint8_t Search(int red, int green, int blue);
+    void Append(int32_t red, int32_t green, int32_t blue, uint8_t index);
+
+    TList FAll;
+    std::array<std::vector<TList>, kLayers> FCells;
+    // The lists' entries, a column a channel so that the loops over a list
+    // run over plain arrays; within a list in palette index order.
+    std::vector<int32_t> FRed, FGreen, FBlue;
+    std::vector<uint8_t> FIndex;
+
     static constexpr int kCacheBits = 12;
-    static constexpr size_t kCacheSize = size_t{1} << kCacheBits;
-    static size_t CacheSlot(uint32_t rgb) { return (rgb * 2654435761u) >> (32 - kCacheBits); }
-    std::array<uint32_t, kCacheSize> FCachedColour;
-    std::array<uint8_t, kCacheSize> FCachedIndex{};
+    static constexpr uint32_t kNoColour = 0xFF000000u;  // no 24-bit colour has these bits
+    std::vector<uint32_t> FCachedColour = std::vector<uint32_t>(size_t{1} << kCacheBits, kNoColour);
+    std::vector<uint8_t> FCachedIndex = std::vector<uint8_t>(size_t{1} << kCacheBits);
 };
 
 }  // namespace vantelm

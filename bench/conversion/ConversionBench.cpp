@@ -1,0 +1,204 @@
+// Building bitmap records against the packing they cannot do without, and
+// the fidelity of our colour reduction against a fixed colour cube.
+// Each iteration times ours and its floor back to back on the same bitmaps;
+// "ratio" compares the two. Run with --benchmark_repetitions=5 and read the
+// medians.
+#include <benchmark/benchmark.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "archive/conversion/KtGraphics.h"
+#include "archive/conversion/LodRecords.h"
+
+namespace vantelm::bench {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kSide = 256;
+constexpr int kRecords = 200;
+// 8-bit bitmaps take a palette search each to make; the records cycle through these.
+constexpr int kDistinctIndexed = 20;
+
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Wall time and the time this thread ran, which leaves out the waits of a
+// crowded machine.
+struct TSpent {
+    double Wall = 0, Cpu = 0;
+};
+
+class TStopwatch {
+public:
+    // Adds the time since the start (or the last Add) to spent; answers the wall time.
+    double AddTo(TSpent& spent) {
+        const Clock::time_point wall = Clock::now();
+        const double cpu = ThreadSeconds();
+        const double elapsed = std::chrono::duration<double>(wall - FWall).count();
+        spent.Wall += elapsed;
+        spent.Cpu += cpu - FCpu;
+        FWall = wall;
+        FCpu = cpu;
+        return elapsed;
+    }
+
+private:
+    Clock::time_point FWall = Clock::now();
+    double FCpu = ThreadSeconds();
+};
+
+uint8_t Clamp(double value) { return static_cast<uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, value)))); }
+
+// Smooth gradients and soft shapes, a fine texture and grain: what a
+// photograph or a painted game texture has, in every case above 256 colours.
+TKtBitmap PhotoLike(int seed) {
+    TKtBitmap bitmap(kSide, kSide, TPixelFormat::pf24bit);
+    uint32_t state = 2654435761u * static_cast<uint32_t>(seed + 1);
+    auto grain = [&] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state % 17) - 8.0;
+    };
+    const double phase = seed * 0.7;
+    for (int y = 0; y < kSide; ++y) {
+        const std::span<uint8_t> row = bitmap.Row(y);
+        for (int x = 0; x < kSide; ++x) {
+            const double u = x / double(kSide), v = y / double(kSide);
+            const double blob = 70 * std::exp(-((u - 0.6) * (u - 0.6) + (v - 0.4) * (v - 0.4)) * 12);
+            const double texture = 14 * std::sin(x * 0.9 + phase) * std::sin(y * 0.7 - phase);
+            const double red = 40 + 150 * u + blob + texture + 30 * std::sin(v * 5 + phase) + grain();
+            const double green = 60 + 120 * v + 0.5 * blob + texture + 25 * std::cos(u * 7 - phase) + grain();
+            const double blue = 170 - 90 * u * v - 0.8 * blob + 0.5 * texture + 30 * std::sin((u + v) * 4) + grain();
+            row[3 * x] = Clamp(blue);
+            row[3 * x + 1] = Clamp(green);
+            row[3 * x + 2] = Clamp(red);
+        }
+    }
+    return bitmap;
+}
+
+// Pixel bytes of all four levels, as the record holds them unpacked.
+Bytes LevelBytes(const TKtBitmap& indexed) {
+    Bytes pixels(kSide * kSide + kSide * kSide / 4 + kSide * kSide / 16 + kSide * kSide / 64);
+    BitmapToBuffer(pixels, indexed);
+    const QList<QRgb> palette = indexed.Palette();
+    DrawSmallerLevels(indexed, {palette.constData(), static_cast<size_t>(palette.size())}, 3,
+                      std::span(pixels).subspan(kSide * kSide));
+    return pixels;
+}
+
+size_t Compress2(const Bytes& bytes, Bytes& out) {
+    uLongf size = static_cast<uLongf>(out.size());
+    if (compress2(out.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
+        std::abort();
+    return size;
+}
+
+// What a bitmaps archive (TypeIndex 1) stores: four levels.
+constexpr uint8_t kBitmapsTypeIndex = 1;
+
+void BM_BitmapRecords8Bit(benchmark::State& state) {
+    std::vector<TKtBitmap> bitmaps;
+    std::vector<Bytes> levels;
+    for (int i = 0; i < kDistinctIndexed; ++i) {
+        bitmaps.push_back(ReduceTo8Bit(PhotoLike(i)));
+        levels.push_back(LevelBytes(bitmaps.back()));
+    }
+    Bytes packed(compressBound(static_cast<uLong>(levels[0].size())));
+    TSpent ours, floor;
+    TMemoryStream record;
+    for (auto _ : state) {
+        TStopwatch watch;
+        for (int i = 0; i < kRecords; ++i) benchmark::DoNotOptimize(Compress2(levels[i % kDistinctIndexed], packed));
+        watch.AddTo(floor);
+        for (int i = 0; i < kRecords; ++i) {
+            record.Clear();
+            WriteBitmapRecord(bitmaps[i % kDistinctIndexed], record, kBitmapsTypeIndex);
+        }
+        state.SetIterationTime(watch.AddTo(ours));
+    }
+    state.counters["floor_ms"] = floor.Wall * 1e3 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = ours.Wall / floor.Wall;
+    state.counters["cpu_ratio"] = ours.Cpu / floor.Cpu;
+}
+BENCHMARK(BM_BitmapRecords8Bit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BitmapRecords24Bit(benchmark::State& state) {
+    std::vector<TKtBitmap> bitmaps;
+    for (int i = 0; i < kRecords; ++i) bitmaps.push_back(PhotoLike(i));
+    TSpent ours, reduction;
+    TMemoryStream record;
+    for (auto _ : state) {
+        TStopwatch watch;
+        for (const TKtBitmap& bitmap : bitmaps) benchmark::DoNotOptimize(ReduceTo8Bit(bitmap).Width());
+        watch.AddTo(reduction);
+        for (const TKtBitmap& bitmap : bitmaps) {
+            record.Clear();
+            WriteBitmapRecord(bitmap, record, kBitmapsTypeIndex);
+        }
+        state.SetIterationTime(watch.AddTo(ours));
+    }
+    const double images = kRecords * static_cast<double>(state.iterations());
+    state.counters["images_per_s"] = images / ours.Wall;
+    state.counters["images_per_cpu_s"] = images / ours.Cpu;
+    state.counters["reduction_share"] = reduction.Cpu / ours.Cpu;
+}
+BENCHMARK(BM_BitmapRecords24Bit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+double Psnr(const TKtBitmap& original, const QImage& reduced) {
+    const QImage a = original.Image().convertToFormat(QImage::Format_RGB32);
+    const QImage b = reduced.convertToFormat(QImage::Format_RGB32);
+    double squared = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) squared += d * d;
+        }
+    const double mse = squared / (3.0 * a.width() * a.height());
+    return 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Each channel to the nearest of 0, 51, ..., 255.
+QImage ColourCube(const TKtBitmap& original) {
+    QImage image = original.Image().convertToFormat(QImage::Format_RGB32);
+    auto level = [](int channel) { return (channel + 25) / 51 * 51; };
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            image.setPixel(x, y, qRgb(level(qRed(p)), level(qGreen(p)), level(qBlue(p))));
+        }
+    return image;
+}
+
+void BM_ReductionFidelity(benchmark::State& state) {
+    const TKtBitmap photo = PhotoLike(7);
+    double ours = 0;
+    TSpent spent;
+    for (auto _ : state) {
+        TStopwatch watch;
+        const TKtBitmap reduced = ReduceTo8Bit(photo);
+        state.SetIterationTime(watch.AddTo(spent));
+        ours = Psnr(photo, reduced.Image());
+    }
+    const double cube = Psnr(photo, ColourCube(photo));
+    state.counters["psnr_ours_db"] = ours;
+    state.counters["psnr_cube_db"] = cube;
+    state.counters["gain_db"] = ours - cube;
+    state.counters["psnr_qt_db"] = Psnr(photo, photo.Image().convertToFormat(QImage::Format_Indexed8));
+}
+BENCHMARK(BM_ReductionFidelity)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+}  // namespace vantelm::bench
+
+BENCHMARK_MAIN();
