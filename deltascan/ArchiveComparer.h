@@ -49,6 +49,9 @@ public:
     // then; an up-to-date Compare does nothing and keeps the user's
     // deletions.
     //
+    // While a comparison runs, both archive files stay open for reading with
+    // reading shared only, so nobody writes them meanwhile.
+    //
     // Inside a running call (from the message pump) a Compare does nothing
     // and an export raises ECompareError, and neither touches the remembered
     // paths. An export whose target is either input archive raises
@@ -67,7 +70,8 @@ public:
     bool ListComplete() const { return FListComplete; }
 
     // The path texts and stamps that the last call was made with. Written by
-    // every call that is not nested in another, before anything is opened.
+    // every call that is neither nested in another nor refused, before
+    // anything is opened.
     std::string LastOriginalPath;
     std::string LastModifiedPath;
     int32_t LastOriginalAge = 0;

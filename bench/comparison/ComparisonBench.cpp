@@ -240,8 +240,9 @@ int64_t StatusKiB(const char* field) {
     return -1;
 }
 
-void ReportPeak(const char* title, const Shape& shape) {
-    const Archives archives(shape);
+// Runs in a process of its own, started by ReportPeak, so that no memory that
+// making the archives left in the heap hides what the comparison takes.
+int PeakChild(const char* original, const char* modified) {
     TResultEntries list;
     TSilentProgress progress;
     TNoMessages pump;
@@ -249,13 +250,23 @@ void ReportPeak(const char* title, const Shape& shape) {
     // Writing 5 resets the peak to the current resident size (Linux 4.0 on).
     std::ofstream("/proc/self/clear_refs") << "5";
     const int64_t before = StatusKiB("VmRSS:");
-    comparer.CompareAndExport(archives.original, archives.modified);
-    const int64_t peak = StatusKiB("VmHWM:");
+    comparer.CompareAndExport(original, modified);
+    std::printf("%lld\n", static_cast<long long>(StatusKiB("VmHWM:") - before));
+    return 0;
+}
+
+void ReportPeak(const char* title, const Shape& shape) {
+    const Archives archives(shape);
+    const std::string command = fs::read_symlink("/proc/self/exe").string() + " --peak-child " + archives.original +
+                                " " + archives.modified;
+    FILE* child = ::popen(command.c_str(), "r");
+    long long rose = -1;
+    if (child == nullptr || std::fscanf(child, "%lld", &rose) != 1 || ::pclose(child) != 0) std::abort();
     const int64_t largest = std::max(shape.fileSize, shape.largeFileSize) / 1024;
     const int64_t archive = static_cast<int64_t>(fs::file_size(archives.modified)) / 1024;
-    std::printf("%-28s archive %8lld KiB, largest file %7lld KiB: peak rose by %7lld KiB (%.2f x largest file)\n",
-                title, static_cast<long long>(archive), static_cast<long long>(largest),
-                static_cast<long long>(peak - before), static_cast<double>(peak - before) / static_cast<double>(largest));
+    std::printf("%-30s archive %7lld KiB, largest file %6lld KiB: peak rose by %7lld KiB (%.2f x largest file)\n",
+                title, static_cast<long long>(archive), static_cast<long long>(largest), rose,
+                static_cast<double>(rose) / static_cast<double>(largest));
 }
 
 }  // namespace
@@ -263,6 +274,8 @@ void ReportPeak(const char* title, const Shape& shape) {
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--peak-child") == 0 && i + 2 < argc)
+            return vantelm::bench::PeakChild(argv[i + 1], argv[i + 2]);
         if (std::strcmp(argv[i], "--peak-memory") == 0) {
             using vantelm::bench::Shape;
             vantelm::bench::ReportPeak("2,000 files of 100 KB", Shape{2'000, 100 * 1024});
