@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "archive/common/ReadExactly.h"
 #include "archive/kinds/KtArchive.h"
 #include "deltascan/OpenByExtension.h"
 #include "deltascan/SameFile.h"
-#include "platform/FileStream.h"
+#include "deltascan/StoredReader.h"
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "support/FileAge.h"
-#include "support/SystemError.h"
 
 namespace vantelm {
 
@@ -47,45 +45,6 @@ void RefuseInputAsTarget(const std::string& originalPath, const std::string& mod
                                            exportPath.c_str(), role));
     }
 }
-
-// A read handle that shares reading only, so nobody can write the file
-// while it is open: its size is taken once instead of asking the system on
-// every read.
-class TUnchangingFileStream : public TFileStream {
-public:
-    explicit TUnchangingFileStream(const std::string& path) : TFileStream(OpenForReading(path)), FSize(TFileStream::Size()) {}
-    int64_t Size() override { return FSize; }
-
-private:
-    static THandle OpenForReading(const std::string& path) {
-        const THandle handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                           FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
-        if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-        return handle;
-    }
-
-    int64_t FSize;
-};
-
-// The stored bytes of one archive's files, read through a single handle for
-// the whole run. OpenStoredData opens the archive file anew for every file,
-// and with small files that open, its sharing checks and the close cost
-// several times the read itself. The handle is opened the way OpenStoredData
-// opens its own, so the bytes read and what other programs may do meanwhile
-// are the same.
-class TStoredReader {
-public:
-    explicit TStoredReader(TKtQvFiles& files) : FFiles(files), FStream(files.ReadPath()) {}
-
-    void Read(int32_t index, int32_t size, TMemoryStream& into) {
-        FStream.SetPosition(FFiles.DataOffset(index));
-        ReadIntoMemory(kVariant, FStream, into, size);
-    }
-
-private:
-    TKtQvFiles& FFiles;
-    TUnchangingFileStream FStream;
-};
 
 }  // namespace
 
