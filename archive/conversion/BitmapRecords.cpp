@@ -42,8 +42,7 @@ void WriteOldPixels(const TKtBitmap& bitmap, TMemoryStream& record, int64_t byte
     BitmapToBuffer(bytes.subspan(old_record::kPixelsAt, static_cast<size_t>(dataLength)), bitmap);
     if (paletteLength > 0) {
         const QList<QRgb> palette = bitmap.Palette();
-        PaletteToRgb(bytes.subspan(static_cast<size_t>(old_record::kPixelsAt + dataLength)),
-                     {palette.constData(), static_cast<size_t>(palette.size())});
+        PaletteToRgb(bytes.subspan(static_cast<size_t>(old_record::kPixelsAt + dataLength)), EntriesOf(palette));
     }
 }
 
@@ -77,7 +76,7 @@ void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t t
 
     const TKtBitmap work = ReduceTo8Bit(bitmap);
     const QList<QRgb> palette = work.Palette();
-    const std::span<const QRgb> paletteEntries{palette.constData(), static_cast<size_t>(palette.size())};
+    const std::span<const QRgb> paletteEntries = EntriesOf(palette);
     std::vector<uint8_t> data(static_cast<size_t>(total));
     BitmapToBuffer(data, work);
     if (levels)

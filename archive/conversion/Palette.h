@@ -2,6 +2,7 @@
 // palette entry nearest to a colour.
 #pragma once
 
+#include <QList>
 #include <QRgb>
 
 #include <array>
@@ -13,6 +14,11 @@ namespace vantelm {
 
 inline constexpr size_t kPaletteEntries = 256;
 inline constexpr size_t kRgbPaletteSize = 3 * kPaletteEntries;
+
+// A bitmap's palette as the span the palette helpers take.
+inline std::span<const QRgb> EntriesOf(const QList<QRgb>& palette) {
+    return {palette.constData(), static_cast<size_t>(palette.size())};
+}
 
 // 256 entries as red, green, blue bytes; entries the palette does not have
 // are zeros, entries beyond 256 are left out. destination must hold 768 bytes.

@@ -92,7 +92,7 @@ Bytes LevelBytes(const TKtBitmap& indexed) {
     Bytes pixels(kSide * kSide + kSide * kSide / 4 + kSide * kSide / 16 + kSide * kSide / 64);
     BitmapToBuffer(pixels, indexed);
     const QList<QRgb> palette = indexed.Palette();
-    DrawSmallerLevels(indexed, {palette.constData(), static_cast<size_t>(palette.size())}, 3,
+    DrawSmallerLevels(indexed, EntriesOf(palette), 3,
                       std::span(pixels).subspan(kSide * kSide));
     return pixels;
 }
@@ -151,7 +151,10 @@ void BM_BitmapRecords24Bit(benchmark::State& state) {
     const double images = kRecords * static_cast<double>(state.iterations());
     state.counters["images_per_s"] = images / ours.Wall;
     state.counters["images_per_cpu_s"] = images / ours.Cpu;
-    state.counters["reduction_share"] = reduction.Cpu / ours.Cpu;
+    // libimagequant works on more than one thread: the wall-time share is the
+    // true one on an idle machine, the share of this thread's time the steadier.
+    state.counters["reduction_share"] = reduction.Wall / ours.Wall;
+    state.counters["reduction_cpu_share"] = reduction.Cpu / ours.Cpu;
 }
 BENCHMARK(BM_BitmapRecords24Bit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -50,7 +50,7 @@ TEST_P(BitmapRecordTest, HeaderLevelsPackingAndPalette) {
     BitmapToBuffer(pixels, bitmap);
     if (c.levels == 4) {
         const QList<QRgb> palette = bitmap.Palette();
-        DrawSmallerLevels(bitmap, {palette.constData(), static_cast<size_t>(palette.size())}, 3,
+        DrawSmallerLevels(bitmap, EntriesOf(palette), 3,
                           std::span(pixels).subspan(static_cast<size_t>(c.width * c.height)));
     }
     const bool packed = c.total > 256;
