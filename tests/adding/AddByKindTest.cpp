@@ -4,7 +4,7 @@
 
 #include "archive/KtLod.h"
 #include "deltascan/OpenByExtension.h"
-#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"

@@ -4,6 +4,7 @@
 
 #include "tests/cli/RunProgram.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -108,6 +109,20 @@ TEST_F(CliTest, AddStopsAtTheFirstFailureAndKeepsWhatWasAdded) {
     const ProgramResult list = Vantelm({"list", dir / "s.snd"});
     EXPECT_EQ(list.out.substr(0, list.out.find(' ', 3)), "0  one");  // stored without extension
     EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1);
+}
+
+TEST_F(CliTest, AddConvertsByTheArchivesVersionWithTheGivenPalette) {
+    WriteFileBytes(dir / "sprites.lod", NewLod("QVVI", "sprites", {}));
+    WriteFileBytes(dir / "Imp.BMP", BmpBuilder(2, 2, 8).Palette(RampPalette()).Pixels({0, 3, 4, 0}).Build());
+    const ProgramResult r = Vantelm({"add", dir / "sprites.lod", "--palette", "-2147483648", dir / "Imp.BMP"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir / "Imp.BMP" + "\n");
+    const ProgramResult list = Vantelm({"list", "--json", dir / "sprites.lod"});
+    const auto json = nlohmann::json::parse(list.out);
+    EXPECT_EQ(json["files"][0]["name"], "Imp");  // a sprite record, stored without extension
+    const Bytes file = ReadFileBytes(dir / "sprites.lod");
+    const auto offset = static_cast<size_t>(json["files"][0]["offset"].get<int32_t>());
+    EXPECT_EQ(I32At(file, offset + 16 + 4), INT32_MIN);  // the palette number, as given
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "archive/conversion/BitmapLoad.h"
 #include "archive/conversion/BmpHeader.h"
 #include "platform/Exceptions.h"
-#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
 
 namespace vantelm::test {

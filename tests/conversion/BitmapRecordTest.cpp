@@ -4,7 +4,7 @@
 #include "archive/common/LodExceptions.h"
 #include "archive/conversion/KtGraphics.h"
 #include "archive/conversion/LodRecords.h"
-#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
 
 namespace vantelm::test {

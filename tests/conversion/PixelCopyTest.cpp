@@ -3,7 +3,7 @@
 
 #include "archive/conversion/KtGraphics.h"
 #include "platform/Exceptions.h"
-#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/BmpBuilder.h"
 
 namespace vantelm::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "archive/conversion/KtGraphics.h"
-#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
 
 namespace vantelm::test {

@@ -1,4 +1,4 @@
-// BMP files and bitmaps made in code for the conversion tests.
+// BMP files and bitmaps made in code.
 #pragma once
 
 #include <QRgb>

@@ -1,4 +1,4 @@
-#include "tests/conversion/BmpBuilder.h"
+#include "tests/kit/BmpBuilder.h"
 
 #include <stdexcept>
 
