@@ -12,17 +12,29 @@
 
 namespace vantelm::cli {
 
-int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err) {
+namespace {
+
+// The comparer with what it runs on here: a list in memory, the terminal's
+// progress bar and no message loop to pump.
+struct ComparerSession {
+    explicit ComparerSession(std::ostream& err) : progress(err, STDERR_FILENO), comparer(list, progress, pump) {}
     TResultEntries list;
-    TerminalProgress progress(err, STDERR_FILENO);
+    TerminalProgress progress;
     TNoMessages pump;
-    TArchiveComparer comparer(list, progress, pump);
-    comparer.CompareAndExport(options.original, options.modified);
+    TArchiveComparer comparer;
+};
+
+}  // namespace
+
+int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err) {
+    ComparerSession session(err);
+    const TResultEntries& list = session.list;
+    session.comparer.CompareAndExport(options.original, options.modified);
 
     if (options.json) {
         nlohmann::json files = nlohmann::json::array();
         for (const auto& entry : list.Entries()) {
-            const auto reason = comparer.ReasonFor(entry.Value);
+            const auto reason = session.comparer.ReasonFor(entry.Value);
             files.push_back({{"index", entry.Value},
                              {"name", BytesToUtf8(entry.Text)},
                              {"reason", reason ? ReasonName(*reason) : ""}});
@@ -35,10 +47,9 @@ int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& e
 }
 
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    TResultEntries list;
-    TerminalProgress progress(err, STDERR_FILENO);
-    TNoMessages pump;
-    TArchiveComparer comparer(list, progress, pump);
+    ComparerSession session(err);
+    TResultEntries& list = session.list;
+    TArchiveComparer& comparer = session.comparer;
 
     // Compare, trim the list as the user would with the Delete key, then
     // Create Mod Archive: the list is still fresh, so it is reused as left.
