@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "archive/common/ByteOrder.h"
+#include "bench/Timing.h"
 #include "deltascan/ArchiveComparer.h"
 
 namespace vantelm::bench {
@@ -29,7 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 // New-style LOD "bitmaps" archives: a 288-byte header, the table right after
 // it (T = 288), 32-byte entries whose data positions count from T.
@@ -122,16 +122,6 @@ const Archives& Shared(int32_t files) {
     return files == 20'000 ? small : large;
 }
 
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-struct Pair {
-    double ours = 0;
-    double floor = 0;
-    void Report(benchmark::State& state) const {
-        state.counters["floor_ms"] = benchmark::Counter(floor * 1e3 / static_cast<double>(state.iterations()));
-        state.counters["ratio"] = ours / floor;
-    }
-};
 
 int OpenOrDie(const std::string& path, int flags, mode_t mode = 0) {
     const int fd = ::open(path.c_str(), flags, mode);
@@ -152,21 +142,21 @@ void BM_Compare(benchmark::State& state) {
     Bytes buffer(1 << 20);
     Pair pair;
     for (auto _ : state) {
-        auto start = Clock::now();
+        const Stopwatch floor;
         ReadWhole(archives.original, buffer);
         ReadWhole(archives.modified, buffer);
         benchmark::DoNotOptimize(buffer.data());
-        pair.floor += Seconds(start);
+        pair.Floor(floor.Stop());
 
         TResultEntries list;
         TSilentProgress progress;
         TNoMessages pump;
         TArchiveComparer comparer(list, progress, pump);
-        start = Clock::now();
+        const Stopwatch ours;
         comparer.CompareAndExport(archives.original, archives.modified);
-        const double ours = Seconds(start);
-        pair.ours += ours;
-        state.SetIterationTime(ours);
+        const Elapsed e = ours.Stop();
+        pair.Ours(e);
+        state.SetIterationTime(e.wall);
         if (list.Count() != archives.changed) std::abort();
     }
     pair.Report(state);
@@ -213,16 +203,16 @@ void BM_ExportChanged(benchmark::State& state) {
     Pair pair;
     for (auto _ : state) {
         fs::remove(floorPath);
-        auto start = Clock::now();
+        const Stopwatch floor;
         CopyListed(archives.modified, floorPath, spans, buffer);
-        pair.floor += Seconds(start);
+        pair.Floor(floor.Stop());
 
         fs::remove(oursPath);
-        start = Clock::now();
+        const Stopwatch ours;
         comparer.CompareAndExport(archives.original, archives.modified, oursPath);
-        const double ours = Seconds(start);
-        pair.ours += ours;
-        state.SetIterationTime(ours);
+        const Elapsed e = ours.Stop();
+        pair.Ours(e);
+        state.SetIterationTime(e.wall);
     }
     pair.Report(state);
     state.counters["files"] = static_cast<double>(spans.size());

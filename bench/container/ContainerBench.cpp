@@ -21,33 +21,22 @@
 
 #include "archive/KtLod.h"
 #include "archive/common/ByteOrder.h"
+#include "archive/kinds/LodFormat.h"
+#include "bench/Timing.h"
 
 namespace vantelm::bench {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 // An old-LOD-like archive: the count at 0, 32-byte entries from 92 and room
 // for 10,000 of them below the data.
-constexpr int32_t kTableStart = 92;
-constexpr int32_t kEntrySize = 32;
-constexpr int32_t kReserved = 10'000;
-constexpr int32_t kMinDataStart = kTableStart + kReserved * kEntrySize;  // 320092
+constexpr int32_t kTableStart = lod::OldStyleLayout().TableStart;
+constexpr int32_t kEntrySize = lod::OldStyleLayout().EntrySize;
+constexpr int32_t kMinDataStart = lod::OldStyleLayout().MinDataStart;
+constexpr int32_t kReserved = (kMinDataStart - kTableStart) / kEntrySize;  // 10,000 entries
 constexpr int32_t kFiles = 10'000;
 constexpr int32_t kAdded = 1'000;
-
-TKtQvTableLayout OldLodLayout() {
-    TKtQvTableLayout layout;
-    layout.NameWidth = 16;
-    layout.OffsetPos = 16;
-    layout.UnpackedSizePos = 20;
-    layout.PackedSizePos = 28;
-    layout.EntrySize = kEntrySize;
-    layout.TableStart = kTableStart;
-    layout.MinDataStart = kMinDataStart;
-    return layout;
-}
 
 // Existing files take the even numbers, added ones odd numbers spread over
 // the table, so every addition inserts in the middle of it.
@@ -89,7 +78,7 @@ struct BenchKind {
             std::array<uint8_t, 4> header{};
             ReadExactly(stream, header.data(), 4);
             count = GetI32LE(header, 0);
-            layout = OldLodLayout();
+            layout = lod::OldStyleLayout();
         };
         files.OnWriteHeader = [](TKtQvFiles& f, TStream& stream) {
             std::array<uint8_t, 4> header{};
@@ -135,49 +124,6 @@ Files& SharedFiles() {
     static Files files;
     return files;
 }
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-struct Elapsed {
-    double wall;
-    double cpu;
-};
-
-class Stopwatch {
-public:
-    Elapsed Stop() const {
-        return {std::chrono::duration<double>(Clock::now() - FWall).count(), ThreadSeconds() - FCpu};
-    }
-
-private:
-    Clock::time_point FWall = Clock::now();
-    double FCpu = ThreadSeconds();
-};
-
-// Ours and a floor, summed over the iterations.
-class Pair {
-public:
-    void Floor(Elapsed e) { Add(FFloor, e); }
-    void Ours(Elapsed e) { Add(FOurs, e); }
-    void Report(benchmark::State& state, const std::string& floorName = "") const {
-        const std::string suffix = floorName.empty() ? "" : "_" + floorName;
-        state.counters["floor" + suffix + "_ms"] = FFloor.wall * 1e3 / static_cast<double>(state.iterations());
-        state.counters["ratio" + suffix] = FOurs.wall / FFloor.wall;
-        state.counters["cpu_ratio" + suffix] = FOurs.cpu / FFloor.cpu;
-    }
-
-private:
-    static void Add(Elapsed& sum, Elapsed e) {
-        sum.wall += e.wall;
-        sum.cpu += e.cpu;
-    }
-    Elapsed FOurs{0, 0};
-    Elapsed FFloor{0, 0};
-};
 
 int OpenOrDie(const std::string& path, int flags) {
     const int fd = ::open(path.c_str(), flags);

@@ -13,48 +13,17 @@
 
 #include "archive/conversion/KtGraphics.h"
 #include "archive/conversion/LodRecords.h"
+#include "bench/Timing.h"
 
 namespace vantelm::bench {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-using Clock = std::chrono::steady_clock;
 
 constexpr int32_t kSide = 256;
 constexpr int kRecords = 200;
 // 8-bit bitmaps take a palette search each to make; the records cycle through these.
 constexpr int kDistinctIndexed = 20;
-
-double ThreadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Wall time and the time this thread ran, which leaves out the waits of a
-// crowded machine.
-struct TSpent {
-    double Wall = 0, Cpu = 0;
-};
-
-class TStopwatch {
-public:
-    // Adds the time since the start (or the last Add) to spent; answers the wall time.
-    double AddTo(TSpent& spent) {
-        const Clock::time_point wall = Clock::now();
-        const double cpu = ThreadSeconds();
-        const double elapsed = std::chrono::duration<double>(wall - FWall).count();
-        spent.Wall += elapsed;
-        spent.Cpu += cpu - FCpu;
-        FWall = wall;
-        FCpu = cpu;
-        return elapsed;
-    }
-
-private:
-    Clock::time_point FWall = Clock::now();
-    double FCpu = ThreadSeconds();
-};
 
 uint8_t Clamp(double value) { return static_cast<uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, value)))); }
 
@@ -115,46 +84,50 @@ void BM_BitmapRecords8Bit(benchmark::State& state) {
         levels.push_back(LevelBytes(bitmaps.back()));
     }
     Bytes packed(compressBound(static_cast<uLong>(levels[0].size())));
-    TSpent ours, floor;
+    Pair pair;
     TMemoryStream record;
     for (auto _ : state) {
-        TStopwatch watch;
+        const Stopwatch floor;
         for (int i = 0; i < kRecords; ++i) benchmark::DoNotOptimize(Compress2(levels[i % kDistinctIndexed], packed));
-        watch.AddTo(floor);
+        pair.Floor(floor.Stop());
+        const Stopwatch ours;
         for (int i = 0; i < kRecords; ++i) {
             record.Clear();
             WriteBitmapRecord(bitmaps[i % kDistinctIndexed], record, kBitmapsTypeIndex);
         }
-        state.SetIterationTime(watch.AddTo(ours));
+        const Elapsed e = ours.Stop();
+        pair.Ours(e);
+        state.SetIterationTime(e.wall);
     }
-    state.counters["floor_ms"] = floor.Wall * 1e3 / static_cast<double>(state.iterations());
-    state.counters["ratio"] = ours.Wall / floor.Wall;
-    state.counters["cpu_ratio"] = ours.Cpu / floor.Cpu;
+    pair.Report(state);
 }
 BENCHMARK(BM_BitmapRecords8Bit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_BitmapRecords24Bit(benchmark::State& state) {
     std::vector<TKtBitmap> bitmaps;
     for (int i = 0; i < kRecords; ++i) bitmaps.push_back(PhotoLike(i));
-    TSpent ours, reduction;
+    Elapsed ours, reduction;
     TMemoryStream record;
     for (auto _ : state) {
-        TStopwatch watch;
+        const Stopwatch reducing;
         for (const TKtBitmap& bitmap : bitmaps) benchmark::DoNotOptimize(ReduceTo8Bit(bitmap).Width());
-        watch.AddTo(reduction);
+        reduction += reducing.Stop();
+        const Stopwatch building;
         for (const TKtBitmap& bitmap : bitmaps) {
             record.Clear();
             WriteBitmapRecord(bitmap, record, kBitmapsTypeIndex);
         }
-        state.SetIterationTime(watch.AddTo(ours));
+        const Elapsed e = building.Stop();
+        ours += e;
+        state.SetIterationTime(e.wall);
     }
     const double images = kRecords * static_cast<double>(state.iterations());
-    state.counters["images_per_s"] = images / ours.Wall;
-    state.counters["images_per_cpu_s"] = images / ours.Cpu;
+    state.counters["images_per_s"] = images / ours.wall;
+    state.counters["images_per_cpu_s"] = images / ours.cpu;
     // libimagequant works on more than one thread: the wall-time share is the
     // true one on an idle machine, the share of this thread's time the steadier.
-    state.counters["reduction_share"] = reduction.Wall / ours.Wall;
-    state.counters["reduction_cpu_share"] = reduction.Cpu / ours.Cpu;
+    state.counters["reduction_share"] = reduction.wall / ours.wall;
+    state.counters["reduction_cpu_share"] = reduction.cpu / ours.cpu;
 }
 BENCHMARK(BM_BitmapRecords24Bit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -186,11 +159,10 @@ QImage ColourCube(const TKtBitmap& original) {
 void BM_ReductionFidelity(benchmark::State& state) {
     const TKtBitmap photo = PhotoLike(7);
     double ours = 0;
-    TSpent spent;
     for (auto _ : state) {
-        TStopwatch watch;
+        const Stopwatch watch;
         const TKtBitmap reduced = ReduceTo8Bit(photo);
-        state.SetIterationTime(watch.AddTo(spent));
+        state.SetIterationTime(watch.Stop().wall);
         ours = Psnr(photo, reduced.Image());
     }
     const double cube = Psnr(photo, ColourCube(photo));

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "archive/kinds/LodFormat.h"
+
 namespace vantelm::test {
 
 TKtQvTableLayout SizedLayout(int32_t tableStart, int32_t minDataStart) {
@@ -16,12 +18,7 @@ TKtQvTableLayout SizedLayout(int32_t tableStart, int32_t minDataStart) {
 }
 
 TKtQvTableLayout PackedLayout(int32_t tableStart, int32_t minDataStart) {
-    TKtQvTableLayout layout;
-    layout.NameWidth = 16;
-    layout.OffsetPos = 16;
-    layout.UnpackedSizePos = 20;
-    layout.PackedSizePos = 28;
-    layout.EntrySize = 32;
+    TKtQvTableLayout layout = lod::OldStyleLayout();
     layout.TableStart = tableStart;
     layout.MinDataStart = minDataStart;
     return layout;
