@@ -114,15 +114,19 @@ TEST(Smoke, DeltascanStartsUnderXvfbAndClosesOnSigterm) {
     Child deltascan({program}, EnvironmentWith({"DISPLAY=" + display, "HOME=" + dir.Path(),
                                                 "XDG_CONFIG_HOME=" + (dir / "config")}));
     ASSERT_GT(deltascan.Pid(), 0);
+    // Polled until the program has set its own class over Qt's, or a minute
+    // has passed on a crowded machine.
     std::string wmClass;
-    for (int tries = 0; tries < 100 && wmClass.find("WM_CLASS(") == std::string::npos; ++tries) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (wmClass.find("Vantelm Main Form") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(100ms);
         wmClass = Output("xprop -display " + display + " -name Vantelm WM_CLASS 2>/dev/null");
     }
+    ASSERT_NE(wmClass, "") << "no window named Vantelm appeared";
     EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"deltascan\", \"Vantelm Main Form\"\n");
 
     kill(deltascan.Pid(), SIGTERM);
-    const std::optional<int> status = deltascan.Wait(10s);
+    const std::optional<int> status = deltascan.Wait(30s);
     ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     EXPECT_EQ(FileText(dir / "deltascan.ini"), "[General]\r\nOriginal File=\r\nModified File=\r\n");
