@@ -16,6 +16,15 @@
 
 int main(int argc, char** argv) {
     using namespace vantelm;
+    // Qt aborts with a message about plugins when it finds no display; say
+    // what to do instead.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr,
+                     "deltascan: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it from a desktop session, "
+                     "over ssh -X, or on a virtual display: xvfb-run -a deltascan\n");
+        return 1;
+    }
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("deltascan"));
 
