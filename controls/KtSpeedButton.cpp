@@ -311,13 +311,17 @@ void TKtSpeedButton::Paint() {
 }
 
 void TKtSpeedButton::DefaultPaint() {
+    PaintWithOwnTools([this] { PaintButton(); });
+}
+
+void TKtSpeedButton::PaintWithOwnTools(const TKtProcedure& paint) {
     // Only a paint under way has a canvas to draw on.
     if (FCanvas == nullptr) throw EAssertionFailed();
     const TCanvasToolsKeeper keeper(*FCanvas);
     FCanvas->setBrush(FBrush);
     FCanvas->setPen(FPen);
     FCanvas->setFont(font());
-    PaintButton();
+    paint();
 }
 
 void TKtSpeedButton::PaintButton() {

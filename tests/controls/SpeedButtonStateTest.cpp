@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
@@ -13,6 +14,7 @@
 
 #include "controls/ApplicationErrors.h"
 #include "controls/KtSpeedButton.h"
+#include "platform/Exceptions.h"
 #include "tests/controls/ControlsKit.h"
 
 namespace vantelm {
@@ -81,6 +83,26 @@ TEST(SpeedButtonState, OnPaintChangesAreForTheDrawingOnly) {
     test::GrabImage(button);
     EXPECT_EQ(button.State(), TButtonState::Up);
     EXPECT_FALSE(button.MouseInControl());
+}
+
+TEST(SpeedButtonState, DefaultPaintGivesTheCanvasItsToolsBack) {
+    TKtSpeedButton button;
+    button.setText("Browse");
+    bool checked = false;
+    button.OnPaint = [&](TKtSpeedButton& sender, const TKtProcedure& defaultPaint, TButtonState&, bool&, bool) {
+        QPainter& canvas = *sender.Canvas();
+        EXPECT_EQ(canvas.brush().color(), QColor(Qt::white));  // the button's own brush
+        canvas.setBrush(Qt::green);
+        canvas.setPen(Qt::blue);
+        defaultPaint();
+        EXPECT_EQ(canvas.brush().color(), QColor(Qt::green));
+        EXPECT_EQ(canvas.pen().color(), QColor(Qt::blue));
+        checked = true;
+    };
+    test::GrabImage(button);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(button.Canvas(), nullptr);
+    EXPECT_THROW(button.DefaultPaint(), EAssertionFailed);
 }
 
 TEST(SpeedButtonState, FailedPaintIsReportedAndTheButtonPaintsAgain) {
