@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
@@ -222,6 +223,32 @@ TEST(SpeedButtonState, GroupKeepsOneButtonDown) {
     TKtSpeedButton single;
     single.SetDown(true);  // no group: never down
     EXPECT_FALSE(single.Down());
+}
+
+TEST(SpeedButtonState, PressFollowsTheMouseInAndOut) {
+    TKtSpeedButton button;
+    const auto send = [&button](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, button.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&button, &event);
+    };
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    EXPECT_EQ(button.State(), TButtonState::Down);
+    send(QEvent::MouseMove, {60, 5}, Qt::LeftButton);
+    EXPECT_EQ(button.State(), TButtonState::Up);
+    send(QEvent::MouseMove, {6, 5}, Qt::LeftButton);
+    EXPECT_EQ(button.State(), TButtonState::Down);
+    send(QEvent::MouseButtonRelease, {6, 5}, Qt::NoButton);
+    EXPECT_EQ(button.State(), TButtonState::Up);
+    EXPECT_EQ(clicks.count(), 1);
+
+    // The space key presses it too, and a paint meanwhile keeps it pressed.
+    QTest::keyPress(&button, Qt::Key_Space);
+    test::GrabImage(button);
+    EXPECT_EQ(button.State(), TButtonState::Down);
+    QTest::keyRelease(&button, Qt::Key_Space);
+    EXPECT_EQ(button.State(), TButtonState::Up);
+    EXPECT_EQ(clicks.count(), 2);
 }
 
 TEST(SpeedButtonState, NotificationNamingAnUngroupedDownButtonRaisesIt) {
