@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "controls/ApplicationErrors.h"
 #include "controls/KtGlyphs.h"
 #include "platform/Exceptions.h"
