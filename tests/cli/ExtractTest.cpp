@@ -278,6 +278,35 @@ TEST_F(ExtractTest, ExistingFilesAndLinksAreNotWrittenThrough) {
     EXPECT_EQ(FilesIn(dir / "out"), (std::vector<std::string>{"a.txt", "b.txt", "c.txt"}));
 }
 
+TEST_F(ExtractTest, PackedSizesTheTableClaimsAreBoundedAndNamed) {
+    const Bytes packed = Compress(PatternBytes(100, 1));
+    struct Case {
+        std::string archive;
+        Bytes bytes;
+        std::string entry;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"bomb.lod", OldLod({{"ok.txt", PatternBytes(5, 2)}, {"bomb.txt", NoiseBytes(1024, 3), 1 << 30, true}}),
+         "bomb.txt", "vantelm: bomb.txt: Packed data of 1024 bytes cannot unpack to the 1073741824 bytes claimed\n"},
+        {"short.lod", OldLod({{"short.txt", packed, 99, true}}), "short.txt",
+         "vantelm: short.txt: Packed data unpacks to more than"},
+        {"bomb.snd", Snd({{"boom", packed, 1 << 30}}, true), "boom", "vantelm: boom: Packed data of"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        WriteFileBytes(dir / c.archive, c.bytes);
+        const std::vector<std::string> runs[] = {{"extract", dir / c.archive, "-C", dir / "out"},
+                                                 {"show", dir / c.archive, c.entry}};
+        for (const auto& args : runs) {
+            const ProgramResult r = Vantelm(args);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+        }
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
 TEST_F(ExtractTest, ShowDescribesTheEntryAndItsRecord) {
     const std::string bitmaps = MakeArchive(kBitmaps, "b");
     WriteFileBytes(dir / "stone.bmp", EightBitBmp(16, 16, 4));
