@@ -62,7 +62,7 @@ private:
         if (FArchive && (FArchive->Files().FindByName(name, index) || FArchive->Files().FindByName(name + ".act", index))) {
             const std::string stored = FArchive->GetName(index);
             return ForEntry(stored, [&] {
-                const TKtEntryRecord palette = ReadEntryRecord(*FArchive, index);
+                const TKtEntryRecord palette = TKtEntryReader(*FArchive).Record(index);
                 return DecodePalette(palette.Info, palette.Bytes);
             });
         }
@@ -95,8 +95,8 @@ std::vector<uint8_t> DecodedFile(const TKtEntryRecord& record, SpritePalettes& p
 }
 
 // Names every file and checks the run as a whole before anything is written.
-std::vector<PlannedFile> Plan(TKtQvArchive& archive, const std::vector<int32_t>& indices, bool raw,
-                              std::ostream& err) {
+std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
+                              bool raw, std::ostream& err) {
     const TKtEntryContext context = ContextOf(archive);
     std::vector<PlannedFile> plan;
     std::string changed;
@@ -106,7 +106,7 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, const std::vector<int32_t>&
             file.fileName = SafeFileName(file.stored);
         } else {
             const TKtDecodedName decoded = ForEntry(file.stored, [&] {
-                const TKtEntryRecord record = ReadEntryRecord(archive, index);
+                const TKtEntryRecord record = reader.Record(index);
                 return DecodedNameFor(context, record.Info, file.stored);
             });
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
@@ -145,7 +145,8 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     const auto archive = OpenByExtension(options.archive, TKtVariant::Adder);
     const std::vector<int32_t> indices =
         options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
-    const std::vector<PlannedFile> plan = Plan(*archive, indices, options.raw, err);
+    TKtEntryReader reader(*archive);
+    const std::vector<PlannedFile> plan = Plan(*archive, reader, indices, options.raw, err);
 
     TerminalProgress progress(err, STDERR_FILENO);
     SpritePalettes palettes(options.palettes, err, progress);
@@ -156,12 +157,12 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     progress.Show();
     for (const PlannedFile& file : plan) {
         const std::vector<uint8_t> bytes = ForEntry(file.stored, [&] {
-            if (options.raw) return ReadStoredBytes(*archive, file.index);
-            return DecodedFile(ReadEntryRecord(*archive, file.index), palettes);
+            if (options.raw) return reader.StoredBytes(file.index);
+            return DecodedFile(reader.Record(file.index), palettes);
         });
         folder.Write(file.fileName, bytes, options.overwrite);
         progress.Hide();
-        out << shownFolder << ShownName(file.fileName) << '\n' << std::flush;
+        out << shownFolder << ShownName(file.fileName) << '\n';
         progress.Show();
         progress.StepIt();
     }

@@ -68,7 +68,7 @@ int RunShow(const ShowOptions& options, std::ostream& out) {
     const int32_t index = FindEntries(*archive, {options.name}).front();
     TKtRecordInfo info;
     try {
-        info = ReadEntryRecord(*archive, index).Info;
+        info = TKtEntryReader(*archive).Record(index).Info;
     } catch (const Exception& failure) {
         throw Exception(ShownName(archive->GetName(index)) + ": " + failure.Message());
     }
