@@ -94,9 +94,10 @@ std::vector<uint8_t> DecodedFile(const TKtEntryRecord& record, SpritePalettes& p
     }
 }
 
-// Names every file and checks the run as a whole before anything is written.
+// Names every file and checks the run as a whole before anything is
+// written. Decoded names need each record read, which counts as progress.
 std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
-                              bool raw, std::ostream& err) {
+                              bool raw, std::ostream& err, TerminalProgress& progress) {
     const TKtEntryContext context = ContextOf(archive);
     std::vector<PlannedFile> plan;
     std::string changed;
@@ -110,11 +111,15 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
                 return DecodedNameFor(context, record.Info, file.stored);
             });
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
-            if (decoded.AddsBeside)
+            if (decoded.AddsBeside) {
+                progress.Hide();
                 err << "vantelm: warning: the palette " << ShownName(file.stored) << " is written as "
                     << ShownName(decoded.FileName) << "; adding that back stores " << ShownName(decoded.FileName)
                     << " beside " << ShownName(file.stored) << '\n';
+                progress.Show();
+            }
             file.fileName = SafeFileName(decoded.FileName);
+            progress.StepIt();
         }
         plan.push_back(std::move(file));
     }
@@ -146,15 +151,16 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     const std::vector<int32_t> indices =
         options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
     TKtEntryReader reader(*archive);
-    const std::vector<PlannedFile> plan = Plan(*archive, reader, indices, options.raw, err);
-
     TerminalProgress progress(err, STDERR_FILENO);
+    const auto steps = static_cast<int32_t>(indices.size() * (options.raw ? 1 : 2));
+    progress.SetMax(steps);
+    progress.Show();
+    const std::vector<PlannedFile> plan = Plan(*archive, reader, indices, options.raw, err, progress);
+
     SpritePalettes palettes(options.palettes, err, progress);
     OutputFolder folder(options.folder.empty() ? "." : options.folder);
     const std::string shownFolder =
         options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
-    progress.SetMax(static_cast<int32_t>(plan.size()));
-    progress.Show();
     for (const PlannedFile& file : plan) {
         const std::vector<uint8_t> bytes = ForEntry(file.stored, [&] {
             if (options.raw) return reader.StoredBytes(file.index);
