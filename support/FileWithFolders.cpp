@@ -12,6 +12,12 @@ bool CreateFolderPath(const std::string& folder) {
     return CreateDirectoryA(folder.c_str());
 }
 
+std::string PathToCreate(const std::string& fileName) {
+    const std::string folder = ExtractFilePath(fileName);
+    if (folder.empty() || DirectoryExists(folder)) return fileName;
+    return ExpandFileName(fileName);
+}
+
 THandle CreateFileWithFolders(const std::string& fileName, uint32_t desiredAccess, uint32_t shareMode,
                               SECURITY_ATTRIBUTES* securityAttributes, uint32_t creationDisposition,
                               uint32_t flagsAndAttributes, THandle templateFile) {
@@ -20,11 +26,7 @@ THandle CreateFileWithFolders(const std::string& fileName, uint32_t desiredAcces
     if (!mayCreate)
         return CreateFileA(fileName.c_str(), desiredAccess, shareMode, securityAttributes,
                            creationDisposition, flagsAndAttributes, templateFile);
-    // The folders are made with ".." taken as text, as Windows takes it. The
-    // system would take "missing/.." as a step into a folder that is not
-    // there, so the file is created at the same resolved path the folders
-    // were made for.
-    const std::string path = fileName.empty() ? fileName : ExpandFileName(fileName);
+    const std::string path = PathToCreate(fileName);
     if (!CreateFolderPath(ExtractFilePath(path))) return INVALID_HANDLE_VALUE;
     return CreateFileA(path.c_str(), desiredAccess, shareMode, securityAttributes, creationDisposition,
                        flagsAndAttributes, templateFile);

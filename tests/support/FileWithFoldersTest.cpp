@@ -114,6 +114,22 @@ TEST_F(FileWithFoldersTest, DotDotStepsBackAsTextBeforeAnythingIsMade) {
     EXPECT_EQ(ReadFileBytes(dir / "existing/file.bin"), TextBytes("a file"));
 }
 
+TEST_F(FileWithFoldersTest, AFolderThatExistsKeepsThePathTheSystemReaches) {
+    // link/.. is "existing" to the system and dir as text. A create call must
+    // reach the file that an open of the same path reads.
+    std::filesystem::create_directory(dir / "existing/inner");
+    std::filesystem::create_directory_symlink(dir / "existing/inner", dir / "link");
+    const std::string path = dir / "link/../file.bin";
+    EXPECT_EQ(PathToCreate(path), path);
+    const THandle handle = CreateFileWithFolders(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    CloseHandle(handle);
+    EXPECT_FALSE(FileExists(dir / "file.bin"));
+    EXPECT_EQ(ReadFileBytes(dir / "existing/file.bin"), TextBytes("a file"));
+    EXPECT_EQ(PathToCreate(dir / "missing/../file.bin"), dir / "file.bin");
+}
+
 TEST_F(FileWithFoldersTest, AFolderThatCannotBeMadeLeavesItsErrorForTheCaller) {
     SetLastError(0);
     EXPECT_EQ(CreateFileWithFolders(dir / "existing/file.bin/sub/f.bin", GENERIC_READ | GENERIC_WRITE,
