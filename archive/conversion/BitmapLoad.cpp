@@ -22,7 +22,7 @@ QImage Decode(TStream& stream) {
     QImageReader reader(&device, "bmp");
     QImage image;
     const bool loaded = reader.read(&image);
-    device.RethrowFailure();
+    device.FinishReading();
     if (!loaded || image.isNull()) RaiseInvalidBitmap();
     return image;
 }

@@ -7,7 +7,9 @@
 #include "archive/conversion/BitmapLoad.h"
 #include "archive/conversion/BmpHeader.h"
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
 namespace vantelm::test {
@@ -100,6 +102,46 @@ TEST(LoadBitmapTest, BitmapInTheMiddleOfAStreamLoadsFromThePosition) {
     TKtBitmap into;
     EXPECT_EQ(LoadBitmap(*stream, &into), nullptr);
     EXPECT_EQ(into.Row(1)[2], 6);
+}
+
+// A file stream that counts its reads: each is a system call.
+class CountingFileStream : public TFileStream {
+public:
+    explicit CountingFileStream(const std::string& path) : TFileStream(path, fmOpenRead) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        ++Reads;
+        return TFileStream::Read(buffer, count);
+    }
+    int64_t Reads = 0;
+};
+
+TEST(LoadBitmapTest, RunLengthEncodedFileIsReadInBlocksAndTheStreamLeftWhereTheBitmapEnds) {
+    // 300 x 300 in runs of one pixel: about 180 KB that Qt takes a byte at a time.
+    constexpr int32_t kSide = 300;
+    Bytes encoded;
+    std::vector<uint8_t> expected;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            const auto index = static_cast<uint8_t>((x * 3 + y) % 7);
+            encoded.insert(encoded.end(), {1, index});
+            expected.push_back(index);
+        }
+        encoded.insert(encoded.end(), {0, static_cast<uint8_t>(y + 1 == kSide ? 1 : 0)});
+    }
+    const Bytes file = BmpBuilder(kSide, kSide, 8).Palette(RampPalette(7)).Rle8(encoded).Build();
+    const TempDir dir;
+    const std::string path = dir / "runs.bmp";
+    WriteFileBytes(path, ByteBuilder().Text("lead").Raw(file).Text("trailing").Build());
+
+    CountingFileStream stream(path);
+    stream.SetPosition(4);
+    const auto bitmap = LoadBitmap(stream);
+    EXPECT_LE(stream.Reads, 40) << "reads grow with the file's size over a block, not with its bytes";
+    EXPECT_EQ(stream.Position(), 4 + static_cast<int64_t>(file.size()));
+    // Rows are stored bottom-up.
+    for (int32_t y = 0; y < kSide; y += 37)
+        for (int32_t x = 0; x < kSide; x += 11)
+            ASSERT_EQ(bitmap->Row(kSide - 1 - y)[x], expected[static_cast<size_t>(y * kSide + x)]) << x << "," << y;
 }
 
 TEST(LoadBitmapTest, FailureLeavesTheGivenBitmapAsItWas) {
