@@ -33,6 +33,13 @@ private:
 // with the files (a video archive holds files of a gigabyte).
 constexpr int64_t kPieceSize = 1024 * 1024;
 
+// The first count bytes of a scratch buffer, which grows to the largest piece
+// met so far and no further: archives of small files never touch more.
+std::span<uint8_t> ScratchOf(TMemoryStream& buffer, size_t count) {
+    if (buffer.Size() < static_cast<int64_t>(count)) buffer.SetSize(static_cast<int64_t>(count));
+    return buffer.Bytes().first(count);
+}
+
 // Writing the mod archive over an input would destroy what it is read from:
 // the original is not even open while the export writes.
 void RefuseInputAsTarget(const std::string& originalPath, const std::string& modifiedPath,
@@ -144,8 +151,6 @@ bool TArchiveComparer::TakeFreshness(const std::string& originalPath, const std:
 bool TArchiveComparer::CompareFiles(TRun& run) {
     run.ModifiedBuffer = std::make_unique<TMemoryStream>();
     run.OriginalBuffer = std::make_unique<TMemoryStream>();
-    run.ModifiedBuffer->SetSize(kPieceSize);
-    run.OriginalBuffer->SetSize(kPieceSize);
     run.ModifiedReader = std::make_unique<TStoredReader>(run.Modified->Files());
     run.OriginalReader = std::make_unique<TStoredReader>(run.Original->Files());
     const int32_t count = run.Modified->Count();
@@ -190,10 +195,10 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
     if (same) run.OriginalReader->Start(match, size);
     for (int64_t done = 0; done < size;) {
         const auto piece = static_cast<size_t>(std::min<int64_t>(size - done, kPieceSize));
-        const std::span<uint8_t> modifiedBytes = run.ModifiedBuffer->Bytes().first(piece);
+        const std::span<uint8_t> modifiedBytes = ScratchOf(*run.ModifiedBuffer, piece);
         run.ModifiedReader->ReadPiece(modifiedBytes);
         if (same) {
-            const std::span<uint8_t> originalBytes = run.OriginalBuffer->Bytes().first(piece);
+            const std::span<uint8_t> originalBytes = ScratchOf(*run.OriginalBuffer, piece);
             run.OriginalReader->ReadPiece(originalBytes);
             same = std::memcmp(modifiedBytes.data(), originalBytes.data(), piece) == 0;
         }
