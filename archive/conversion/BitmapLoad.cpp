@@ -4,6 +4,7 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/conversion/BmpHeader.h"
+#include "archive/conversion/Rle8Pixels.h"
 #include "archive/conversion/StreamDevice.h"
 #include "platform/MemoryStream.h"
 #include "support/ReplaceStream.h"
@@ -57,7 +58,9 @@ std::unique_ptr<TKtBitmap> LoadBitmap(TStream& stream, TKtBitmap* into) {
     if (dib.Compression == kBiBitFields) ReadMasks(stream, start, dib);
 
     QImage image;
-    if (n == kHeadersSize) {
+    if (std::optional<QImage> decoded = DecodeWellFormedRle8(stream, start, header)) {
+        image = std::move(*decoded);
+    } else if (n == kHeadersSize) {
         TKtReplaceStream shown(TKtHeldStream<TStream>::Borrow(stream),
                                TKtHeldStream<TMemoryStream>::Own(std::move(block)), start);
         image = Decode(shown);

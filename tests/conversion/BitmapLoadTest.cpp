@@ -2,7 +2,12 @@
 // more than the file holds.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
+#include <cstring>
+#include <random>
 
 #include "archive/conversion/BitmapLoad.h"
 #include "archive/conversion/BmpHeader.h"
@@ -142,6 +147,76 @@ TEST(LoadBitmapTest, RunLengthEncodedFileIsReadInBlocksAndTheStreamLeftWhereTheB
     for (int32_t y = 0; y < kSide; y += 37)
         for (int32_t x = 0; x < kSide; x += 11)
             ASSERT_EQ(bitmap->Row(kSide - 1 - y)[x], expected[static_cast<size_t>(y * kSide + x)]) << x << "," << y;
+}
+
+// QImage's own == looks indices up in the colour table, and indices past
+// its end are what this compares too.
+bool SameIndexedImage(const QImage& a, const QImage& b) {
+    if (a.format() != QImage::Format_Indexed8 || b.format() != a.format() || a.size() != b.size() ||
+        a.colorTable() != b.colorTable())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width())) != 0) return false;
+    return true;
+}
+
+// Random RLE8 files, with every way of ending the last row and palettes of
+// every length: the bitmap and where the stream is left must be what Qt's
+// reader makes of them. A few are damaged (a byte changed, cut short) and
+// must only load or be refused.
+TEST(LoadBitmapTest, RunLengthEncodedFilesLoadAsQtReadsThem) {
+    std::mt19937 random(17);
+    auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    int decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const auto width = static_cast<int32_t>(1 + below(40)), height = static_cast<int32_t>(1 + below(12));
+        Bytes encoded;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width;) {
+                const auto count = static_cast<uint8_t>(std::min<uint32_t>(1 + below(12), width - x));
+                if (count >= 3 && below(3) == 0) {  // absolute, padded to a word
+                    encoded.insert(encoded.end(), {0, count});
+                    for (int i = 0; i < count; ++i) encoded.push_back(static_cast<uint8_t>(below(256)));
+                    if (count % 2 == 1) encoded.push_back(0);
+                } else {
+                    encoded.insert(encoded.end(), {count, static_cast<uint8_t>(below(256))});
+                }
+                x += count;
+            }
+            const bool last = y + 1 == height;
+            const uint32_t ending = below(4);  // end of line, end of bitmap, both, nothing (last row only)
+            if (!last || ending == 0 || ending == 2) encoded.insert(encoded.end(), {0, 0});
+            if (last && (ending == 1 || ending == 2)) encoded.insert(encoded.end(), {0, 1});
+        }
+        const uint32_t damage = below(8);
+        if (damage == 0) encoded[below(static_cast<uint32_t>(encoded.size()))] = static_cast<uint8_t>(below(4));
+        if (damage == 1) encoded.resize(below(static_cast<uint32_t>(encoded.size())));
+        const int entries = below(2) == 0 ? 256 : static_cast<int>(1 + below(256));
+        Bytes file = BmpBuilder(width, height, 8).Palette(RampPalette(entries)).Rle8(encoded).Build();
+        file.insert(file.end(), {'t', 'a', 'i', 'l'});
+
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImage byQt;
+        const bool qtRead = QImageReader(&buffer, "bmp").read(&byQt);
+        auto stream = MemoryStreamOf(file);
+        if (damage <= 1) {
+            // Qt leaves the pixels that damaged runs never reach as its
+            // memory held them: only that it loads or refuses is certain.
+            try {
+                LoadBitmap(*stream);
+            } catch (const EInvalidGraphic&) {
+            }
+            continue;
+        }
+        const std::unique_ptr<TKtBitmap> ours = LoadBitmap(*stream);
+        ASSERT_TRUE(qtRead) << "round " << round;
+        ASSERT_TRUE(SameIndexedImage(ours->Image(), byQt)) << "round " << round;
+        ASSERT_EQ(stream->Position(), buffer.pos()) << "round " << round;
+        ++decoded;
+    }
+    EXPECT_GT(decoded, 2000);
 }
 
 TEST(LoadBitmapTest, FailureLeavesTheGivenBitmapAsItWas) {
