@@ -15,7 +15,7 @@ namespace vantelm {
 namespace {
 
 constexpr int64_t kFileHeaderSize = 14;
-constexpr size_t kCompressionAt = 30, kImageSizeAt = 34, kHeightAt = 22, kColoursUsedAt = 46;
+constexpr size_t kWidthAt = 18, kHeightAt = 22, kCompressionAt = 30, kImageSizeAt = 34, kColoursUsedAt = 46;
 constexpr uint32_t kMaxPaletteEntries = 256;
 constexpr int64_t kBlockSize = 64 * 1024;
 
@@ -84,15 +84,16 @@ bool DecodeRows(TBlockReader& in, QImage& image) {
 }
 
 // Qt's colour table for the file: its headers and palette with a single
-// uncompressed row of pixels, read by Qt.
+// uncompressed pixel, read by Qt.
 std::optional<QList<QRgb>> ColourTable(TStream& stream, int64_t start, const TKtBmpHeader& header) {
-    const int64_t rowBytes = (static_cast<int64_t>(header.Width) + 3) / 4 * 4;
-    std::vector<uint8_t> file(header.PixelOffset + static_cast<size_t>(rowBytes), 0);
+    constexpr size_t kOnePixelRow = 4;
+    std::vector<uint8_t> file(header.PixelOffset + kOnePixelRow, 0);
     stream.SetPosition(start);
     if (stream.Read(file.data(), header.PixelOffset) != header.PixelOffset) return std::nullopt;
+    PutI32LE(file, kWidthAt, 1);
+    PutI32LE(file, kHeightAt, 1);
     PutU32LE(file, kCompressionAt, 0);
     PutU32LE(file, kImageSizeAt, 0);
-    PutI32LE(file, kHeightAt, 1);
     QByteArray bytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -101,28 +102,34 @@ std::optional<QList<QRgb>> ColourTable(TStream& stream, int64_t start, const TKt
     return row.colorTable();
 }
 
-}  // namespace
-
-std::optional<QImage> DecodeWellFormedRle8(TStream& stream, int64_t start, const TKtBmpHeader& header) {
+std::optional<QImage> TryDecode(TStream& stream, int64_t start, const TKtBmpHeader& header) {
     if (header.Compression != kBiRle8 || header.InfoSize < 40 || header.Height <= 0) return std::nullopt;
     // The palette must lie between the headers and the pixels, whole.
     uint8_t used[4] = {};
     stream.SetPosition(start + static_cast<int64_t>(kColoursUsedAt));
-    if (stream.Read(used, 4) != 4) return stream.SetPosition(start), std::nullopt;
+    if (stream.Read(used, 4) != 4) return std::nullopt;
     const uint32_t colours = GetU32LE(used, 0) == 0 ? kMaxPaletteEntries : GetU32LE(used, 0);
     if (colours > kMaxPaletteEntries ||
         header.PixelOffset != kFileHeaderSize + header.InfoSize + 4 * static_cast<int64_t>(colours))
-        return stream.SetPosition(start), std::nullopt;
+        return std::nullopt;
 
     const std::optional<QList<QRgb>> colourTable = ColourTable(stream, start, header);
-    if (!colourTable) return stream.SetPosition(start), std::nullopt;
+    if (!colourTable) return std::nullopt;
     QImage image(header.Width, header.Height, QImage::Format_Indexed8);
-    if (image.isNull()) return stream.SetPosition(start), std::nullopt;
+    if (image.isNull()) return std::nullopt;
     stream.SetPosition(start + header.PixelOffset);
     TBlockReader in(stream);
-    if (!DecodeRows(in, image)) return stream.SetPosition(start), std::nullopt;
+    if (!DecodeRows(in, image)) return std::nullopt;
     image.setColorTable(*colourTable);
     stream.SetPosition(start + header.PixelOffset + in.Taken());
+    return image;
+}
+
+}  // namespace
+
+std::optional<QImage> DecodeWellFormedRle8(TStream& stream, int64_t start, const TKtBmpHeader& header) {
+    std::optional<QImage> image = TryDecode(stream, start, header);
+    if (!image) stream.SetPosition(start);
     return image;
 }
 
