@@ -89,6 +89,19 @@ TEST(LoadBitmapTest, RunLengthEncodedFileLoads) {
     EXPECT_EQ(Bytes(bitmap->Row(0).begin(), bitmap->Row(0).end()), (Bytes{1, 1, 1, 2, 0, 2}));
 }
 
+TEST(LoadBitmapTest, PixelsThatRunsSkipAreZero) {
+    // 6 x 3, rows bottom-up: row 2 two of index 4 and an early end of line;
+    // row 1 a delta of 3 right and 1 up, one of index 5 at (3, 0), end of bitmap.
+    const Bytes encoded = {2, 4, 0, 0, 0, 2, 3, 1, 1, 5, 0, 1};
+    const Bytes file = BmpBuilder(6, 3, 8).Palette(RampPalette(8)).Rle8(encoded).Build();
+    for (int load = 0; load < 3; ++load) {
+        const auto bitmap = Load(file);
+        EXPECT_EQ(Bytes(bitmap->Row(2).begin(), bitmap->Row(2).end()), (Bytes{4, 4, 0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(bitmap->Row(1).begin(), bitmap->Row(1).end()), (Bytes{0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(bitmap->Row(0).begin(), bitmap->Row(0).end()), (Bytes{0, 0, 0, 5, 0, 0}));
+    }
+}
+
 TEST(LoadBitmapTest, WrongImageSizeFieldOfAnUncompressedFileDoesNotMatter) {
     const auto indices = Sequence(4 * 4, 3);
     Bytes file = BmpBuilder(4, 4, 8).Palette(RampPalette(3)).Pixels(indices).Build();
