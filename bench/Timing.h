@@ -58,4 +58,13 @@ private:
     Elapsed FFloor;
 };
 
+// What BENCHMARK_MAIN does, for mains that first look for options of their own.
+inline int RunBenchmarks(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace vantelm::bench

@@ -30,10 +30,15 @@ private:
     bool& FFlag;
 };
 
-bool SameBytes(const TMemoryStream& a, const TMemoryStream& b) {
-    const auto x = a.Bytes();
-    const auto y = b.Bytes();
-    return x.size() == y.size() && (x.empty() || std::memcmp(x.data(), y.data(), x.size()) == 0);
+// Stored bytes are compared a piece at a time, so that memory does not grow
+// with the files (a video archive holds files of a gigabyte).
+constexpr int64_t kPieceSize = 1024 * 1024;
+
+// The first count bytes of a scratch buffer, which grows to the largest piece
+// met so far and no further: archives of small files never touch more.
+std::span<uint8_t> ScratchOf(TMemoryStream& buffer, size_t count) {
+    if (buffer.Size() < static_cast<int64_t>(count)) buffer.SetSize(static_cast<int64_t>(count));
+    return buffer.Bytes().first(count);
 }
 
 // Writing the mod archive over an input would destroy what it is read from:
@@ -168,8 +173,9 @@ bool TArchiveComparer::CompareFiles(TRun& run) {
 // Each modified file is held against one original file: the one at the same
 // index when the names agree there (no lookup while both archives keep the
 // same order), else the one of that name. Sizes first, so the original's
-// bytes are read only when they can still be equal; the modified bytes are
-// always read, so a damaged entry in the modified archive never goes unseen.
+// bytes are read only when they can still be equal, and only up to the
+// first difference; the modified bytes are always read whole, so a damaged
+// entry in the modified archive never goes unseen.
 std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index, const std::string& name) {
     TKtQvFiles& modified = run.Modified->Files();
     TKtQvFiles& original = run.Original->Files();
@@ -186,11 +192,21 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
     else if (modified.UnpackedSize(index) != original.UnpackedSize(match))
         reason = TListReason::UnpackedSize;
 
-    run.ModifiedReader->Read(index, size, *run.ModifiedBuffer);
-    if (!reason) {
-        run.OriginalReader->Read(match, size, *run.OriginalBuffer);
-        if (!SameBytes(*run.ModifiedBuffer, *run.OriginalBuffer)) reason = TListReason::Content;
+    run.ModifiedReader->Start(index, size);
+    bool same = !reason;
+    if (same) run.OriginalReader->Start(match, size);
+    for (int64_t done = 0; done < size;) {
+        const auto piece = static_cast<size_t>(std::min<int64_t>(size - done, kPieceSize));
+        const std::span<uint8_t> modifiedBytes = ScratchOf(*run.ModifiedBuffer, piece);
+        run.ModifiedReader->ReadPiece(modifiedBytes);
+        if (same) {
+            const std::span<uint8_t> originalBytes = ScratchOf(*run.OriginalBuffer, piece);
+            run.OriginalReader->ReadPiece(originalBytes);
+            same = std::memcmp(modifiedBytes.data(), originalBytes.data(), piece) == 0;
+        }
+        done += static_cast<int64_t>(piece);
     }
+    if (!reason && !same) reason = TListReason::Content;
     return reason;
 }
 

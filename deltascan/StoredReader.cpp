@@ -81,9 +81,15 @@ TStoredReader::TStoredReader(TKtQvFiles& files)
 
 TStoredReader::~TStoredReader() = default;
 
-void TStoredReader::Read(int32_t index, int32_t size, TMemoryStream& into) {
-    FStream->SetPosition(FFiles.DataOffset(index));
-    ReadIntoMemory(TKtVariant::Comparer, *FStream, into, size);
+void TStoredReader::Start(int32_t index, int32_t size) {
+    const int64_t position = FFiles.DataOffset(index);
+    if (size < 0 || position < 0 || FStream->Size() - position < size)
+        RaiseShortRead(TKtVariant::Comparer, size, position);
+    FStream->SetPosition(position);
+}
+
+void TStoredReader::ReadPiece(std::span<uint8_t> into) {
+    ReadOrFail(TKtVariant::Comparer, *FStream, into.data(), static_cast<int64_t>(into.size()));
 }
 
 }  // namespace vantelm

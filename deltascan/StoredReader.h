@@ -1,14 +1,14 @@
 // Reading the stored bytes of many files of one archive in a row, as a
-// comparison does.
+// comparison does, each file in pieces of the caller's choosing.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace vantelm {
 
 class TKtQvFiles;
-class TMemoryStream;
 
 // Reads through a single handle on the archive file for as long as it
 // lives. OpenStoredData opens the file anew for every file, and with small
@@ -24,10 +24,13 @@ public:
     TStoredReader(const TStoredReader&) = delete;
     TStoredReader& operator=(const TStoredReader&) = delete;
 
-    // Sizes `into` to size bytes and fills it with the stored bytes of the
-    // file at index, or raises the comparer's short-read error when the
-    // archive file does not hold them.
-    void Read(int32_t index, int32_t size, TMemoryStream& into);
+    // Makes the stored bytes of the file at index the ones ReadPiece reads,
+    // after checking that the archive file holds size of them; raises the
+    // comparer's short-read error when it does not.
+    void Start(int32_t index, int32_t size);
+    // The next bytes of the file started last, as many as `into` holds; the
+    // comparer's short-read error when the archive file ends first.
+    void ReadPiece(std::span<uint8_t> into);
 
 private:
     class TArchiveStream;

@@ -4,6 +4,7 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/conversion/BmpHeader.h"
+#include "archive/conversion/Rle8Pixels.h"
 #include "archive/conversion/StreamDevice.h"
 #include "platform/MemoryStream.h"
 #include "support/ReplaceStream.h"
@@ -19,12 +20,20 @@ constexpr size_t kCompressionAt = 30;
 constexpr size_t kImageSizeAt = 34;
 constexpr int64_t kMasksAt = 54;      // after a BITMAPINFOHEADER, inside the longer headers
 
-QImage Decode(TStream& stream) {
+QImage Decode(TStream& stream, const TKtBmpHeader& header) {
     TKtStreamDevice device(stream);
     QImageReader reader(&device, "bmp");
     QImage image;
+    // Qt leaves the pixels that runs skip (a delta, a line or the bitmap
+    // ended early, the file cut short) as its memory held them, and they
+    // would go into the record; it fills an image of the right size and
+    // format that it is handed, so it is handed one of zeros.
+    if ((header.Compression == kBiRle8 || header.Compression == kBiRle4) && header.Height > 0) {
+        image = QImage(header.Width, header.Height, QImage::Format_Indexed8);
+        image.fill(0);
+    }
     const bool loaded = reader.read(&image);
-    device.RethrowFailure();
+    device.FinishReading();
     if (!loaded || image.isNull()) RaiseInvalidBitmap();
     return image;
 }
@@ -62,12 +71,14 @@ std::unique_ptr<TKtBitmap> LoadBitmap(TStream& stream, TKtBitmap* into) {
     if (dib.Compression == kBiBitFields) ReadMasks(stream, start, dib);
 
     QImage image;
-    if (n == kHeadersSize) {
+    if (std::optional<QImage> decoded = DecodeWellFormedRle8(stream, start, header)) {
+        image = std::move(*decoded);
+    } else if (n == kHeadersSize) {
         TKtReplaceStream shown(TKtHeldStream<TStream>::Borrow(stream),
                                TKtHeldStream<TMemoryStream>::Own(std::move(block)), start);
-        image = Decode(shown);
+        image = Decode(shown, header);
     } else {
-        image = Decode(stream);
+        image = Decode(stream, header);
     }
     TKtBitmap loaded = TKtBitmap::FromDecoded(image, dib);
     if (into == nullptr) return std::make_unique<TKtBitmap>(std::move(loaded));

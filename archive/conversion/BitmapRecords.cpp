@@ -46,6 +46,16 @@ void WriteOldPixels(const TKtBitmap& bitmap, TMemoryStream& record, int64_t byte
     }
 }
 
+// Level 0 goes from the 8-bit rows themselves, not from a copy of them: the
+// record then costs the image's memory once, not twice.
+void WriteLevels(TStream& out, const TKtBitmap& indexed, std::span<const uint8_t> smaller) {
+    for (int32_t y = 0; y < indexed.Height(); ++y) {
+        const std::span<const uint8_t> row = indexed.Row(y);
+        out.WriteBuffer(row.data(), static_cast<int64_t>(row.size()));
+    }
+    out.WriteBuffer(smaller.data(), static_cast<int64_t>(smaller.size()));
+}
+
 bool HasSmallerLevels(const TKtBitmap& bitmap, uint8_t typeIndex) {
     return typeIndex == 1 && (bitmap.Width() & 7) == 0 && (bitmap.Height() & 7) == 0;
 }
@@ -71,17 +81,14 @@ void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t t
 
     const bool levels = HasSmallerLevels(bitmap, typeIndex);
     const int32_t pixels = WrapMul(width, height);
-    int64_t total = static_cast<int64_t>(width) * height;
-    if (levels) total += total / 4 + total / 16 + total / 64;
+    const int64_t levelZero = static_cast<int64_t>(width) * height;
+    const int64_t total = levels ? levelZero + levelZero / 4 + levelZero / 16 + levelZero / 64 : levelZero;
 
     const TKtBitmap work = ReduceTo8Bit(bitmap);
     const QList<QRgb> palette = work.Palette();
     const std::span<const QRgb> paletteEntries = EntriesOf(palette);
-    std::vector<uint8_t> data(static_cast<size_t>(total));
-    BitmapToBuffer(data, work);
-    if (levels)
-        DrawSmallerLevels(bitmap, paletteEntries, kSmallerLevels,
-                          std::span(data).subspan(static_cast<size_t>(width) * static_cast<size_t>(height)));
+    std::vector<uint8_t> smaller(static_cast<size_t>(total - levelZero));
+    if (levels) DrawSmallerLevels(bitmap, paletteEntries, kSmallerLevels, smaller);
 
     const int64_t header = AppendZeros(record, kHeaderSize);
     PutI32LE(BytesFrom(record, header), kPixelCountAt, pixels);
@@ -89,10 +96,12 @@ void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t t
     PutI16LE(BytesFrom(record, header), kHeightAt, static_cast<int16_t>(height));
     int64_t stored = total;
     if (total <= kMaxUnpackedRecordData) {
-        record.WriteBuffer(data.data(), total);
+        WriteLevels(record, work, smaller);
     } else {
         PutI32LE(BytesFrom(record, header), kUnpackedLengthAt, Wrap32(total));
-        stored = ZlibPackInto(record, data, kZlibDefaultLevel);
+        TKtZlibPackStream packer(record, kZlibDefaultLevel);
+        WriteLevels(packer, work, smaller);
+        stored = packer.Finish();
     }
     PutI32LE(BytesFrom(record, header), kStoredLengthAt, Wrap32(stored));
     PaletteToRgb(BytesFrom(record, AppendZeros(record, kRgbPaletteSize)), paletteEntries);

@@ -1,5 +1,6 @@
 #include "archive/conversion/Levels.h"
 
+#include <new>
 #include <vector>
 
 #include "archive/conversion/Palette.h"
@@ -58,24 +59,32 @@ void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, i
     const int width = source.Width(), height = source.Height();
     const int unit = 1 << levelCount;
     if (levelCount > kMaxLevelCount || width % unit != 0 || height % unit != 0) throw EAssertionFailed();
-    size_t needed = 0;
-    for (int k = 1; k <= levelCount; ++k) needed += static_cast<size_t>(width >> k) * static_cast<size_t>(height >> k);
-    if (destination.size() < needed) throw EAssertionFailed();
+    std::vector<size_t> levelStart(static_cast<size_t>(levelCount) + 1, 0);
+    for (int k = 1; k <= levelCount; ++k)
+        levelStart[static_cast<size_t>(k)] =
+            levelStart[static_cast<size_t>(k) - 1] + static_cast<size_t>(width >> k) * static_cast<size_t>(height >> k);
+    if (destination.size() < levelStart.back()) throw EAssertionFailed();
 
-    const QImage rgb = source.Image().convertToFormat(QImage::Format_RGB32);
+    // A band of `unit` source rows makes whole rows of every level, so only
+    // one band is held in colour at a time, whatever the source's size and
+    // format; an 8-bit source stays 8-bit outside the band.
     TKtNearestColour nearest(palette);
-    std::vector<const QRgb*> rows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) rows[y] = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    std::vector<TBlockSum> sums =
-        HalvedSums(width, height, [&](int x, int y) { return TBlockSum::Of(rows[static_cast<size_t>(y)][x]); });
-    size_t at = 0;
-    for (int k = 1;; ++k) {
-        const uint32_t blockPixels = 1u << (2 * k);
-        for (const TBlockSum& sum : sums) destination[at++] = nearest.IndexOf(sum.Average(blockPixels));
-        if (k == levelCount) break;
-        const int gridWidth = width >> k;
-        sums = HalvedSums(gridWidth, height >> k,
-                          [&sums, gridWidth](int x, int y) { return sums[static_cast<size_t>(y) * gridWidth + x]; });
+    std::vector<const QRgb*> rows(static_cast<size_t>(unit));
+    for (int top = 0; top < height; top += unit) {
+        const QImage band = source.Image().copy(0, top, width, unit).convertToFormat(QImage::Format_RGB32);
+        if (band.isNull()) throw std::bad_alloc();
+        for (int y = 0; y < unit; ++y) rows[static_cast<size_t>(y)] = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        std::vector<TBlockSum> sums =
+            HalvedSums(width, unit, [&](int x, int y) { return TBlockSum::Of(rows[static_cast<size_t>(y)][x]); });
+        for (int k = 1;; ++k) {
+            const uint32_t blockPixels = 1u << (2 * k);
+            size_t at = levelStart[static_cast<size_t>(k) - 1] + static_cast<size_t>(top >> k) * static_cast<size_t>(width >> k);
+            for (const TBlockSum& sum : sums) destination[at++] = nearest.IndexOf(sum.Average(blockPixels));
+            if (k == levelCount) break;
+            const int gridWidth = width >> k;
+            sums = HalvedSums(gridWidth, unit >> k,
+                              [&sums, gridWidth](int x, int y) { return sums[static_cast<size_t>(y) * gridWidth + x]; });
+        }
     }
 }
 

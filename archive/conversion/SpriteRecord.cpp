@@ -1,7 +1,6 @@
 // The sprite record: each row's span of non-transparent pixels, packed.
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
@@ -38,10 +37,13 @@ void WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t p
     PutU16LE(bytes, kZeroWordAt, 0);
     PutU16LE(bytes, kOneWordAt, 1);
 
-    std::vector<uint8_t> runs;
+    // The runs go to the packer row by row, never gathered: the record grows
+    // behind the line table meanwhile, so the table is reached afresh each row.
+    TKtZlibPackStream packer(record, kZlibDefaultLevel);
+    uint32_t runsLength = 0;
     for (int32_t y = 0; y < height; ++y) {
         const std::span<const uint8_t> row = bitmap.Row(y);
-        const std::span<uint8_t> entry = bytes.subspan(static_cast<size_t>(kHeaderSize + kLineEntrySize * y));
+        const std::span<uint8_t> entry = BytesFrom(record, header + kHeaderSize + kLineEntrySize * y);
         const auto last = std::find_if(row.rbegin(), row.rend(), [](uint8_t p) { return p != kTransparent; });
         if (last == row.rend()) {
             PutI16LE(entry, kFirstAt, -1);
@@ -54,11 +56,12 @@ void WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t p
         // Columns beyond 32767 keep their 16 bits; only the line table reads them.
         PutU16LE(entry, kFirstAt, static_cast<uint16_t>(first - row.begin()));
         PutU16LE(entry, kLastAt, static_cast<uint16_t>(end - row.begin() - 1));
-        PutU32LE(entry, kOffsetAt, static_cast<uint32_t>(runs.size()));
-        runs.insert(runs.end(), first, end);
+        PutU32LE(entry, kOffsetAt, runsLength);
+        packer.WriteBuffer(&*first, end - first);
+        runsLength += static_cast<uint32_t>(end - first);
     }
-    PutU32LE(bytes, kRunsLengthAt, static_cast<uint32_t>(runs.size()));
-    ZlibPackInto(record, runs, kZlibDefaultLevel);
+    packer.Finish();
+    PutU32LE(BytesFrom(record, header), kRunsLengthAt, runsLength);
 }
 
 }  // namespace vantelm

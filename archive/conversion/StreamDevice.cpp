@@ -3,14 +3,14 @@
 namespace vantelm {
 
 TKtStreamDevice::TKtStreamDevice(TStream& stream) : FStream(stream), FOrigin(stream.Position()) {
-    // Unbuffered: Qt's read-ahead would move the stream past what the reader used.
-    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    open(QIODevice::ReadOnly);
 }
 
 qint64 TKtStreamDevice::size() const {
     if (FFailure) return 0;
     try {
-        return FStream.Size() - FOrigin;
+        if (!FSize) FSize = FStream.Size() - FOrigin;
+        return *FSize;
     } catch (...) {
         FFailure = std::current_exception();
         return 0;
@@ -38,8 +38,9 @@ qint64 TKtStreamDevice::readData(char* data, qint64 maxSize) {
     }
 }
 
-void TKtStreamDevice::RethrowFailure() const {
+void TKtStreamDevice::FinishReading() {
     if (FFailure) std::rethrow_exception(FFailure);
+    FStream.SetPosition(FOrigin + pos());
 }
 
 }  // namespace vantelm

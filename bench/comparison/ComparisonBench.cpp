@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "archive/common/ByteOrder.h"
+#include "bench/PeakMemory.h"
 #include "bench/Timing.h"
 #include "deltascan/ArchiveComparer.h"
 
@@ -221,15 +222,6 @@ BENCHMARK(BM_ExportChanged)->Arg(2'000)->Arg(20'000)->UseManualTime()->Unit(benc
 
 // ---- peak memory -------------------------------------------------------------
 
-int64_t StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0) return std::atoll(line.c_str() + length + 1);
-    return -1;
-}
-
 // Runs in a process of its own, started by ReportPeak, so that no memory that
 // making the archives left in the heap hides what the comparison takes.
 int PeakChild(const char* original, const char* modified) {
@@ -237,26 +229,20 @@ int PeakChild(const char* original, const char* modified) {
     TSilentProgress progress;
     TNoMessages pump;
     TArchiveComparer comparer(list, progress, pump);
-    // Writing 5 resets the peak to the current resident size (Linux 4.0 on).
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const int64_t before = StatusKiB("VmRSS:");
+    const PeakWatch peak;
     comparer.CompareAndExport(original, modified);
-    std::printf("%lld\n", static_cast<long long>(StatusKiB("VmHWM:") - before));
+    std::printf("%lld\n", static_cast<long long>(peak.RoseKiB()));
     return 0;
 }
 
 void ReportPeak(const char* title, const Shape& shape) {
     const Archives archives(shape);
-    const std::string command = fs::read_symlink("/proc/self/exe").string() + " --peak-child " + archives.original +
-                                " " + archives.modified;
-    FILE* child = ::popen(command.c_str(), "r");
-    long long rose = -1;
-    if (child == nullptr || std::fscanf(child, "%lld", &rose) != 1 || ::pclose(child) != 0) std::abort();
+    const long long rose = std::atoll(RunSelf("--peak-child " + archives.original + " " + archives.modified).c_str());
     const int64_t largest = std::max(shape.fileSize, shape.largeFileSize) / 1024;
     const int64_t archive = static_cast<int64_t>(fs::file_size(archives.modified)) / 1024;
-    std::printf("%-30s archive %7lld KiB, largest file %6lld KiB: peak rose by %7lld KiB (%.2f x largest file)\n",
+    std::printf("%-30s archive %7lld KiB, largest file %7lld KiB: peak rose by %7lld KiB (%.2f x largest file)\n",
                 title, static_cast<long long>(archive), static_cast<long long>(largest), rose,
-                static_cast<double>(rose) / static_cast<double>(largest));
+                largest > 0 ? static_cast<double>(rose) / static_cast<double>(largest) : 0.0);
 }
 
 }  // namespace
@@ -268,15 +254,14 @@ int main(int argc, char** argv) {
             return vantelm::bench::PeakChild(argv[i + 1], argv[i + 2]);
         if (std::strcmp(argv[i], "--peak-memory") == 0) {
             using vantelm::bench::Shape;
+            vantelm::bench::ReportPeak("empty archives", Shape{0, 0});
             vantelm::bench::ReportPeak("2,000 files of 100 KB", Shape{2'000, 100 * 1024});
             vantelm::bench::ReportPeak("20,000 files of 10 KB", Shape{20'000, 10 * 1024});
             vantelm::bench::ReportPeak("2,000 x 100 KB + one of 64 MB", Shape{2'000, 100 * 1024, 64 << 20});
+            vantelm::bench::ReportPeak("one file of 256 MB", Shape{0, 0, 256 << 20});
+            vantelm::bench::ReportPeak("one file of 1 GB", Shape{0, 0, 1 << 30});
             return 0;
         }
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return vantelm::bench::RunBenchmarks(argc, argv);
 }

@@ -161,6 +161,35 @@ TEST_F(CompareTest, TheSameContentPackedDifferentlyIsListed) {
     EXPECT_EQ(Texts(), (std::vector<std::string>{"a"}));
 }
 
+TEST_F(CompareTest, FilesLargerThanAPieceDifferWhereverOneByteDoes) {
+    // the bytes are compared a megabyte at a time
+    constexpr size_t kSize = 2 * 1024 * 1024 + 100;
+    const Bytes base = PatternBytes(kSize, 3);
+    struct Case {
+        const char* name;
+        size_t changedAt;  // kSize: unchanged
+    };
+    const Case cases[] = {{"first", 0}, {"lastOfAPiece", 1024 * 1024 - 1}, {"firstOfAPiece", 1024 * 1024},
+                          {"last", kSize - 1}, {"same", kSize}};
+    std::vector<TestEntry> originals, modifieds;
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        Bytes changed = base;
+        if (c.changedAt < kSize) {
+            changed[c.changedAt] ^= 0x40;
+            expected.push_back(c.name);
+        }
+        originals.push_back({c.name, base});
+        modifieds.push_back({c.name, changed});
+    }
+    original = dir / "original.lod";
+    modified = dir / "modified.lod";
+    WriteArchive(Kind::NewLod, original, originals);
+    WriteArchive(Kind::NewLod, modified, modifieds);
+    Compare();
+    EXPECT_EQ(Texts(), expected);
+}
+
 TEST_F(CompareTest, DamagedStoredDataFailsWithTheShortReadErrorAndKeepsWhatWasListed) {
     // the second modified file claims more bytes than the archive holds
     ByteBuilder damaged;

@@ -1,5 +1,6 @@
 // The comparison's reader of stored bytes gives what OpenStoredData gives,
-// in any order of files, across the edges of its read-ahead window.
+// in any order of files and in pieces of any size, across the edges of its
+// read-ahead window.
 #include <algorithm>
 #include <random>
 
@@ -32,12 +33,17 @@ TEST_F(StoredReaderTest, EveryFileReadsAsStoredInAnyOrder) {
     for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i) order[static_cast<size_t>(i)] = i;
     std::vector<std::vector<int32_t>> orders = {order, {order.rbegin(), order.rend()}, order};
     std::shuffle(orders[2].begin(), orders[2].end(), std::mt19937(5));
-    TMemoryStream buffer;
-    for (const auto& sequence : orders) {
-        for (const int32_t i : sequence) {
-            reader.Read(i, archive->Files().StoredSize(i), buffer);
-            const Bytes got(buffer.Bytes().begin(), buffer.Bytes().end());
-            ASSERT_EQ(got, expected[static_cast<size_t>(i)].stored) << "file " << i;
+    // pieces below the window's reads, across them, and above the bypass
+    for (const size_t pieceSize : {size_t{7'000}, size_t{70'000}, size_t{1'000'000}}) {
+        for (const auto& sequence : orders) {
+            for (const int32_t i : sequence) {
+                const int32_t size = archive->Files().StoredSize(i);
+                reader.Start(i, size);
+                Bytes got(static_cast<size_t>(size));
+                for (size_t done = 0; done < got.size(); done += pieceSize)
+                    reader.ReadPiece(std::span(got).subspan(done, std::min(pieceSize, got.size() - done)));
+                ASSERT_EQ(got, expected[static_cast<size_t>(i)].stored) << "file " << i << ", pieces of " << pieceSize;
+            }
         }
     }
 }
@@ -56,9 +62,10 @@ TEST_F(StoredReaderTest, BytesTheFileDoesNotHoldGiveTheShortReadError) {
         WriteFileBytes(path, file.Build());
         const auto archive = OpenByExtension(path, TKtVariant::Comparer);
         TStoredReader reader(archive->Files());
-        TMemoryStream buffer;
-        reader.Read(0, 40, buffer);  // the window now holds the whole file
-        EXPECT_THROW(reader.Read(1, c.size, buffer), EReadError) << c.at << "," << c.size;
+        Bytes first(40);
+        reader.Start(0, 40);
+        reader.ReadPiece(first);  // the window now holds the whole file
+        EXPECT_THROW(reader.Start(1, c.size), EReadError) << c.at << "," << c.size;
     }
 }
 

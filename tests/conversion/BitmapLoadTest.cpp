@@ -2,12 +2,19 @@
 // more than the file holds.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <algorithm>
+#include <cstring>
+#include <random>
 
 #include "archive/conversion/BitmapLoad.h"
 #include "archive/conversion/BmpHeader.h"
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
 namespace vantelm::test {
@@ -82,6 +89,19 @@ TEST(LoadBitmapTest, RunLengthEncodedFileLoads) {
     EXPECT_EQ(Bytes(bitmap->Row(0).begin(), bitmap->Row(0).end()), (Bytes{1, 1, 1, 2, 0, 2}));
 }
 
+TEST(LoadBitmapTest, PixelsThatRunsSkipAreZero) {
+    // 6 x 3, rows bottom-up: row 2 two of index 4 and an early end of line;
+    // row 1 a delta of 3 right and 1 up, one of index 5 at (3, 0), end of bitmap.
+    const Bytes encoded = {2, 4, 0, 0, 0, 2, 3, 1, 1, 5, 0, 1};
+    const Bytes file = BmpBuilder(6, 3, 8).Palette(RampPalette(8)).Rle8(encoded).Build();
+    for (int load = 0; load < 3; ++load) {
+        const auto bitmap = Load(file);
+        EXPECT_EQ(Bytes(bitmap->Row(2).begin(), bitmap->Row(2).end()), (Bytes{4, 4, 0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(bitmap->Row(1).begin(), bitmap->Row(1).end()), (Bytes{0, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(Bytes(bitmap->Row(0).begin(), bitmap->Row(0).end()), (Bytes{0, 0, 0, 5, 0, 0}));
+    }
+}
+
 TEST(LoadBitmapTest, WrongImageSizeFieldOfAnUncompressedFileDoesNotMatter) {
     const auto indices = Sequence(4 * 4, 3);
     Bytes file = BmpBuilder(4, 4, 8).Palette(RampPalette(3)).Pixels(indices).Build();
@@ -117,6 +137,116 @@ TEST(LoadBitmapTest, BitmapInTheMiddleOfAStreamLoadsFromThePosition) {
     TKtBitmap into;
     EXPECT_EQ(LoadBitmap(*stream, &into), nullptr);
     EXPECT_EQ(into.Row(1)[2], 6);
+}
+
+// A file stream that counts its reads: each is a system call.
+class CountingFileStream : public TFileStream {
+public:
+    explicit CountingFileStream(const std::string& path) : TFileStream(path, fmOpenRead) {}
+    int64_t Read(void* buffer, int64_t count) override {
+        ++Reads;
+        return TFileStream::Read(buffer, count);
+    }
+    int64_t Reads = 0;
+};
+
+TEST(LoadBitmapTest, RunLengthEncodedFileIsReadInBlocksAndTheStreamLeftWhereTheBitmapEnds) {
+    // 300 x 300 in runs of one pixel: about 180 KB that Qt takes a byte at a time.
+    constexpr int32_t kSide = 300;
+    Bytes encoded;
+    std::vector<uint8_t> expected;
+    for (int32_t y = 0; y < kSide; ++y) {
+        for (int32_t x = 0; x < kSide; ++x) {
+            const auto index = static_cast<uint8_t>((x * 3 + y) % 7);
+            encoded.insert(encoded.end(), {1, index});
+            expected.push_back(index);
+        }
+        encoded.insert(encoded.end(), {0, static_cast<uint8_t>(y + 1 == kSide ? 1 : 0)});
+    }
+    const Bytes file = BmpBuilder(kSide, kSide, 8).Palette(RampPalette(7)).Rle8(encoded).Build();
+    const TempDir dir;
+    const std::string path = dir / "runs.bmp";
+    WriteFileBytes(path, ByteBuilder().Text("lead").Raw(file).Text("trailing").Build());
+
+    CountingFileStream stream(path);
+    stream.SetPosition(4);
+    const auto bitmap = LoadBitmap(stream);
+    EXPECT_LE(stream.Reads, 40) << "reads grow with the file's size over a block, not with its bytes";
+    EXPECT_EQ(stream.Position(), 4 + static_cast<int64_t>(file.size()));
+    // Rows are stored bottom-up.
+    for (int32_t y = 0; y < kSide; y += 37)
+        for (int32_t x = 0; x < kSide; x += 11)
+            ASSERT_EQ(bitmap->Row(kSide - 1 - y)[x], expected[static_cast<size_t>(y * kSide + x)]) << x << "," << y;
+}
+
+// QImage's own == looks indices up in the colour table, and indices past
+// its end are what this compares too.
+bool SameIndexedImage(const QImage& a, const QImage& b) {
+    if (a.format() != QImage::Format_Indexed8 || b.format() != a.format() || a.size() != b.size() ||
+        a.colorTable() != b.colorTable())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<size_t>(a.width())) != 0) return false;
+    return true;
+}
+
+// Random RLE8 files, with every way of ending the last row and palettes of
+// every length: the bitmap and where the stream is left must be what Qt's
+// reader makes of them. A few are damaged (a byte changed, cut short) and
+// must only load or be refused.
+TEST(LoadBitmapTest, RunLengthEncodedFilesLoadAsQtReadsThem) {
+    std::mt19937 random(17);
+    auto below = [&](uint32_t n) { return static_cast<uint32_t>(random() % n); };
+    int decoded = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const auto width = static_cast<int32_t>(1 + below(40)), height = static_cast<int32_t>(1 + below(12));
+        Bytes encoded;
+        for (int32_t y = 0; y < height; ++y) {
+            for (int32_t x = 0; x < width;) {
+                const auto count = static_cast<uint8_t>(std::min<uint32_t>(1 + below(12), width - x));
+                if (count >= 3 && below(3) == 0) {  // absolute, padded to a word
+                    encoded.insert(encoded.end(), {0, count});
+                    for (int i = 0; i < count; ++i) encoded.push_back(static_cast<uint8_t>(below(256)));
+                    if (count % 2 == 1) encoded.push_back(0);
+                } else {
+                    encoded.insert(encoded.end(), {count, static_cast<uint8_t>(below(256))});
+                }
+                x += count;
+            }
+            const bool last = y + 1 == height;
+            const uint32_t ending = below(4);  // end of line, end of bitmap, both, nothing (last row only)
+            if (!last || ending == 0 || ending == 2) encoded.insert(encoded.end(), {0, 0});
+            if (last && (ending == 1 || ending == 2)) encoded.insert(encoded.end(), {0, 1});
+        }
+        const uint32_t damage = below(8);
+        if (damage == 0) encoded[below(static_cast<uint32_t>(encoded.size()))] = static_cast<uint8_t>(below(4));
+        if (damage == 1) encoded.resize(below(static_cast<uint32_t>(encoded.size())));
+        const int entries = below(2) == 0 ? 256 : static_cast<int>(1 + below(256));
+        Bytes file = BmpBuilder(width, height, 8).Palette(RampPalette(entries)).Rle8(encoded).Build();
+        file.insert(file.end(), {'t', 'a', 'i', 'l'});
+
+        QByteArray bytes(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImage byQt;
+        const bool qtRead = QImageReader(&buffer, "bmp").read(&byQt);
+        auto stream = MemoryStreamOf(file);
+        if (damage <= 1) {
+            // Qt leaves the pixels that damaged runs never reach as its
+            // memory held them: only that it loads or refuses is certain.
+            try {
+                LoadBitmap(*stream);
+            } catch (const EInvalidGraphic&) {
+            }
+            continue;
+        }
+        const std::unique_ptr<TKtBitmap> ours = LoadBitmap(*stream);
+        ASSERT_TRUE(qtRead) << "round " << round;
+        ASSERT_TRUE(SameIndexedImage(ours->Image(), byQt)) << "round " << round;
+        ASSERT_EQ(stream->Position(), buffer.pos()) << "round " << round;
+        ++decoded;
+    }
+    EXPECT_GT(decoded, 2000);
 }
 
 TEST(LoadBitmapTest, FailureLeavesTheGivenBitmapAsItWas) {

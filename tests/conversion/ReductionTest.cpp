@@ -24,6 +24,19 @@ std::vector<QRgb> ColoursThroughPalette(const TKtBitmap& indexed) {
     return colours;
 }
 
+// The nearest entry by a full search, the first of equals.
+uint8_t NearestByFullSearch(const std::vector<QRgb>& palette, int red, int green, int blue) {
+    int best = 0, bestDistance = INT32_MAX;
+    for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
+        const int dr = qRed(palette[i]) - red, dg = qGreen(palette[i]) - green, db = qBlue(palette[i]) - blue;
+        if (dr * dr + dg * dg + db * db < bestDistance) {
+            bestDistance = dr * dr + dg * dg + db * db;
+            best = i;
+        }
+    }
+    return static_cast<uint8_t>(best);
+}
+
 TEST(ReduceTo8BitTest, EightBitBitmapKeepsPaletteAndIndicesEvenWithRepeatedColours) {
     // Entries 0 and 2 are the same colour: a remap by colour would merge them.
     std::vector<QRgb> palette = {qRgb(5, 5, 5), qRgb(200, 0, 0), qRgb(5, 5, 5)};
@@ -90,6 +103,41 @@ TEST(SmallerLevelsTest, EachLevelIsTheRoundedAverageOfTheSourceItself) {
                              0}));                                            // 1 x 1
 }
 
+TEST(SmallerLevelsTest, EveryBlockOfALargeImageIsAveragedFromItsOwnSourcePixels) {
+    // 72 x 40: several bands of rows and blocks on every side, 8-bit and 24-bit
+    constexpr int kWidth = 72, kHeight = 40;
+    const std::vector<QRgb> palette = RampPalette();
+    std::vector<uint8_t> indices;
+    std::vector<QRgb> colours;
+    uint32_t state = 99;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        state = state * 1103515245u + 12345u;
+        indices.push_back(static_cast<uint8_t>(state >> 24));
+        colours.push_back(palette[indices.back()] & 0xFFFFFF);
+    }
+    for (const TKtBitmap& source :
+         {IndexedBitmap(kWidth, kHeight, palette, indices), TrueColourBitmap(kWidth, kHeight, colours)}) {
+        Bytes levels(kWidth * kHeight / 4 + kWidth * kHeight / 16 + kWidth * kHeight / 64);
+        DrawSmallerLevels(source, palette, 3, levels);
+        size_t at = 0;
+        for (int k = 1; k <= 3; ++k) {
+            const int side = 1 << k, count = side * side;
+            for (int by = 0; by < kHeight / side; ++by)
+                for (int bx = 0; bx < kWidth / side; ++bx) {
+                    int red = 0, green = 0, blue = 0;
+                    for (int y = by * side; y < (by + 1) * side; ++y)
+                        for (int x = bx * side; x < (bx + 1) * side; ++x) {
+                            const QRgb c = colours[static_cast<size_t>(y * kWidth + x)];
+                            red += qRed(c), green += qGreen(c), blue += qBlue(c);
+                        }
+                    const uint8_t expected = NearestByFullSearch(palette, (red + count / 2) / count,
+                                                                 (green + count / 2) / count, (blue + count / 2) / count);
+                    ASSERT_EQ(levels[at++], expected) << "level " << k << " block " << bx << "," << by;
+                }
+        }
+    }
+}
+
 TEST(SmallerLevelsTest, AveragesGoToTheNearestPaletteColour) {
     // 2 x 2 blocks averaging (100, 0, 0) and (0, 0, 90).
     const TKtBitmap bitmap = TrueColourBitmap(4, 2, {0xC80000, 0, 0x00005A, 0x00005A,  //
@@ -111,16 +159,8 @@ TEST(NearestColourTest, AgreesWithAFullSearchAndPrefersTheFirstOfEquals) {
     TKtNearestColour nearest(palette);
     for (int n = 0; n < 20000; ++n) {
         const QRgb colour = qRgb(next(), next(), next());
-        int best = 0, bestDistance = INT32_MAX;
-        for (int i = 0; i < static_cast<int>(palette.size()); ++i) {
-            const int dr = qRed(palette[i]) - qRed(colour), dg = qGreen(palette[i]) - qGreen(colour),
-                      db = qBlue(palette[i]) - qBlue(colour);
-            if (dr * dr + dg * dg + db * db < bestDistance) {
-                bestDistance = dr * dr + dg * dg + db * db;
-                best = i;
-            }
-        }
-        ASSERT_EQ(nearest.IndexOf(colour), best) << std::hex << colour;
+        ASSERT_EQ(nearest.IndexOf(colour), NearestByFullSearch(palette, qRed(colour), qGreen(colour), qBlue(colour)))
+            << std::hex << colour;
     }
     // Both entries lie 5 away from (0, 5, 0); the first one differs in green
     // alone, so it is as far in green as the best distance found before it.
