@@ -164,13 +164,19 @@ TEST_P(AddFileTest, NewLikeMakesRoomForTheExpectedTable) {
     EXPECT_EQ(oldStyle->Files().EndOfData(), 320092);
 }
 
-TEST_P(AddFileTest, ANewArchiveOverwritesAnExistingFileWithoutShorteningIt) {
+TEST_P(AddFileTest, ANewArchiveReplacesAnExistingFileAndLaterAddsKeepItsBytes) {
+    // another mod's bytes, which must not travel in the new archive
     WriteFileBytes(dir / "target.arc", PatternBytes(1000, 5));
     auto kind = Open(SizedLayout(), {});
-    auto target = kind->CreateLike(dir / "target.arc", 1);
-    target->Files().AddFile("x", *MemoryStreamOf(PatternBytes(6, 2)));
-    EXPECT_EQ(ReadFileBytes(dir / "target.arc").size(), 1000u);
-    ExpectSavedAsHeld(*target, SizedLayout());
+    auto target = kind->CreateLike(dir / "target.arc", 2);
+    const Bytes x = PatternBytes(6, 2), y = PatternBytes(7, 3);
+    target->Files().AddFile("x", *MemoryStreamOf(x));
+    EXPECT_EQ(ReadFileBytes(dir / "target.arc"), BuildTestArchive(SizedLayout(), {{"x", x, 4 + 2 * 24}}));
+    target->Files().AddFile("y", *MemoryStreamOf(y));
+    auto fresh = ExpectSavedAsHeld(*target, SizedLayout());
+    EXPECT_EQ(Stored(fresh->Files(), 0), x);
+    EXPECT_EQ(Stored(fresh->Files(), 1), y);
+    EXPECT_EQ(ReadFileBytes(dir / "target.arc").size(), 4 + 2 * 24 + 6 + 7u);
 }
 
 TEST_P(AddFileTest, EveryAddLeavesTheFileWithTheTableTheContainerHolds) {
