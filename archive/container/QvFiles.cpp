@@ -71,13 +71,21 @@ void TKtQvFiles::Load(const std::string& path) {
     Clear();
     FReadPath = path;
     FWritePath = path;
+    TKtStoredData in = OpenForReading();
+    ReadTable(in.Stream());
     {
-        TKtStoredData in = OpenForReading();
-        ReadTable(in.Stream());
+        // A kind that sizes every file itself reads through this one stream
+        // instead of opening the file once per file.
+        FLoadStream = &in.Stream();
+        struct TDone {
+            TStream*& stream;
+            ~TDone() { stream = nullptr; }
+        } done{FLoadStream};
+        RecomputeEndOfData();
+        CaptureTopFile();
     }
-    RecomputeEndOfData();
+    in.Close();
     DetermineNameOrder();
-    CaptureTopFile();
 }
 
 // Reads header and table through the kind and takes them only when both
@@ -227,6 +235,7 @@ TKtStoredData TKtQvFiles::OpenForReading() {
         TStream& shared = OpenForWriting();
         return TKtStoredData(this, &shared, nullptr);
     }
+    if (FLoadStream != nullptr) return TKtStoredData(nullptr, FLoadStream, nullptr);
     const THandle handle = CreateFileWithFolders(FReadPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                                  FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();

@@ -53,7 +53,7 @@ private:
     TKtStoredData(TKtQvFiles* writeStreamOwner, TStream* stream, std::unique_ptr<TStream> owned);
 
     TKtQvFiles* FFiles;                // set while this holds the shared write stream
-    TStream* FStream;
+    TStream* FStream;                  // neither of them: a stream Load lends
     std::unique_ptr<TStream> FOwned;   // a stream of its own: a read handle or a copy
 };
 
@@ -207,6 +207,7 @@ private:
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
     TKtNameOrder FNameOrder;
+    TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
     // Sizes the OnGetFileSize hook answered, one per entry; worked out once.
     std::vector<std::optional<int32_t>> FHookSizes;
     uint64_t FContentVersion = 0;

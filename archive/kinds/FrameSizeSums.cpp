@@ -50,8 +50,11 @@ int32_t TFrameSizeSums::Sum(TStream& stream, int64_t start, int64_t count) {
     // this table at the same residue as start.
     const int residue = static_cast<int>(start % 4);
     uint32_t sum = SumDirect(stream, start, firstBlock * kBlockBytes);
-    sum += SumBlocks(stream, firstBlock, stopBlock, residue);
-    sum += SumDirect(stream, stopBlock * kBlockBytes + residue, stop);
+    // A table that runs to the end of the stream ends with the last block,
+    // which counts what lies past the end as 0 just as the table does.
+    const int64_t lastBlock = stop == size ? stopBlock + 1 : stopBlock;
+    sum += SumBlocks(stream, firstBlock, lastBlock, residue);
+    if (lastBlock == stopBlock) sum += SumDirect(stream, stopBlock * kBlockBytes + residue, stop);
     return static_cast<int32_t>(sum);
 }
 
