@@ -205,6 +205,25 @@ TEST_P(AddFileTest, DataShorterThanTheSizeAskedFor) {
     }
 }
 
+// A damaged table: the cause is the entry's address, not the archive's size.
+TEST_P(AddFileTest, ReplacingAnEntryWhoseAddressIsNegativeNamesTheEntry) {
+    ByteBuilder file;
+    file.Raw(BuildTestArchive(SizedLayout(), {{"ok", PatternBytes(20, 1)}, {"bad", PatternBytes(30, 2)}}));
+    file.PatchI32(4 + 24 + 16, -100);  // bad's address
+    WriteFileBytes(path, file.Build());
+    auto kind = std::make_unique<TestKind>(GetParam(), SizedLayout());
+    kind->Load(path);
+    try {
+        kind->Files().AddFile("bad", *MemoryStreamOf(PatternBytes(10, 3)));
+        ADD_FAILURE() << "replaced";
+    } catch (const EKtLodException& e) {
+        EXPECT_NE(e.Message().find("bad"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("invalid address"), std::string::npos) << e.Message();
+        EXPECT_EQ(e.Message().find("2 GB"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(ReadFileBytes(path), file.Build());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothVariants, AddFileTest, ::testing::Values(TKtVariant::Adder, TKtVariant::Comparer),
                          [](const auto& info) { return info.param == TKtVariant::Adder ? "Adder" : "Comparer"; });
 
