@@ -85,7 +85,7 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 
     TWriteHold hold(*this);
     RereadIfChanged(hold.Stream());
-    TMemoryState before = KeepMemoryState();
+    KeepMemoryState();
     FOverwrites.Clear();
     int32_t index = 0;
     try {
@@ -101,11 +101,10 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
         // Every earlier file keeps its bytes on disk, and the container
         // keeps the table that still describes them.
         FOverwrites.Undo(hold.Stream());
-        PutBack(std::move(before));
+        PutBack();
         throw;
     }
     FOverwrites.Clear();
-    CaptureDiskState(hold.Stream());
     CaptureTopFile();
     return index;
 }
@@ -140,11 +139,18 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     WriteData(index, source, size, FEndOfData);
 }
 
-void TKtQvFiles::PutBack(TMemoryState&& state) {
-    FTable = std::move(state.table);
-    FCount = state.count;
-    FEndOfData = state.endOfData;
-    FHookSizes = std::move(state.hookSizes);
+void TKtQvFiles::KeepMemoryState() {
+    AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
+    FBeforeAdd.count = FCount;
+    FBeforeAdd.endOfData = FEndOfData;
+    AssignGrowing<std::optional<int32_t>>(FBeforeAdd.hookSizes, FHookSizes);
+}
+
+void TKtQvFiles::PutBack() {
+    FTable.swap(FBeforeAdd.table);
+    FCount = FBeforeAdd.count;
+    FEndOfData = FBeforeAdd.endOfData;
+    FHookSizes.swap(FBeforeAdd.hookSizes);
     ++FContentVersion;
 }
 
@@ -206,7 +212,12 @@ void TKtQvFiles::Save() {
     }
     ++FContentVersion;
     image.SetPosition(0);
-    FOverwrites.Write(hold.Stream(), 0, image, image.Size());
+    // Inside an add the file holds what was last read or written: the check
+    // at the add's start made sure of that.
+    const std::span<const uint8_t> known =
+        FDiskState.known ? std::span<const uint8_t>(FDiskState.headAndTable) : std::span<const uint8_t>();
+    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), known);
+    RememberWritten(hold.Stream(), image.Bytes());
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {
