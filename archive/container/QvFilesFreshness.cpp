@@ -3,10 +3,10 @@
 // written last would drop the other's files. Under the write hold (which no
 // other writer can share) an add compares the file with what this container
 // last read or wrote, and reads the table again when they differ.
+#include <algorithm>
+
 #include "archive/common/LodExceptions.h"
 #include "archive/container/QvFiles.h"
-
-#include <algorithm>
 
 namespace vantelm {
 
