@@ -1,0 +1,65 @@
+#include "controls/KtCommon.h"
+
+#include <QEvent>
+#include <QStyle>
+#include <QWidget>
+
+#include "controls/ApplicationErrors.h"
+
+namespace vantelm {
+
+bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
+                   const TKtNextWndProc& wndProc) {
+    TKtMessage message{event};
+    if (onWndProc) {
+        bool handled = false;
+        onWndProc(control, message, handled, wndProc);
+        if (handled) return message.Result;
+    }
+    wndProc(message);
+    return message.Result;
+}
+
+bool GuardedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
+                    const TKtNextWndProc& wndProc) noexcept {
+    bool result = false;
+    Guarded([&] { result = HookedWndProc(control, onWndProc, event, wndProc); });
+    return result;
+}
+
+void TrackMouseInside(const QEvent& event, bool& mouseInside) {
+    if (event.type() == QEvent::Enter)
+        mouseInside = true;
+    else if (event.type() == QEvent::Leave)
+        mouseInside = false;
+}
+
+TKtCreateParams WidgetCreateParams(const QWidget& widget, const QString& caption, const QString& className) {
+    TKtCreateParams params;
+    params.Caption = caption;
+    if (!widget.isEnabled()) params.Style |= WS_DISABLED;
+    if (widget.focusPolicy() & Qt::TabFocus) params.Style |= WS_TABSTOP;
+    const QRect bounds = widget.geometry();
+    params.X = bounds.x();
+    params.Y = bounds.y();
+    params.Width = bounds.width();
+    params.Height = bounds.height();
+    params.Parent = widget.parentWidget();
+    params.WinClassName = className;
+    return params;
+}
+
+void ApplyCreateParams(QWidget& widget, const TKtCreateParams& params) {
+    widget.setGeometry(params.X, params.Y, params.Width, params.Height);
+    widget.setEnabled((params.Style & WS_DISABLED) == 0);
+    const bool tabStop = (params.Style & WS_TABSTOP) != 0;
+    if (tabStop != ((widget.focusPolicy() & Qt::TabFocus) != 0))
+        widget.setFocusPolicy(tabStop ? Qt::StrongFocus : Qt::ClickFocus);
+    if (params.Parent != widget.parentWidget()) widget.setParent(params.Parent);
+}
+
+bool ThemesActive(const QWidget& widget) {
+    return widget.style()->name().compare(QLatin1String("windows"), Qt::CaseInsensitive) != 0;
+}
+
+}  // namespace vantelm

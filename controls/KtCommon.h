@@ -1,0 +1,87 @@
+// The window hooks shared by the maker's controls: a hook that sees every
+// event before the control does, a hook over the parameters a control is
+// created with, and the exact tracking of the mouse being inside a control.
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QEvent;
+class QObject;
+class QWidget;
+
+namespace vantelm {
+
+// One event on its way through a control. Result is what the control's
+// event() returns: whether the event was dealt with.
+struct TKtMessage {
+    QEvent& Event;
+    bool Result = true;
+};
+
+// The control's own event handling; it fills in the message's Result.
+using TKtNextWndProc = std::function<void(TKtMessage&)>;
+
+// Sees every event of the control first. Leaving Handled set finishes the
+// event: the control's own handling then runs only if the hook called
+// NextWndProc itself.
+using TKtWndProcEvent =
+    std::function<void(QObject& sender, TKtMessage& message, bool& handled, const TKtNextWndProc& nextWndProc)>;
+
+using TKtProcedure = std::function<void()>;
+
+// Window style bits a hook may change; the Qt widget honours these.
+inline constexpr uint32_t WS_DISABLED = 0x08000000;
+inline constexpr uint32_t WS_TABSTOP = 0x00010000;
+inline constexpr uint32_t ES_READONLY = 0x00000800;
+
+// What a control's window is created with.
+struct TKtCreateParams {
+    QString Caption;
+    uint32_t Style = 0;
+    uint32_t ExStyle = 0;
+    int X = 0;
+    int Y = 0;
+    int Width = 0;
+    int Height = 0;
+    QWidget* Parent = nullptr;
+    QString WinClassName;
+};
+
+using TKtCreateParamsEvent = std::function<void(TKtCreateParams& params)>;
+
+// Runs one event through the hook when there is one, else straight through
+// the control's own handling; returns the event's result.
+bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
+                   const TKtNextWndProc& wndProc);
+// The same at the boundary to Qt: an error goes to the application's error
+// box, and the event counts as not dealt with.
+bool GuardedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
+                    const TKtNextWndProc& wndProc) noexcept;
+
+// Stores a property's new value; false when it was unchanged, so that a
+// setter does nothing more.
+template <class T>
+bool ChangeValue(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+// Enter sets the flag, Leave clears it, nothing else touches it.
+void TrackMouseInside(const QEvent& event, bool& mouseInside);
+
+// The parameters a widget stands for now (caption given by the control), and
+// taking a hook's changes back into the widget.
+TKtCreateParams WidgetCreateParams(const QWidget& widget, const QString& caption, const QString& className);
+void ApplyCreateParams(QWidget& widget, const TKtCreateParams& params);
+
+// Whether the desktop's visual themes count as active for this widget: every
+// style but Qt's classic "windows" look, which is what Windows draws with
+// its themes switched off.
+bool ThemesActive(const QWidget& widget);
+
+}  // namespace vantelm

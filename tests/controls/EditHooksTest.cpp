@@ -1,0 +1,96 @@
+#include <QEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include "controls/KtEdit.h"
+
+namespace vantelm {
+namespace {
+
+TEST(EditHooks, HandledDecidesWhetherTheEditSeesTheEvent) {
+    struct Case {
+        const char* name;
+        bool callNext;
+        bool setHandled;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"swallowed", false, true, ""},
+        {"passed on by the hook", true, true, "a"},
+        {"left to the edit", false, false, "a"},
+        {"passed on and left to the edit: twice", true, false, "aa"},
+    };
+    for (const Case& c : cases) {
+        TKtEdit edit;
+        int keyPresses = 0;
+        edit.OnWndProc = [&](QObject& sender, TKtMessage& message, bool& handled, const TKtNextWndProc& next) {
+            EXPECT_EQ(&sender, &edit);
+            if (message.Event.type() != QEvent::KeyPress) return;
+            ++keyPresses;
+            if (c.callNext) next(message);
+            handled = c.setHandled;
+        };
+        QTest::keyClick(&edit, Qt::Key_A);
+        EXPECT_EQ(keyPresses, 1) << c.name;
+        EXPECT_EQ(edit.text(), QString(c.text)) << c.name;
+    }
+}
+
+TEST(EditHooks, CtrlASelectsAllAfterOnKeyPress) {
+    TKtEdit edit;
+    edit.setText("C:\\Games\\data.lod");
+    edit.setCursorPosition(0);
+    QChar seen;
+    edit.OnKeyPress = [&](TKtEdit&, QChar& key) { seen = key; };
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(seen, QChar(1));
+    EXPECT_EQ(edit.selectedText(), edit.text());
+
+    edit.deselect();
+    edit.OnKeyPress = [](TKtEdit&, QChar& key) {
+        if (key == QChar(1)) key = QChar(0);
+    };
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_FALSE(edit.hasSelectedText());
+}
+
+TEST(EditHooks, OnKeyPressChangesOrDropsTheCharacter) {
+    TKtEdit edit;
+    edit.OnKeyPress = [](TKtEdit&, QChar& key) {
+        if (key == QChar('a')) key = QChar('b');
+        if (key == QChar('x')) key = QChar(0);
+        if (key == QChar('z')) key = QChar(8);
+    };
+    QTest::keyClicks(&edit, "axcaz");
+    EXPECT_EQ(edit.text(), "bc");  // 'z' became a backspace
+    QTest::keyClick(&edit, Qt::Key_Left);  // keys without a character pass untouched
+    EXPECT_EQ(edit.cursorPosition(), 1);
+}
+
+TEST(EditHooks, OnCreateParamsAdjustsTheWidgetBeforeItIsShown) {
+    TKtEdit edit;
+    edit.setText("first");
+    edit.setGeometry(5, 6, 70, 21);
+    int calls = 0;
+    edit.OnCreateParams = [&](TKtCreateParams& params) {
+        ++calls;
+        EXPECT_EQ(params.Caption, "first");
+        EXPECT_EQ(params.WinClassName, "TKtEdit");
+        EXPECT_EQ(params.Width, 70);
+        params.Caption = "second";
+        params.Style |= ES_READONLY;
+        params.X = 10;
+        params.Height = 30;
+    };
+    EXPECT_EQ(calls, 0);
+    edit.ensurePolished();
+    edit.ensurePolished();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(edit.text(), "second");
+    EXPECT_TRUE(edit.isReadOnly());
+    EXPECT_EQ(edit.geometry(), QRect(10, 6, 70, 30));
+}
+
+}  // namespace
+}  // namespace vantelm
