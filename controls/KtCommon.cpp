@@ -13,7 +13,9 @@ bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& e
     TKtMessage message{event};
     if (onWndProc) {
         bool handled = false;
-        onWndProc(control, message, handled, wndProc);
+        // A copy: the hook may assign a new one while it runs.
+        const TKtWndProcEvent hook = onWndProc;
+        hook(control, message, handled, wndProc);
         if (handled) return message.Result;
     }
     wndProc(message);
@@ -25,6 +27,20 @@ bool GuardedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& 
     bool result = false;
     Guarded([&] { result = HookedWndProc(control, onWndProc, event, wndProc); });
     return result;
+}
+
+void TKtControlEvents::Notify(QObject& sender, const QEvent& event) const {
+    const TNotifyEvent* handler = nullptr;
+    switch (event.type()) {
+    case QEvent::Enter: handler = &OnMouseEnter; break;
+    case QEvent::Leave: handler = &OnMouseLeave; break;
+    case QEvent::Resize: handler = &OnResize; break;
+    default: return;
+    }
+    if (*handler) {
+        const TNotifyEvent copy = *handler;
+        copy(sender);
+    }
 }
 
 void TrackMouseInside(const QEvent& event, bool& mouseInside) {

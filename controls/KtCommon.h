@@ -32,6 +32,17 @@ using TKtWndProcEvent =
     std::function<void(QObject& sender, TKtMessage& message, bool& handled, const TKtNextWndProc& nextWndProc)>;
 
 using TKtProcedure = std::function<void()>;
+using TNotifyEvent = std::function<void(QObject& sender)>;
+
+// The notifications a control gives about the mouse and its size, after its
+// own handling of the event.
+struct TKtControlEvents {
+    TNotifyEvent OnMouseEnter;
+    TNotifyEvent OnMouseLeave;
+    TNotifyEvent OnResize;
+
+    void Notify(QObject& sender, const QEvent& event) const;
+};
 
 // Window style bits a hook may change; the Qt widget honours these.
 inline constexpr uint32_t WS_DISABLED = 0x08000000;

@@ -55,6 +55,7 @@ bool TKtEdit::event(QEvent* event) {
 void TKtEdit::WndProc(TKtMessage& message) {
     if (message.Event.type() == QEvent::Polish && !FWindowCreated) CreateWnd();
     message.Result = QLineEdit::event(&message.Event);
+    Events.Notify(*this, message.Event);
 }
 
 void TKtEdit::CreateWnd() {
@@ -91,7 +92,10 @@ void TKtEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TKtEdit::KeyPress(QChar& key) {
-    if (OnKeyPress) OnKeyPress(*this, key);
+    if (OnKeyPress) {
+        const TKeyPressEvent handler = OnKeyPress;
+        handler(*this, key);
+    }
     if (key == kCtrlA) {
         selectAll();
         key = kNoKey;

@@ -22,6 +22,7 @@ public:
     TKtWndProcEvent OnWndProc;
     TKtCreateParamsEvent OnCreateParams;
     TKeyPressEvent OnKeyPress;
+    TKtControlEvents Events;
 
     // The control's own event handling, behind the OnWndProc hook.
     virtual void WndProc(TKtMessage& message);

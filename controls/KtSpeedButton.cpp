@@ -35,6 +35,7 @@ private:
 TKtSpeedButton::TKtSpeedButton(QWidget* parent) : QToolButton(parent) {
     resize(23, 22);
     setAttribute(Qt::WA_Hover, false);
+    DefaultColorTheme();
     connect(this, &QAbstractButton::pressed, this, [this] { Pressed(); });
     connect(this, &QAbstractButton::released, this, [this] { Released(); });
     connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
@@ -232,6 +233,7 @@ void TKtSpeedButton::WndProc(TKtMessage& message) {
             BaseMouseLeave();
     }
     message.Result = QToolButton::event(&message.Event);
+    Events.Notify(*this, message.Event);
     // Styles switch hover repaints on when they polish a button; the hot
     // look here follows the tracking above only.
     if (type == QEvent::Polish || type == QEvent::StyleChange) setAttribute(Qt::WA_Hover, false);
@@ -291,9 +293,10 @@ void TKtSpeedButton::Paint() {
             NoInvalidate = false;
         };
         try {
-            if (OnPaint)
-                OnPaint(*this, [this] { DefaultPaint(); }, FState, FMouseInControl, FMouseReallyInControl);
-            else
+            if (OnPaint) {
+                const TKtSpeedButtonPaintEvent handler = OnPaint;
+                handler(*this, [this] { DefaultPaint(); }, FState, FMouseInControl, FMouseReallyInControl);
+            } else
                 DefaultPaint();
         } catch (...) {
             restore();

@@ -97,6 +97,7 @@ public:
 
     TKtWndProcEvent OnWndProc;
     TKtSpeedButtonPaintEvent OnPaint;
+    TKtControlEvents Events;
 
     TButtonState State() const { return FState; }
     bool MouseInControl() const { return FMouseInControl; }

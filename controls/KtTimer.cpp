@@ -1,5 +1,6 @@
 #include "controls/KtTimer.h"
 
+#include <QPointer>
 #include <QTimerEvent>
 
 #include <climits>
@@ -64,8 +65,15 @@ void TKtTimer::UpdateTimer() {
         FTimerId = StartSystemTimer(TimerTarget(), FInterval);
         FTimerActive = FTimerId != 0;
     }
-    if (!FTimerActive) FWindow.reset();
+    if (!FTimerActive) ReleaseWindow();
     if (wanted != FTimerActive) throw EOutOfResources("Not enough timers available");
+}
+
+void TKtTimer::ReleaseWindow() {
+    if (FTicking && FWindow && !FRetiredWindow)
+        FRetiredWindow = std::move(FWindow);
+    else
+        FWindow.reset();
 }
 
 int TKtTimer::StartSystemTimer(QObject& target, uint32_t interval) {
@@ -84,11 +92,19 @@ void TKtTimer::timerEvent(QTimerEvent* event) {
 
 void TKtTimer::Tick(int id) {
     if (!FTimerActive || id != FTimerId) return;
+    const QPointer<TKtTimer> alive(this);
+    FTicking = true;
     Guarded([this] { FireTimer(); });
+    if (alive.isNull()) return;  // the handler freed the timer
+    FTicking = false;
+    FRetiredWindow.reset();
 }
 
 void TKtTimer::FireTimer() {
-    if (FOnTimer) FOnTimer(*this);
+    if (!FOnTimer) return;
+    // A copy: the handler may assign a new one, or none, while it runs.
+    const TTimerEvent handler = FOnTimer;
+    handler(*this);
 }
 
 }  // namespace vantelm

@@ -53,12 +53,17 @@ private:
     void UpdateTimer();
     void Tick(int id);
     QObject& TimerTarget();
+    void ReleaseWindow();
 
     uint32_t FInterval = 1000;
     TTimerEvent FOnTimer;
     bool FEnabled = true;
     bool FUseWindow = true;
     std::unique_ptr<QObject> FWindow;
+    // The window a tick is being delivered on, let go by the handler; it
+    // goes once the tick is over.
+    std::unique_ptr<QObject> FRetiredWindow;
+    bool FTicking = false;
     int FTimerId = 0;
     bool FTimerActive = false;
 };

@@ -1,8 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the comparer: for now a short
-# demonstration that makes two sample archives, lists and compares them.
+# Installs what is missing, builds, and starts the comparer's window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  cat >&2 <<'TEXT'
+run.sh: deltascan is a desktop program, and no display is set (DISPLAY or WAYLAND_DISPLAY).
+  - On a desktop, run this command in one of its terminals.
+  - Over SSH, connect with X forwarding: ssh -X host, then run it again.
+  - Without any display, run it on a virtual one: xvfb-run -a scripts/run.sh
+  The command line needs no display: build/cli/vantelm compare ORIGINAL MODIFIED
+TEXT
+  exit 1
+fi
 
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

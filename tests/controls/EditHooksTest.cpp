@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QEvent>
+#include <QResizeEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -90,6 +92,21 @@ TEST(EditHooks, OnCreateParamsAdjustsTheWidgetBeforeItIsShown) {
     EXPECT_EQ(edit.text(), "second");
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(edit.geometry(), QRect(10, 6, 70, 30));
+}
+
+TEST(EditHooks, MouseAndResizeNotifications) {
+    TKtEdit edit;
+    QStringList seen;
+    edit.Events.OnMouseEnter = [&](QObject& sender) { seen << (&sender == &edit ? "enter" : "?"); };
+    edit.Events.OnMouseLeave = [&](QObject&) { seen << "leave"; };
+    edit.Events.OnResize = [&](QObject&) { seen << "resize"; };
+    for (const QEvent::Type type : {QEvent::Enter, QEvent::Leave}) {
+        QEvent crossing(type);
+        QCoreApplication::sendEvent(&edit, &crossing);
+    }
+    QResizeEvent resize(QSize(50, 20), QSize(40, 20));
+    QCoreApplication::sendEvent(&edit, &resize);
+    EXPECT_EQ(seen, QStringList({"enter", "leave", "resize"}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,22 @@ TEST(Timer, RefusedTimerRaisesAndHoldsNothing) {
     // Qt cannot take an interval beyond its signed range.
     EXPECT_THROW(timer.SetInterval(static_cast<uint32_t>(INT_MAX) + 1), EOutOfResources);
     EXPECT_FALSE(timer.TimerActive());
+}
+
+TEST(Timer, HandlerMayStopItsOwnTimer) {
+    TKtTimer timer;
+    timer.SetInterval(5);
+    int ticks = 0;
+    timer.SetOnTimer([&ticks, big = std::string(64, 'x')](TKtTimer& sender) {
+        sender.SetOnTimer(nullptr);
+        ticks += static_cast<int>(big.size()) / 64;  // the handler's own state is still there
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (timer.TimerActive() && clock.elapsed() < 5000) QTest::qWait(5);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(timer.TimerActive());
+    EXPECT_FALSE(timer.HasWindow());
 }
 
 TEST(Timer, TicksGoOnAfterAHandlerFails) {

@@ -1,0 +1,42 @@
+#include "deltascan/ListBoxResults.h"
+
+#include <QListWidget>
+
+#include "platform/Exceptions.h"
+
+namespace vantelm {
+
+QString NameText(const std::string& name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void TListBoxResults::Check(int32_t position) const {
+    if (position < 0 || position >= Count()) throw EListError(position);
+}
+
+void TListBoxResults::Clear() { FBox.clear(); }
+
+void TListBoxResults::Append(const std::string& text, int32_t value) {
+    auto* item = new QListWidgetItem(NameText(text));
+    item->setData(Qt::UserRole, value);
+    FBox.addItem(item);
+}
+
+void TListBoxResults::Delete(int32_t position) {
+    Check(position);
+    delete FBox.takeItem(position);
+}
+
+int32_t TListBoxResults::Count() const { return FBox.count(); }
+
+std::string TListBoxResults::Text(int32_t position) const {
+    Check(position);
+    return FBox.item(position)->text().toLatin1().toStdString();
+}
+
+int32_t TListBoxResults::Value(int32_t position) const {
+    Check(position);
+    return FBox.item(position)->data(Qt::UserRole).toInt();
+}
+
+}  // namespace vantelm

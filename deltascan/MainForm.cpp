@@ -1,0 +1,236 @@
+#include "deltascan/MainForm.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "controls/ApplicationErrors.h"
+#include "controls/KtEdit.h"
+#include "controls/KtSpeedButton.h"
+#include "deltascan/ArchiveComparer.h"
+#include "deltascan/ListBoxResults.h"
+#include "deltascan/ProgressBarDisplay.h"
+#include "deltascan/SaveDialog.h"
+#include "deltascan/WindowPump.h"
+#include "desktop/ApplicationStart.h"
+#include "desktop/ArchiveOpenDialog.h"
+#include "desktop/Clipboard.h"
+#include "desktop/FolderGlyph.h"
+#include "desktop/IniFile.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr const char* kOriginalKey = "Original File";
+constexpr const char* kModifiedKey = "Modified File";
+
+// Paths go to the engine and the settings file as the file system's bytes.
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+template <class T>
+T* Named(T* control, const char* name) {
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+}  // namespace
+
+TForm1::TForm1(TFileDialogs& dialogs, TClipboard& clipboard, std::string settingsPath, QWidget* parent)
+    : QWidget(parent),
+      FDialogs(dialogs),
+      FClipboard(clipboard),
+      FSettingsPath(std::move(settingsPath)),
+      FLayout(QSize(481, 397)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setFont(WindowFont());
+    resize(481, 397);
+    CreateControls();
+
+    FResults = std::make_unique<TListBoxResults>(*ListBox1);
+    FProgress = std::make_unique<TProgressBarDisplay>(*ProgressBar1);
+    FPump = std::make_unique<TWindowPump>([this] { return FTerminated; });
+    FComparer = std::make_unique<TArchiveComparer>(*FResults, *FProgress, *FPump);
+
+    MakeArchiveOpenDialog(OpenDialog1);
+    OpenDialog1.OnTypeChange = [this] { OpenDialog1TypeChange(); };
+    MakeArchiveSaveDialog(SaveDialog1);
+
+    ConnectHandlers();
+    LoadSettings();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    KtSpeedButton1 = Named(new TKtSpeedButton(this), "KtSpeedButton1");
+    KtSpeedButton1->SetFlat(true);
+    KtSpeedButton1->SetGlyph(FolderGlyph());
+    FLayout.Place(KtSpeedButton1, {450, 8, 23, 21}, akTop | akRight);
+    KtSpeedButton2 = Named(new TKtSpeedButton(this), "KtSpeedButton2");
+    KtSpeedButton2->SetFlat(true);
+    KtSpeedButton2->SetGlyph(KtSpeedButton1->Glyph());
+    FLayout.Place(KtSpeedButton2, {450, 35, 23, 22}, akTop | akRight);
+    // The designed tab order leaves the browse buttons out.
+    for (auto [button, text] : {std::pair{KtSpeedButton1, "Browse for the original archive"},
+                                std::pair{KtSpeedButton2, "Browse for the modified archive"}}) {
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setToolTip(QString::fromLatin1(text));
+        button->setAccessibleName(QString::fromLatin1(text));
+    }
+
+    Label1 = Named(new QLabel(QStringLiteral("Original"), this), "Label1");
+    FLayout.PlaceLabel(Label1, {8, 11, 36, 13});
+    Label2 = Named(new QLabel(QStringLiteral("Modified"), this), "Label2");
+    FLayout.PlaceLabel(Label2, {8, 38, 40, 13});
+
+    KtEdit1 = Named(new TKtEdit(this), "KtEdit1");
+    FLayout.Place(KtEdit1, {64, 8, 385, 21}, akLeft | akTop | akRight);
+    KtEdit2 = Named(new TKtEdit(this), "KtEdit2");
+    FLayout.Place(KtEdit2, {64, 35, 385, 21}, akLeft | akTop | akRight);
+    // Accessibility tools name each edit by its label.
+    Label1->setBuddy(KtEdit1);
+    Label2->setBuddy(KtEdit2);
+
+    ListBox1 = Named(new QListWidget(this), "ListBox1");
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    ListBox1->setAccessibleName(QStringLiteral("Changed files"));
+    ListBox1->installEventFilter(this);
+    FLayout.Place(ListBox1, {8, 93, 465, 296}, akLeft | akTop | akRight | akBottom);
+
+    Button1 = Named(new QPushButton(QStringLiteral("Compare"), this), "Button1");
+    Button1->setEnabled(false);
+    FLayout.Place(Button1, {8, 62, 75, 25});
+    Button2 = Named(new QPushButton(QStringLiteral("Copy List"), this), "Button2");
+    FLayout.Place(Button2, {89, 62, 75, 25});
+    Button3 = Named(new QPushButton(QStringLiteral("Create Mod Archive"), this), "Button3");
+    Button3->setEnabled(false);
+    FLayout.Place(Button3, {170, 62, 127, 25});
+
+    ProgressBar1 = Named(new QProgressBar(this), "ProgressBar1");
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->hide();
+    FLayout.Place(ProgressBar1, {303, 70, 170, 17}, akLeft | akTop | akRight);
+
+    setTabOrder(KtEdit1, KtEdit2);
+    setTabOrder(KtEdit2, ListBox1);
+    setTabOrder(ListBox1, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, ProgressBar1);
+}
+
+void TForm1::ConnectHandlers() {
+    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
+    };
+    on(KtEdit1, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
+    on(KtEdit2, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
+    on(KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
+    on(KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
+    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+}
+
+void TForm1::LoadSettings() {
+    const TIniFile ini(FSettingsPath);
+    KtEdit1->setText(PathText(ini.ReadString(kSection, kOriginalKey)));
+    KtEdit2->setText(PathText(ini.ReadString(kSection, kModifiedKey)));
+}
+
+void TForm1::SaveSettings() {
+    TIniFile ini(FSettingsPath);
+    ini.WriteString(kSection, kOriginalKey, PathBytes(KtEdit1->text()));
+    ini.WriteString(kSection, kModifiedKey, PathBytes(KtEdit2->text()));
+    ini.UpdateFile();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The window goes whatever happens here: a failed save is shown, and a
+    // running comparison ends after its current file.
+    FTerminated = true;
+    Guarded([this] { SaveSettings(); });
+    event->accept();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    Guarded([this] { FLayout.Apply(size()); });
+    QWidget::resizeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    bool handled = false;
+    if (watched == ListBox1 && event->type() == QEvent::KeyPress)
+        Guarded([&] { handled = ListBox1KeyDown(static_cast<const QKeyEvent&>(*event)); });
+    return handled || QWidget::eventFilter(watched, event);
+}
+
+void TForm1::KtEdit1Change() {
+    const bool ready = FileExists(PathBytes(KtEdit1->text())) && FileExists(PathBytes(KtEdit2->text()));
+    Button1->setEnabled(ready);
+    Button3->setEnabled(ready);
+}
+
+void TForm1::KtSpeedButton1Click() { Browse(*KtEdit1); }
+
+void TForm1::KtSpeedButton2Click() { Browse(*KtEdit2); }
+
+// The dialog keeps the text it was given, also when cancelled: the save
+// dialog takes its first folder from it.
+void TForm1::Browse(TKtEdit& edit) {
+    OpenDialog1.FileName = edit.text();
+    if (FDialogs.Execute(OpenDialog1)) edit.setText(OpenDialog1.FileName);
+}
+
+void TForm1::OpenDialog1TypeChange() { OpenDialog1.DefaultExt = DefaultExtForFilter(OpenDialog1.FilterIndex); }
+
+void TForm1::Button1Click() { CompareAndExport(QString()); }
+
+void TForm1::Button2Click() {
+    QString text;
+    for (int i = 0; i < ListBox1->count(); ++i) text += ListBox1->item(i)->text() + QStringLiteral("\r\n");
+    FClipboard.SetText(text);
+}
+
+void TForm1::Button3Click() {
+    const TSaveDialogChoice choice = SaveDialogChoiceFor(PathBytes(KtEdit2->text()));
+    SaveDialog1.FilterIndex = choice.FilterIndex;
+    SaveDialog1.DefaultExt = PathText(choice.DefaultExt);
+    // Set once, then kept for the life of the window.
+    if (SaveDialog1.InitialDir.isEmpty()) SaveDialog1.InitialDir = PathText(ExtractFilePath(PathBytes(OpenDialog1.FileName)));
+    SaveDialog1.FileName.clear();
+    if (!FDialogs.Execute(SaveDialog1)) return;
+    CompareAndExport(SaveDialog1.FileName);
+}
+
+bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
+    if (key.key() != Qt::Key_Delete) return false;
+    const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
+    if (selected.isEmpty()) return false;
+    const int position = ListBox1->row(selected.first());
+    FResults->Delete(position);
+    if (position < ListBox1->count())
+        ListBox1->setCurrentRow(position);
+    else if (position > 0)
+        ListBox1->setCurrentRow(position - 1);
+    else
+        ListBox1->clearSelection();
+    return true;
+}
+
+void TForm1::CompareAndExport(const QString& exportPath) {
+    FComparer->CompareAndExport(PathBytes(KtEdit1->text()), PathBytes(KtEdit2->text()), PathBytes(exportPath));
+}
+
+}  // namespace vantelm

@@ -1,0 +1,9 @@
+#include "deltascan/WindowPump.h"
+
+#include <QCoreApplication>
+
+namespace vantelm {
+
+void TWindowPump::ProcessMessages() { QCoreApplication::processEvents(); }
+
+}  // namespace vantelm

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <QPixmap>
+#include <QImage>
+#include <new>
+
+#include "desktop/ErrorBox.h"
+#include "desktop/FolderGlyph.h"
+#include "platform/Exceptions.h"
+
+namespace vantelm {
+namespace {
+
+TEST(ErrorText, FullStopUnlessTheLastCharacterSortsAtOrBeforeIt) {
+    const std::pair<QString, QString> cases[] = {
+        {"", ""},
+        {"Stream read error", "Stream read error."},
+        {"Done.", "Done."},
+        {"Failed!", "Failed!"},      // '!' sorts before '.'
+        {"(list)", "(list)"},        // so does ')'
+        {"name-", "name-"},          // and '-'
+        {"folder/", "folder/."},     // '/' sorts after it
+        {"line\r\n", "line\r\n"},
+        {QString::fromUtf8("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9.")},
+    };
+    for (const auto& [message, shown] : cases) EXPECT_EQ(WithFullStop(message), shown) << message.toStdString();
+}
+
+TEST(ErrorText, TakesTheMessageOfWhateverWasRaised) {
+    EXPECT_EQ(ErrorText(std::make_exception_ptr(EReadError())), "Stream read error.");
+    EXPECT_EQ(ErrorText(std::make_exception_ptr(EOSError("System Error.  Code: 2.\r\nNo such file", 2))),
+              "System Error.  Code: 2.\r\nNo such file.");
+    EXPECT_EQ(ErrorText(std::make_exception_ptr(std::bad_alloc())), "std::bad_alloc.");
+    EXPECT_EQ(ErrorText(std::make_exception_ptr(42)), "Unknown error.");
+}
+
+TEST(FolderGlyph, IsSixteenSquareWithTheMagentaLeftOut) {
+    const QImage glyph = FolderGlyph().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(glyph.size(), QSize(16, 16));
+    for (const QPoint corner : {QPoint(0, 0), QPoint(15, 15), QPoint(0, 15)}) EXPECT_EQ(qAlpha(glyph.pixel(corner)), 0);
+    int yellow = 0, blue = 0, magenta = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const QRgb p = glyph.pixel(x, y);
+            if (qAlpha(p) == 0) continue;
+            if (qRed(p) == 255 && qGreen(p) == 0 && qBlue(p) == 255) ++magenta;
+            if (qRed(p) > 200 && qGreen(p) > 150 && qBlue(p) < 100) ++yellow;
+            if (qBlue(p) > 120 && qRed(p) < 80) ++blue;
+        }
+    }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_GT(yellow, 40);
+    EXPECT_GT(blue, 10);
+}
+
+}  // namespace
+}  // namespace vantelm
