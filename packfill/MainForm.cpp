@@ -1,12 +1,10 @@
 #include "packfill/MainForm.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
-#include "controls/ApplicationErrors.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
@@ -14,8 +12,8 @@
 #include "deltascan/OpenByExtension.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
-#include "desktop/FolderGlyph.h"
 #include "desktop/IniFile.h"
+#include "desktop/WindowParts.h"
 
 namespace vantelm::packfill {
 
@@ -25,17 +23,6 @@ constexpr const char* kSection = "General";
 constexpr const char* kOriginalKey = "Original File";
 constexpr QRect kEdit1Bounds{64, 8, 385, 21};
 constexpr QRect kButton1Bounds{398, 35, 75, 25};
-
-// Paths go to the archive library and the settings file as the file
-// system's bytes.
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-template <class T>
-T* Named(T* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 }  // namespace
 
@@ -69,23 +56,15 @@ TForm1::TForm1(TFileDialogs& dialogs, std::string settingsPath, QWidget* parent)
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
-    KtSpeedButton1 = Named(new TKtSpeedButton(this), "KtSpeedButton1");
-    KtSpeedButton1->SetFlat(true);
-    KtSpeedButton1->SetGlyph(FolderGlyph());
+    KtSpeedButton1 = MakeFolderButton(this, "KtSpeedButton1", QStringLiteral("Browse for the archive"));
+    KtSpeedButton1->setToolTip(KtSpeedButton1->accessibleName());
     FLayout.Place(KtSpeedButton1, {450, 8, 23, 21}, akTop | akRight);
-    KtSpeedButton1->setToolTip(QStringLiteral("Browse for the archive"));
-    KtSpeedButton1->setAccessibleName(QStringLiteral("Browse for the archive"));
     Label1 = Named(new QLabel(QStringLiteral("Lod"), this), "Label1");
     FLayout.PlaceLabel(Label1, {8, 11, 17, 13});
 
-    KtSpeedButton2 = Named(new TKtSpeedButton(this), "KtSpeedButton2");
-    KtSpeedButton2->SetFlat(true);
+    KtSpeedButton2 = MakeFolderButton(this, "KtSpeedButton2", QStringLiteral("Files"));
     KtSpeedButton2->SetGlyph(KtSpeedButton1->Glyph());
     FLayout.Place(KtSpeedButton2, {345, 35, 23, 21}, akTop | akRight);
-    KtSpeedButton2->setAccessibleName(QStringLiteral("Files"));
-    // The designed tab order leaves the glyph buttons out.
-    KtSpeedButton1->setFocusPolicy(Qt::NoFocus);
-    KtSpeedButton2->setFocusPolicy(Qt::NoFocus);
 
     Label2 = Named(new QLabel(QStringLiteral("Palettte (for sprites)"), this), "Label2");
     FLayout.PlaceLabel(Label2, {8, 38, 98, 13});
@@ -112,12 +91,9 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
-    };
-    on(KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
-    on(KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
-    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(this, KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
+    ConnectGuarded(this, KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
+    ConnectGuarded(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
 }
 
 // The margin right of and below "Add" equals the margin above the path edit.
