@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "controls/ApplicationErrors.h"
 #include "controls/KtGlyphs.h"
 #include "platform/Exceptions.h"
@@ -311,13 +313,17 @@ void TKtSpeedButton::Paint() {
 }
 
 void TKtSpeedButton::DefaultPaint() {
+    PaintWithOwnTools([this] { PaintButton(); });
+}
+
+void TKtSpeedButton::PaintWithOwnTools(const TKtProcedure& paint) {
     // Only a paint under way has a canvas to draw on.
     if (FCanvas == nullptr) throw EAssertionFailed();
     const TCanvasToolsKeeper keeper(*FCanvas);
     FCanvas->setBrush(FBrush);
     FCanvas->setPen(FPen);
     FCanvas->setFont(font());
-    PaintButton();
+    paint();
 }
 
 void TKtSpeedButton::PaintButton() {

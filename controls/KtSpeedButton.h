@@ -123,6 +123,10 @@ protected:
 
     virtual void Paint();
     virtual void PaintButton();
+    // Runs paint with the canvas set to the button's own brush, pen and
+    // font, and gives the canvas its brush and pen back afterwards. A
+    // descendant that overrides PaintButton draws its base look this way.
+    void PaintWithOwnTools(const TKtProcedure& paint);
 
     TButtonState FState = TButtonState::Up;
     bool FMouseInControl = false;

@@ -146,6 +146,17 @@ TEST_F(SpeedButtonLooks, ExclusiveButNotHotGetsTheIdleFrameOverThePressedOne) {
     EXPECT_EQ(PixelColor(image, 5, 0), MixColors(clBtnShadow, C(ButtonColor), 180));
 }
 
+TEST_F(SpeedButtonLooks, GlyphAtItsMarginBesideTheCaption) {
+    button.resize(80, 22);
+    button.setText("Open");
+    button.SetMargin(2);
+    const QImage image = test::GrabImage(button);
+    EXPECT_EQ(PixelColor(image, 2, 3), C(ButtonColor));
+    EXPECT_EQ(PixelColor(image, 3, 3), kRed);
+    EXPECT_EQ(PixelColor(image, 17, 18), kRed);
+    EXPECT_EQ(PixelColor(image, 18, 18), C(ButtonColor));
+}
+
 TEST_F(SpeedButtonLooks, ExplicitColourShowsAtTheNextPaint) {
     theme.SetColor(ButtonColor, RGB(0, 128, 0));
     const QImage image = test::GrabImage(button);

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStyle>
@@ -13,6 +15,7 @@
 
 #include "controls/ApplicationErrors.h"
 #include "controls/KtSpeedButton.h"
+#include "platform/Exceptions.h"
 #include "tests/controls/ControlsKit.h"
 
 namespace vantelm {
@@ -81,6 +84,26 @@ TEST(SpeedButtonState, OnPaintChangesAreForTheDrawingOnly) {
     test::GrabImage(button);
     EXPECT_EQ(button.State(), TButtonState::Up);
     EXPECT_FALSE(button.MouseInControl());
+}
+
+TEST(SpeedButtonState, DefaultPaintGivesTheCanvasItsToolsBack) {
+    TKtSpeedButton button;
+    button.setText("Browse");
+    bool checked = false;
+    button.OnPaint = [&](TKtSpeedButton& sender, const TKtProcedure& defaultPaint, TButtonState&, bool&, bool) {
+        QPainter& canvas = *sender.Canvas();
+        EXPECT_EQ(canvas.brush().color(), QColor(Qt::white));  // the button's own brush
+        canvas.setBrush(Qt::green);
+        canvas.setPen(Qt::blue);
+        defaultPaint();
+        EXPECT_EQ(canvas.brush().color(), QColor(Qt::green));
+        EXPECT_EQ(canvas.pen().color(), QColor(Qt::blue));
+        checked = true;
+    };
+    test::GrabImage(button);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(button.Canvas(), nullptr);
+    EXPECT_THROW(button.DefaultPaint(), EAssertionFailed);
 }
 
 TEST(SpeedButtonState, FailedPaintIsReportedAndTheButtonPaintsAgain) {
@@ -200,6 +223,32 @@ TEST(SpeedButtonState, GroupKeepsOneButtonDown) {
     TKtSpeedButton single;
     single.SetDown(true);  // no group: never down
     EXPECT_FALSE(single.Down());
+}
+
+TEST(SpeedButtonState, PressFollowsTheMouseInAndOut) {
+    TKtSpeedButton button;
+    const auto send = [&button](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, button.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(&button, &event);
+    };
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    send(QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton);
+    EXPECT_EQ(button.State(), TButtonState::Down);
+    send(QEvent::MouseMove, {60, 5}, Qt::LeftButton);
+    EXPECT_EQ(button.State(), TButtonState::Up);
+    send(QEvent::MouseMove, {6, 5}, Qt::LeftButton);
+    EXPECT_EQ(button.State(), TButtonState::Down);
+    send(QEvent::MouseButtonRelease, {6, 5}, Qt::NoButton);
+    EXPECT_EQ(button.State(), TButtonState::Up);
+    EXPECT_EQ(clicks.count(), 1);
+
+    // The space key presses it too, and a paint meanwhile keeps it pressed.
+    QTest::keyPress(&button, Qt::Key_Space);
+    test::GrabImage(button);
+    EXPECT_EQ(button.State(), TButtonState::Down);
+    QTest::keyRelease(&button, Qt::Key_Space);
+    EXPECT_EQ(button.State(), TButtonState::Up);
+    EXPECT_EQ(clicks.count(), 2);
 }
 
 TEST(SpeedButtonState, NotificationNamingAnUngroupedDownButtonRaisesIt) {
