@@ -25,7 +25,12 @@ void DrawThemedSpinPart(QPainter& canvas, const QWidget& button, TSpinPart part,
     option.state |= QStyle::State_Raised;
     switch (state) {
     case TSpinPartState::Normal: option.state |= QStyle::State_Enabled; break;
-    case TSpinPartState::Hot: option.state |= QStyle::State_Enabled | QStyle::State_MouseOver; break;
+    case TSpinPartState::Hot:
+        option.state |= QStyle::State_Enabled | QStyle::State_MouseOver;
+        // Not every style shows hovering on a plain button panel: the hot
+        // part is lit a little in any case.
+        option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Button).lighter(108));
+        break;
     case TSpinPartState::Pressed:
         option.state |= QStyle::State_Enabled | QStyle::State_Sunken;
         option.state &= ~QStyle::State_Raised;
