@@ -107,6 +107,26 @@ TEST_F(SpinButtonTest, DraggingAwaySpeedsUpWithTheSquareOfTheDistance) {
     }
 }
 
+// Pauses and distances the plain formulas cannot take: a pause of 0 would
+// divide by zero, a far drag would overflow the square.
+TEST_F(SpinButtonTest, ExtremePausesAndDistancesStayInRange) {
+    Spin.RepeatPause = 0;
+    Press(Spin.UpButton());
+    Spin.RepeatTick();
+    EXPECT_EQ(Interval(), 15u);
+    EXPECT_EQ(Spin.RepeatTimer().Tag, 15);
+
+    Spin.RepeatPause = 100;
+    Spin.SpinFactor = 1;
+    MoveTo(Spin.UpButton(), -100000);
+    Spin.RepeatTick();
+    const int tag = Spin.RepeatTimer().Tag;
+    EXPECT_GT(tag, 1000000);
+    Steps.clear();
+    Spin.RepeatTick();
+    EXPECT_EQ(Steps, std::vector<int>{tag + 1});
+}
+
 TEST_F(SpinButtonTest, APaintThatFindsTheButtonReleasedEndsTheCycle) {
     Press(Spin.DownButton());
     Mouse.Held = false;
