@@ -51,6 +51,7 @@ public:
     // 0 stands for the desktop's separator.
     char ThousandsSeparator() const { return FThousandsSeparator; }
     void SetThousandsSeparator(char value);
+    // A step's size; a negative one steps the other way.
     int32_t Increment = 1;
     // Entering the edit (other than by a click into its text) selects all.
     bool AutoSelect = true;
