@@ -106,6 +106,7 @@ TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
 
     // What an accessibility tool reads.
     EXPECT_EQ(AccessibleName(PathEdit()), "Lod");
+    EXPECT_EQ(AccessibleName(Child<QPushButton>("Button1")), "Add");
     EXPECT_EQ(AccessibleName(Palette()), "Palettte (for sprites)");
     auto& browse = Child<TKtSpeedButton>("KtSpeedButton1");
     EXPECT_EQ(AccessibleName(browse), "Browse for the archive");
