@@ -14,6 +14,7 @@
 
 int main(int argc, char** argv) {
     using namespace vantelm;
+    if (!DisplayAvailable("deltascan")) return 1;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("deltascan"));
 

@@ -11,6 +11,10 @@ class QWidget;
 
 namespace vantelm {
 
+// Whether a display is set. Qt aborts with a message about plugins when it
+// finds none, so the program says what to do instead, on standard error.
+bool DisplayAvailable(const char* programName);
+
 // Returns the message loop's exit code.
 int RunMainWindow(QWidget& form, const QByteArray& programName, const std::function<void()>& saveSettings);
 

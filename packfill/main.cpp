@@ -12,6 +12,7 @@
 
 int main(int argc, char** argv) {
     using namespace vantelm;
+    if (!DisplayAvailable("packfill")) return 1;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("packfill"));
 

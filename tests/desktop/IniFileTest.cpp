@@ -43,6 +43,17 @@ TEST(IniFile, KeepsOtherSectionsKeysAndBackslashes) {
               "Original File=C:\\Games\\data.lod\r\n");
 }
 
+TEST(IniFile, AByteOrderMarkIsReadPastAndNotWritten) {
+    test::TempDir dir;
+    const std::string path = dir / "deltascan.ini";
+    test::WriteFileBytes(path, TextBytes("\xEF\xBB\xBF[General]\r\nOriginal File=/a.lod\r\n"));
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("General", "Original File"), "/a.lod");
+    ini.WriteString("General", "Modified File", "/b.lod");
+    ini.UpdateFile();
+    EXPECT_EQ(FileText(path), "[General]\r\nOriginal File=/a.lod\r\nModified File=/b.lod\r\n");
+}
+
 TEST(IniFile, UnwritablePathIsReportedWithThePath) {
     test::TempDir dir;
     const std::string path = dir / "deltascan.ini";

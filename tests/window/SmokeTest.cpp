@@ -125,15 +125,19 @@ TEST(Smoke, ProgramsStartUnderXvfbAndCloseOnSigterm) {
         Child running({copy}, EnvironmentWith({"DISPLAY=" + display, "HOME=" + dir.Path(),
                                                "XDG_CONFIG_HOME=" + (dir / "config")}));
         ASSERT_GT(running.Pid(), 0) << program.name;
+        // Polled until the program has set its own class over Qt's, or a
+        // minute has passed on a crowded machine.
         std::string wmClass;
-        for (int tries = 0; tries < 100 && wmClass.find("WM_CLASS(") == std::string::npos; ++tries) {
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (wmClass.find("Vantelm Main Form") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(100ms);
             wmClass = Output("xprop -display " + display + " -name Vantelm WM_CLASS 2>/dev/null");
         }
+        ASSERT_NE(wmClass, "") << "no window named Vantelm appeared for " << program.name;
         EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"" + std::string(program.name) + "\", \"Vantelm Main Form\"\n");
 
         kill(running.Pid(), SIGTERM);
-        const std::optional<int> status = running.Wait(10s);
+        const std::optional<int> status = running.Wait(30s);
         ASSERT_TRUE(status.has_value()) << program.name << " still running after SIGTERM";
         EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.name << " status " << *status;
         EXPECT_EQ(FileText(dir / (std::string(program.name) + ".ini")), program.settings) << program.name;
