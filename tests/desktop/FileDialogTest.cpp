@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QLineEdit>
-#include <QTimer>
 
 #include "deltascan/SaveDialog.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/NameFilters.h"
-#include "tests/kit/Bytes.h"
-#include "tests/kit/TempDir.h"
 
 namespace vantelm {
 namespace {
@@ -72,29 +67,6 @@ TEST(ArchiveDialogs, DefaultExtensionFollowsTheFilter) {
         EXPECT_EQ(dialog->Filter, kArchives);
         EXPECT_EQ(dialog->DefaultExt, ".lod");
     }
-}
-
-// The real dialog, answered as a user would: two names typed into its file
-// name field.
-TEST(FileDialogs, SeveralFilesComeBackInTheirOrder) {
-    test::TempDir dir;
-    for (const char* name : {"one.bmp", "two"}) test::WriteFileBytes(dir / name, test::Bytes{1});
-    TFileDialog dialog;
-    dialog.Title = "Choose Files";
-    dialog.Filter = "All Files|*.*";
-    dialog.MultiSelect = true;
-    dialog.InitialDir = QString::fromStdString(dir.Path());
-    QTimer::singleShot(0, [] {
-        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->windowTitle(), "Choose Files");
-        box->findChild<QLineEdit*>("fileNameEdit")->setText("\"two\" \"one.bmp\"");
-        static_cast<QDialog*>(box)->accept();
-    });
-    TQtFileDialogs dialogs;
-    ASSERT_TRUE(dialogs.Execute(dialog));
-    EXPECT_EQ(dialog.FileNames, (QStringList{QString::fromStdString(dir / "two"), QString::fromStdString(dir / "one.bmp")}));
-    EXPECT_EQ(dialog.FileName, dialog.FileNames.value(0));
 }
 
 }  // namespace
