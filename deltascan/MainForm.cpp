@@ -1,7 +1,6 @@
 #include "deltascan/MainForm.h"
 
 #include <QCloseEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -19,8 +18,8 @@
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/Clipboard.h"
-#include "desktop/FolderGlyph.h"
 #include "desktop/IniFile.h"
+#include "desktop/WindowParts.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -30,16 +29,6 @@ namespace {
 constexpr const char* kSection = "General";
 constexpr const char* kOriginalKey = "Original File";
 constexpr const char* kModifiedKey = "Modified File";
-
-// Paths go to the engine and the settings file as the file system's bytes.
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
-
-template <class T>
-T* Named(T* control, const char* name) {
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 }  // namespace
 
@@ -71,21 +60,12 @@ TForm1::TForm1(TFileDialogs& dialogs, TClipboard& clipboard, std::string setting
 TForm1::~TForm1() = default;
 
 void TForm1::CreateControls() {
-    KtSpeedButton1 = Named(new TKtSpeedButton(this), "KtSpeedButton1");
-    KtSpeedButton1->SetFlat(true);
-    KtSpeedButton1->SetGlyph(FolderGlyph());
+    KtSpeedButton1 = MakeFolderButton(this, "KtSpeedButton1", QStringLiteral("Browse for the original archive"));
     FLayout.Place(KtSpeedButton1, {450, 8, 23, 21}, akTop | akRight);
-    KtSpeedButton2 = Named(new TKtSpeedButton(this), "KtSpeedButton2");
-    KtSpeedButton2->SetFlat(true);
+    KtSpeedButton2 = MakeFolderButton(this, "KtSpeedButton2", QStringLiteral("Browse for the modified archive"));
     KtSpeedButton2->SetGlyph(KtSpeedButton1->Glyph());
     FLayout.Place(KtSpeedButton2, {450, 35, 23, 22}, akTop | akRight);
-    // The designed tab order leaves the browse buttons out.
-    for (auto [button, text] : {std::pair{KtSpeedButton1, "Browse for the original archive"},
-                                std::pair{KtSpeedButton2, "Browse for the modified archive"}}) {
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setToolTip(QString::fromLatin1(text));
-        button->setAccessibleName(QString::fromLatin1(text));
-    }
+    for (TKtSpeedButton* button : {KtSpeedButton1, KtSpeedButton2}) button->setToolTip(button->accessibleName());
 
     Label1 = Named(new QLabel(QStringLiteral("Original"), this), "Label1");
     FLayout.PlaceLabel(Label1, {8, 11, 36, 13});
@@ -131,16 +111,13 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-    const auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Guarded([&] { (this->*handler)(); }); });
-    };
-    on(KtEdit1, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
-    on(KtEdit2, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
-    on(KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
-    on(KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
-    on(Button1, &QPushButton::clicked, &TForm1::Button1Click);
-    on(Button2, &QPushButton::clicked, &TForm1::Button2Click);
-    on(Button3, &QPushButton::clicked, &TForm1::Button3Click);
+    ConnectGuarded(this, KtEdit1, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
+    ConnectGuarded(this, KtEdit2, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
+    ConnectGuarded(this, KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
+    ConnectGuarded(this, KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
+    ConnectGuarded(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
+    ConnectGuarded(this, Button2, &QPushButton::clicked, &TForm1::Button2Click);
+    ConnectGuarded(this, Button3, &QPushButton::clicked, &TForm1::Button3Click);
 }
 
 void TForm1::LoadSettings() {

@@ -1,7 +1,6 @@
 // deltascan: the comparer's window over the desktop's dialogs, clipboard and
 // error box.
 #include <QApplication>
-#include <QSessionManager>
 #include <cstdio>
 
 #include "controls/ApplicationErrors.h"
@@ -10,21 +9,12 @@
 #include "desktop/Clipboard.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FileDialog.h"
+#include "desktop/MainWindowRun.h"
 #include "desktop/SettingsLocation.h"
-#include "desktop/TerminationSignals.h"
-#include "desktop/X11WindowClass.h"
 
 int main(int argc, char** argv) {
     using namespace vantelm;
-    // Qt aborts with a message about plugins when it finds no display; say
-    // what to do instead.
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr,
-                     "deltascan: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it from a desktop session, "
-                     "over ssh -X, or on a virtual display: xvfb-run -a deltascan\n");
-        return 1;
-    }
+    if (!DisplayAvailable("deltascan")) return 1;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("deltascan"));
 
@@ -35,14 +25,7 @@ int main(int argc, char** argv) {
         TQtFileDialogs dialogs;
         TQtClipboard clipboard;
         TForm1 form(dialogs, clipboard, SettingsPath("deltascan", ProcessSettingsPlaces()));
-        const TTerminationSignals quitSignals([&form] { CloseAsRequested(form); });
-        QObject::connect(&application, &QGuiApplication::commitDataRequest, &form,
-                         [&form](QSessionManager&) { Guarded([&form] { form.SaveSettings(); }); });
-
-        SetX11WindowClass(form, "deltascan", "Vantelm Main Form");
-        CentreOnScreen(form);
-        form.show();
-        return QApplication::exec();
+        return RunMainWindow(form, "deltascan", [&form] { form.SaveSettings(); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deltascan: %s\n", e.what());
         return 2;

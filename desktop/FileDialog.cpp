@@ -18,7 +18,10 @@ void Prepare(QFileDialog& box, const TFileDialog& dialog) {
     const bool save = dialog.Kind == TFileDialog::TKind::Save;
     box.setWindowTitle(dialog.Title);
     box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save)
+        box.setFileMode(QFileDialog::AnyFile);
+    else
+        box.setFileMode(dialog.MultiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     // Qt's own dialog then shows each description exactly as written.
     box.setOption(QFileDialog::HideNameFilterDetails);
     box.setOption(QFileDialog::DontConfirmOverwrite, save);
@@ -50,7 +53,10 @@ bool TQtFileDialogs::Execute(TFileDialog& dialog) {
     const bool accepted = box.exec() == QDialog::Accepted && !box.selectedFiles().isEmpty();
     const int index = FilterIndexOf(dialog.Filter, box.selectedNameFilter());
     if (index != 0) dialog.FilterIndex = index;
-    if (accepted) dialog.FileName = box.selectedFiles().constFirst();
+    if (accepted) {
+        dialog.FileNames = box.selectedFiles();
+        dialog.FileName = dialog.FileNames.constFirst();
+    }
     return accepted;
 }
 

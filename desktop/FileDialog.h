@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace vantelm {
@@ -22,6 +23,10 @@ struct TFileDialog {
     QString InitialDir;
     // Put into the dialog before it is shown; the chosen full path after.
     QString FileName;
+    // An open dialog in which several existing files may be chosen.
+    bool MultiSelect = false;
+    // Every chosen full path after a confirmed dialog, in the dialog's order.
+    QStringList FileNames;
     // The user picked another filter; FilterIndex already tells which. It
     // may change DefaultExt, which the open dialog then takes.
     std::function<void()> OnTypeChange;

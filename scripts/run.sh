@@ -16,5 +16,5 @@ fi
 
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target deltascan vantelm
+cmake --build build -j"$(nproc)" --target deltascan packfill vantelm
 exec build/deltascan/deltascan "$@"

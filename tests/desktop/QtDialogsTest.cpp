@@ -5,11 +5,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/ErrorBox.h"
+#include "tests/kit/Bytes.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm {
@@ -68,6 +70,26 @@ TEST(QtFileDialogs, CancelledOpenDialogKeepsTheFileName) {
     });
     EXPECT_FALSE(TQtFileDialogs().Execute(dialog));
     EXPECT_EQ(dialog.FileName, "typed.lod");
+}
+
+TEST(QtFileDialogs, SeveralFilesComeBackInTheirOrder) {
+    test::TempDir dir;
+    for (const char* name : {"one.bmp", "two"}) test::WriteFileBytes(dir / name, test::Bytes{1});
+    TFileDialog dialog;
+    dialog.Title = "Choose Files";
+    dialog.Filter = "All Files|*.*";
+    dialog.MultiSelect = true;
+    dialog.InitialDir = QString::fromStdString(dir.Path());
+    WhenShown<QFileDialog>([](QFileDialog& box) {
+        EXPECT_EQ(box.windowTitle(), "Choose Files");
+        EXPECT_EQ(box.fileMode(), QFileDialog::ExistingFiles);
+        // Two names typed into the file name field, as a user would.
+        box.findChild<QLineEdit*>("fileNameEdit")->setText("\"two\" \"one.bmp\"");
+        static_cast<QDialog&>(box).accept();
+    });
+    ASSERT_TRUE(TQtFileDialogs().Execute(dialog));
+    EXPECT_EQ(dialog.FileNames, (QStringList{QString::fromStdString(dir / "two"), QString::fromStdString(dir / "one.bmp")}));
+    EXPECT_EQ(dialog.FileName, dialog.FileNames.value(0));
 }
 
 TEST(MessageErrorBox, CaptionedVantelmWithTheCriticalIconAndOneOkButton) {

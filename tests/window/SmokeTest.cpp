@@ -1,5 +1,5 @@
-// The built program under a virtual X server with Qt's real X11 platform:
-// its window appears with its class, and SIGTERM closes it cleanly.
+// The built programs under a virtual X server with Qt's real X11 platform:
+// each window appears with its class, and SIGTERM closes it cleanly.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -89,14 +89,21 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes
     return result;
 }
 
-TEST(Smoke, DeltascanStartsUnderXvfbAndClosesOnSigterm) {
+struct ProgramCase {
+    const char* name;
+    const char* built;
+    // The settings file it writes when closed on its first start.
+    const char* settings;
+};
+
+TEST(Smoke, ProgramsStartUnderXvfbAndCloseOnSigterm) {
     if (!OnPath("Xvfb") || !OnPath("xprop"))
         GTEST_SKIP() << "Xvfb or xprop is missing (scripts/install-deps.sh installs xvfb and x11-utils)";
+    const ProgramCase cases[] = {
+        {"deltascan", DELTASCAN_PATH, "[General]\r\nOriginal File=\r\nModified File=\r\n"},
+        {"packfill", PACKFILL_PATH, "[General]\r\nOriginal File=\r\n"},
+    };
     TempDir dir;
-    // A copy of its own, so that its settings file lands beside it in here.
-    const std::string program = dir / "deltascan";
-    std::filesystem::copy_file(DELTASCAN_PATH, program);
-
     int displayPipe[2];
     ASSERT_EQ(pipe(displayPipe), 0);
     Child server({"/bin/sh", "-c",
@@ -111,25 +118,30 @@ TEST(Smoke, DeltascanStartsUnderXvfbAndClosesOnSigterm) {
     if (server.Pid() <= 0 || number.empty()) GTEST_SKIP() << "Xvfb could not start a display here";
     const std::string display = ":" + number;
 
-    Child deltascan({program}, EnvironmentWith({"DISPLAY=" + display, "HOME=" + dir.Path(),
-                                                "XDG_CONFIG_HOME=" + (dir / "config")}));
-    ASSERT_GT(deltascan.Pid(), 0);
-    // Polled until the program has set its own class over Qt's, or a minute
-    // has passed on a crowded machine.
-    std::string wmClass;
-    const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (wmClass.find("Vantelm Main Form") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(100ms);
-        wmClass = Output("xprop -display " + display + " -name Vantelm WM_CLASS 2>/dev/null");
-    }
-    ASSERT_NE(wmClass, "") << "no window named Vantelm appeared";
-    EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"deltascan\", \"Vantelm Main Form\"\n");
+    for (const ProgramCase& program : cases) {
+        // A copy of its own, so that its settings file lands beside it in here.
+        const std::string copy = dir / program.name;
+        std::filesystem::copy_file(program.built, copy);
+        Child running({copy}, EnvironmentWith({"DISPLAY=" + display, "HOME=" + dir.Path(),
+                                               "XDG_CONFIG_HOME=" + (dir / "config")}));
+        ASSERT_GT(running.Pid(), 0) << program.name;
+        // Polled until the program has set its own class over Qt's, or a
+        // minute has passed on a crowded machine.
+        std::string wmClass;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (wmClass.find("Vantelm Main Form") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(100ms);
+            wmClass = Output("xprop -display " + display + " -name Vantelm WM_CLASS 2>/dev/null");
+        }
+        ASSERT_NE(wmClass, "") << "no window named Vantelm appeared for " << program.name;
+        EXPECT_EQ(wmClass, "WM_CLASS(STRING) = \"" + std::string(program.name) + "\", \"Vantelm Main Form\"\n");
 
-    kill(deltascan.Pid(), SIGTERM);
-    const std::optional<int> status = deltascan.Wait(30s);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
-    EXPECT_EQ(FileText(dir / "deltascan.ini"), "[General]\r\nOriginal File=\r\nModified File=\r\n");
+        kill(running.Pid(), SIGTERM);
+        const std::optional<int> status = running.Wait(30s);
+        ASSERT_TRUE(status.has_value()) << program.name << " still running after SIGTERM";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << program.name << " status " << *status;
+        EXPECT_EQ(FileText(dir / (std::string(program.name) + ".ini")), program.settings) << program.name;
+    }
 }
 
 }  // namespace

@@ -17,22 +17,11 @@
 #include "deltascan/MainForm.h"
 #include "desktop/Clipboard.h"
 #include "desktop/FileDialog.h"
+#include "tests/window/FakeDialogs.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
-
-class FakeDialogs : public TFileDialogs {
-public:
-    bool Execute(TFileDialog& dialog) override {
-        Shown.push_back(dialog);
-        return Answer ? Answer(dialog) : false;
-    }
-    // Sets FileName (and may pick a filter) and confirms, or cancels.
-    std::function<bool(TFileDialog&)> Answer;
-    // Each dialog as it was when shown.
-    std::vector<TFileDialog> Shown;
-};
 
 class FakeClipboard : public TClipboard {
 public:

@@ -1,0 +1,338 @@
+#include "controls/KtSpinEdit.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QStyleOptionFrame>
+
+#include <limits>
+#include <optional>
+
+#include "controls/ApplicationErrors.h"
+#include "controls/Beep.h"
+#include "controls/KtSpinEditButton.h"
+#include "controls/NumberText.h"
+#include "controls/SpinValueText.h"
+
+namespace vantelm {
+namespace {
+
+constexpr QChar NoKey{0};
+constexpr QChar CtrlA{1};
+constexpr QChar Backspace{8};
+constexpr QChar Enter{13};
+
+// The character a Windows edit would be given for this key: Ctrl with a
+// letter gives #1 to #26, Enter #13, Backspace #8, other keys their printable
+// text. Delete, the arrows and the function keys give none.
+std::optional<QChar> TypedChar(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const int key = event.key();
+    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return Enter;
+    case Qt::Key_Backspace: return Backspace;
+    case Qt::Key_Escape: return QChar(27);
+    default: break;
+    }
+    const QString text = event.text();
+    if (text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) return text.at(0);
+    return std::nullopt;
+}
+
+// The standard menu's actions carry no names: they are known by their
+// texts, translated as Qt translates them, before the shortcut.
+bool IsStandardAction(const QAction& action, const char* sourceText) {
+    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr(sourceText);
+}
+
+int64_t StepSize(int count, int32_t increment) { return static_cast<int64_t>(count) * increment; }
+
+int32_t Saturated(int64_t value) {
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
+
+TKtSpinEdit::TKtSpinEdit(QWidget* parent) : QLineEdit(parent) {
+    FButton = new TKtSpinEditButton(*this);
+    FButton->setObjectName(QStringLiteral("Button"));
+    FButton->resize(15, FButton->height());
+    FButton->SetFocusControl(this);
+    SetValue(0);
+    FPreviousValue = FCurrentValue;
+}
+
+TKtSpinEdit::~TKtSpinEdit() = default;
+
+char TKtSpinEdit::Separator() const {
+    if (!FThousands) return 0;
+    return FThousandsSeparator != 0 ? FThousandsSeparator : SystemThousandsSeparator();
+}
+
+int32_t TKtSpinEdit::GetValue() const {
+    const TParsedInteger parsed = ParseInteger(TextBytes(text()), ReadingBase(FBase), Separator());
+    return parsed.Status < ParseBadBase ? ClampValue(parsed.Value, FMinValue, FMaxValue) : FCurrentValue;
+}
+
+void TKtSpinEdit::SetValue(int32_t value) {
+    FPreviousValue = FCurrentValue;
+    FCurrentValue = ClampValue(value, FMinValue, FMaxValue);
+    setText(SpinValueText(FCurrentValue, FBase, Separator(), FDigits));
+}
+
+void TKtSpinEdit::NotifyChanged() {
+    if (FCurrentValue != FPreviousValue && OnChanged) OnChanged(*this);
+    FPreviousValue = FCurrentValue;
+}
+
+void TKtSpinEdit::CommitText() {
+    const int32_t old = FCurrentValue;
+    SetValue(GetValue());
+    if (FCurrentValue != old) NotifyChanged();
+}
+
+void TKtSpinEdit::SetMinValue(int32_t value) {
+    FMinValue = value;
+    SetValue(GetValue());
+}
+
+void TKtSpinEdit::SetMaxValue(int32_t value) {
+    FMaxValue = value;
+    SetValue(GetValue());
+}
+
+void TKtSpinEdit::SetDigits(int value) {
+    value = std::clamp(value, 0, MaxFormatDigits);
+    if (value == FDigits) return;
+    FDigits = value;
+    SetValue(GetValue());
+}
+
+void TKtSpinEdit::SetThousands(bool value) {
+    if (value == FThousands) return;
+    const int32_t v = GetValue();
+    FThousands = value;
+    SetValue(v);
+}
+
+void TKtSpinEdit::SetThousandsSeparator(char value) {
+    if (value == FThousandsSeparator || value == '-' || DigitValue(value, InputBase(FBase)) >= 0) return;
+    const int32_t v = GetValue();
+    FThousandsSeparator = value;
+    SetValue(v);
+}
+
+void TKtSpinEdit::SetBase(int value) {
+    if (value < 0 || value > 36) return;
+    const int32_t v = GetValue();
+    FBase = value;
+    // A separator that is a digit of the new base would make its texts
+    // unreadable: it gives way to the desktop's.
+    if (DigitValue(FThousandsSeparator, InputBase(FBase)) >= 0) FThousandsSeparator = 0;
+    SetValue(v);
+}
+
+void TKtSpinEdit::SetEditorEnabled(bool value) {
+    FEditorEnabled = value;
+    // A drop would put text in as a paste does.
+    setAcceptDrops(value);
+}
+
+bool TKtSpinEdit::Styled() const { return FButton->Styled(); }
+void TKtSpinEdit::SetStyled(bool value) { FButton->SetStyled(value); }
+bool TKtSpinEdit::StyledOnXP() const { return FButton->StyledOnXP(); }
+void TKtSpinEdit::SetStyledOnXP(bool value) { FButton->SetStyledOnXP(value); }
+
+void TKtSpinEdit::StepUp(int count, bool fire) {
+    if (isReadOnly()) Beep();
+    const int32_t v = GetValue();
+    if (!isReadOnly()) SetValue(Saturated(v + StepSize(count, Increment)));
+    if (fire && OnUpClick) OnUpClick(*this);
+    if (!isReadOnly()) NotifyChanged();
+}
+
+void TKtSpinEdit::StepDown(int count, bool fire) {
+    if (isReadOnly()) Beep();
+    const int32_t v = GetValue();
+    if (!isReadOnly()) SetValue(Saturated(v - StepSize(count, Increment)));
+    if (fire && OnDownClick) OnDownClick(*this);
+    if (!isReadOnly()) NotifyChanged();
+}
+
+bool TKtSpinEdit::AcceptsChar(QChar c) const {
+    const char16_t code = c.unicode();
+    const bool isByte = code <= 0xFF;
+    const char byte = static_cast<char>(code);
+    const bool accepted = (FThousands && isByte && byte == Separator() && byte != 0) || c == QLatin1Char('+') ||
+                          c == QLatin1Char('-') || (isByte && DigitValue(byte, InputBase(FBase)) >= 0) ||
+                          (code < 32 && c != Enter) || (c == QLatin1Char('$') && FBase <= 1);
+    if (accepted && !FEditorEnabled && (c == Backspace || code >= 32)) return false;
+    return accepted;
+}
+
+void TKtSpinEdit::PlaceButton() {
+    if (!FButton) return;
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const int frame = hasFrame() ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this) : 0;
+    const QRect client = rect().adjusted(frame, frame, -frame, -frame);
+    FButton->InLayout = true;
+    FButton->setGeometry(client.right() + 1 - FButton->width(), client.top(), FButton->width(), client.height());
+    FButton->InLayout = false;
+    UpdateEditRect();
+}
+
+void TKtSpinEdit::UpdateEditRect() { setTextMargins(0, 0, FButton->isHidden() ? 0 : FButton->width(), 0); }
+
+bool TKtSpinEdit::PasteAllowed() const { return FEditorEnabled && !isReadOnly(); }
+
+void TKtSpinEdit::Paste() {
+    if (PasteAllowed()) paste();
+}
+
+void TKtSpinEdit::Cut() {
+    if (PasteAllowed())
+        cut();
+    else
+        copy();
+}
+
+QMenu* TKtSpinEdit::CreateContextMenu() {
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (IsStandardAction(*action, "Cu&t")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { Guarded([this] { Cut(); }); });
+        } else if (IsStandardAction(*action, "&Paste")) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { Guarded([this] { Paste(); }); });
+            if (!PasteAllowed()) action->setEnabled(false);
+        }
+    }
+    return menu;
+}
+
+bool TKtSpinEdit::event(QEvent* event) {
+    bool result = false;
+    Guarded([&] {
+        result = HookedWndProc(*this, OnWndProc, *event, [this](TKtMessage& message) { WndProc(message); });
+    });
+    return result;
+}
+
+void TKtSpinEdit::WndProc(TKtMessage& message) {
+    QEvent& event = message.Event;
+    if (event.type() == QEvent::Polish && !FWindowCreated) CreateWnd();
+    message.Result = QLineEdit::event(&event);
+    if (event.type() == QEvent::Resize) PlaceButton();
+}
+
+void TKtSpinEdit::CreateWnd() {
+    FWindowCreated = true;
+    TKtCreateParams params = WidgetCreateParams(*this, text(), QStringLiteral("TKtSpinEdit"));
+    CreateParams(params);
+    ApplyCreateParams(*this, params);
+    PlaceButton();
+}
+
+void TKtSpinEdit::CreateParams(TKtCreateParams& params) {
+    if (OnCreateParams) OnCreateParams(params);
+}
+
+void TKtSpinEdit::keyPressEvent(QKeyEvent* event) {
+    Guarded([&] {
+        if (event->matches(QKeySequence::Paste)) {
+            Paste();
+            return event->accept();
+        }
+        if (event->matches(QKeySequence::Cut)) {
+            Cut();
+            return event->accept();
+        }
+        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
+            const bool up = event->key() == Qt::Key_Up;
+            if (!isReadOnly()) up ? FButton->SetUpPressed(true) : FButton->SetDownPressed(true);
+            up ? StepUp(1, false) : StepDown(1, false);
+            return event->accept();
+        }
+        const std::optional<QChar> typed = TypedChar(*event);
+        if (!typed) return QLineEdit::keyPressEvent(event);
+        QChar key = *typed;
+        KeyPress(key);
+        if (key == NoKey)
+            event->accept();
+        else
+            QLineEdit::keyPressEvent(event);
+    });
+}
+
+void TKtSpinEdit::KeyPress(QChar& key) {
+    if (key == Enter) {
+        CommitText();
+        selectAll();
+        key = NoKey;
+    } else if (key == CtrlA) {
+        selectAll();
+        key = NoKey;
+    } else if (!AcceptsChar(key)) {
+        key = NoKey;
+        Beep();
+    }
+}
+
+void TKtSpinEdit::keyReleaseEvent(QKeyEvent* event) {
+    // Qt reports a release between the repeats of a held key; Windows only
+    // the final one.
+    if (!event->isAutoRepeat()) {
+        if (event->key() == Qt::Key_Up) FButton->SetUpPressed(false);
+        if (event->key() == Qt::Key_Down) FButton->SetDownPressed(false);
+    }
+    QLineEdit::keyReleaseEvent(event);
+}
+
+bool TKtSpinEdit::CursorOverButton() const {
+    return FButton->rect().contains(FButton->mapFromGlobal(FButton->PointerState().CursorPos()));
+}
+
+// Switching windows or opening a menu moves the keyboard focus without the
+// edit being entered or left.
+static bool EntersOrLeaves(Qt::FocusReason reason) {
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void TKtSpinEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    Guarded([&] {
+        if (!EntersOrLeaves(event->reason())) return;
+        const bool pressedOnText = event->reason() == Qt::MouseFocusReason &&
+                                   FButton->PointerState().LeftButtonHeld() && !CursorOverButton();
+        if (AutoSelect && !pressedOnText) selectAll();
+    });
+}
+
+void TKtSpinEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    Guarded([&] {
+        FButton->SetUpPressed(false);
+        FButton->SetDownPressed(false);
+        if (EntersOrLeaves(event->reason())) CommitText();
+    });
+}
+
+void TKtSpinEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = CreateContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void TKtSpinEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection on X11.
+    if (event->button() == Qt::MiddleButton && !PasteAllowed()) return event->accept();
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+}  // namespace vantelm

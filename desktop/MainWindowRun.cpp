@@ -1,0 +1,37 @@
+#include "desktop/MainWindowRun.h"
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QWidget>
+#include <cstdio>
+
+#include "controls/ApplicationErrors.h"
+#include "desktop/ApplicationStart.h"
+#include "desktop/TerminationSignals.h"
+#include "desktop/X11WindowClass.h"
+
+namespace vantelm {
+
+bool DisplayAvailable(const char* programName) {
+    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    std::fprintf(stderr,
+                 "%s: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it from a desktop session, "
+                 "over ssh -X, or on a virtual display: xvfb-run -a %s\n",
+                 programName, programName);
+    return false;
+}
+
+int RunMainWindow(QWidget& form, const QByteArray& programName, const std::function<void()>& saveSettings) {
+    const TTerminationSignals quitSignals([&form] { CloseAsRequested(form); });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, &form,
+                     [&saveSettings](QSessionManager&) { Guarded(saveSettings); });
+
+    SetX11WindowClass(form, programName, "Vantelm Main Form");
+    CentreOnScreen(form);
+    form.show();
+    return QApplication::exec();
+}
+
+}  // namespace vantelm

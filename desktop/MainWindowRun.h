@@ -1,0 +1,21 @@
+// What both programs do with their main window once it is made: give it its
+// X11 class, centre it, show it and run the message loop until it closes.
+// A quit signal closes it as its close button does; the end of the desktop
+// session saves its settings first.
+#pragma once
+
+#include <QByteArray>
+#include <functional>
+
+class QWidget;
+
+namespace vantelm {
+
+// Whether a display is set. Qt aborts with a message about plugins when it
+// finds none, so the program says what to do instead, on standard error.
+bool DisplayAvailable(const char* programName);
+
+// Returns the message loop's exit code.
+int RunMainWindow(QWidget& form, const QByteArray& programName, const std::function<void()>& saveSettings);
+
+}  // namespace vantelm

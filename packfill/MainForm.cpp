@@ -1,0 +1,152 @@
+#include "packfill/MainForm.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+
+#include "controls/KtEdit.h"
+#include "controls/KtSpeedButton.h"
+#include "controls/KtSpinEdit.h"
+#include "controls/KtSpinEditButton.h"
+#include "deltascan/OpenByExtension.h"
+#include "desktop/ApplicationStart.h"
+#include "desktop/ArchiveOpenDialog.h"
+#include "desktop/IniFile.h"
+#include "desktop/WindowParts.h"
+
+namespace vantelm::packfill {
+
+namespace {
+
+constexpr const char* kSection = "General";
+constexpr const char* kOriginalKey = "Original File";
+constexpr QRect kEdit1Bounds{64, 8, 385, 21};
+constexpr QRect kButton1Bounds{398, 35, 75, 25};
+
+}  // namespace
+
+QString ChosenFilesText(const QStringList& paths) {
+    if (paths.isEmpty()) return QStringLiteral("No files chosen");
+    QString text = paths.size() == 1 ? QStringLiteral("1 file chosen") : QStringLiteral("%1 files chosen").arg(paths.size());
+    for (const QString& path : paths) text += QLatin1Char('\n') + QFileInfo(path).fileName();
+    return text;
+}
+
+TForm1::TForm1(TFileDialogs& dialogs, std::string settingsPath, QWidget* parent)
+    : QWidget(parent), FDialogs(dialogs), FSettingsPath(std::move(settingsPath)), FLayout(QSize(481, 397)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(kApplicationTitle));
+    setFont(WindowFont());
+    resize(481, 397);
+    CreateControls();
+
+    MakeArchiveOpenDialog(OpenDialog1);
+    OpenDialog1.OnTypeChange = [this] { OpenDialog1TypeChange(); };
+    OpenDialog2.Title = QStringLiteral("Choose Files");
+    OpenDialog2.Filter = QStringLiteral("All Files|*.*");
+    OpenDialog2.MultiSelect = true;
+
+    ConnectHandlers();
+    FitClientArea();
+    ShowChosenFiles();
+    LoadSettings();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+    KtSpeedButton1 = MakeFolderButton(this, "KtSpeedButton1", QStringLiteral("Browse for the archive"));
+    KtSpeedButton1->setToolTip(KtSpeedButton1->accessibleName());
+    FLayout.Place(KtSpeedButton1, {450, 8, 23, 21}, akTop | akRight);
+    Label1 = Named(new QLabel(QStringLiteral("Lod"), this), "Label1");
+    FLayout.PlaceLabel(Label1, {8, 11, 17, 13});
+
+    KtSpeedButton2 = MakeFolderButton(this, "KtSpeedButton2", QStringLiteral("Files"));
+    KtSpeedButton2->SetGlyph(KtSpeedButton1->Glyph());
+    FLayout.Place(KtSpeedButton2, {345, 35, 23, 21}, akTop | akRight);
+
+    Label2 = Named(new QLabel(QStringLiteral("Palettte (for sprites)"), this), "Label2");
+    FLayout.PlaceLabel(Label2, {8, 38, 98, 13});
+    Label3 = Named(new QLabel(QStringLiteral("Files"), this), "Label3");
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FLayout.PlaceLabel(Label3, {318, 38, 21, 13});
+
+    KtEdit1 = Named(new TKtEdit(this), "KtEdit1");
+    FLayout.Place(KtEdit1, kEdit1Bounds, akLeft | akTop | akRight);
+    Button1 = Named(new QPushButton(QStringLiteral("Add"), this), "Button1");
+    FLayout.Place(Button1, kButton1Bounds);
+
+    KtSpinEdit1 = Named(new TKtSpinEdit(this), "KtSpinEdit1");
+    KtSpinEdit1->Button().SpinFactor = 15;
+    KtSpinEdit1->Button().SetFocusControl(KtSpinEdit1);
+    FLayout.Place(KtSpinEdit1, {128, 35, 121, 21});
+
+    // Accessibility tools name each edit by its label.
+    Label1->setBuddy(KtEdit1);
+    Label2->setBuddy(KtSpinEdit1);
+
+    setTabOrder(KtEdit1, Button1);
+    setTabOrder(Button1, KtSpinEdit1);
+}
+
+void TForm1::ConnectHandlers() {
+    ConnectGuarded(this, KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
+    ConnectGuarded(this, KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
+    ConnectGuarded(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
+}
+
+// The margin right of and below "Add" equals the margin above the path edit.
+// The window keeps that size.
+void TForm1::FitClientArea() {
+    const int margin = kEdit1Bounds.top();
+    setFixedSize(kButton1Bounds.x() + kButton1Bounds.width() + margin,
+                 kButton1Bounds.y() + kButton1Bounds.height() + margin);
+}
+
+void TForm1::LoadSettings() {
+    const TIniFile ini(FSettingsPath);
+    KtEdit1->setText(PathText(ini.ReadString(kSection, kOriginalKey)));
+}
+
+void TForm1::SaveSettings() {
+    TIniFile ini(FSettingsPath);
+    ini.WriteString(kSection, kOriginalKey, PathBytes(KtEdit1->text()));
+    ini.UpdateFile();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The window goes whatever happens here: a failed save is shown.
+    Guarded([this] { SaveSettings(); });
+    event->accept();
+}
+
+void TForm1::KtSpeedButton1Click() {
+    OpenDialog1.FileName = KtEdit1->text();
+    if (FDialogs.Execute(OpenDialog1)) KtEdit1->setText(OpenDialog1.FileName);
+}
+
+void TForm1::OpenDialog1TypeChange() { OpenDialog1.DefaultExt = DefaultExtForFilter(OpenDialog1.FilterIndex); }
+
+void TForm1::KtSpeedButton2Click() {
+    OpenDialog2.FileNames.clear();
+    // Cancelling leaves no files chosen, whatever the dialog did meanwhile.
+    if (!FDialogs.Execute(OpenDialog2)) OpenDialog2.FileNames.clear();
+    ShowChosenFiles();
+}
+
+void TForm1::ShowChosenFiles() {
+    const QString text = ChosenFilesText(OpenDialog2.FileNames);
+    KtSpeedButton2->setToolTip(text);
+    KtSpeedButton2->setAccessibleDescription(text);
+}
+
+// Each add is complete on disk when it returns: a failure keeps the files
+// added before it.
+void TForm1::Button1Click() {
+    const QStringList files = OpenDialog2.FileNames;
+    const auto archive = OpenByExtension(PathBytes(KtEdit1->text()), TKtVariant::Adder);
+    for (const QString& file : files) archive->AddFromFile(PathBytes(file), KtSpinEdit1->GetValue());
+}
+
+}  // namespace vantelm::packfill

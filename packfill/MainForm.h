@@ -1,0 +1,72 @@
+// packfill's window: the archive path, the palette number for sprites, the
+// files button and "Add", which adds every chosen file to the archive with
+// the conversion its name asks for.
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "desktop/Anchors.h"
+#include "desktop/FileDialog.h"
+
+class QLabel;
+class QPushButton;
+
+namespace vantelm {
+
+class TKtEdit;
+class TKtSpeedButton;
+class TKtSpinEdit;
+
+namespace packfill {
+
+class TForm1 : public QWidget {
+public:
+    // The dialogs are the desktop's in the program and stand-ins in tests.
+    // Reads the settings file at settingsPath.
+    TForm1(TFileDialogs& dialogs, std::string settingsPath, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    void LoadSettings();
+    // Writes "Original File" only; whatever else the file holds is kept.
+    // "Unable to write to %s" when the file cannot be written.
+    void SaveSettings();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateControls();
+    void ConnectHandlers();
+    void FitClientArea();
+
+    void KtSpeedButton1Click();
+    void OpenDialog1TypeChange();
+    void KtSpeedButton2Click();
+    void Button1Click();
+    void ShowChosenFiles();
+
+    TFileDialogs& FDialogs;
+    const std::string FSettingsPath;
+    TAnchoredLayout FLayout;
+
+    // Owned by the window as their parent.
+    TKtSpeedButton* KtSpeedButton1 = nullptr;
+    QLabel* Label1 = nullptr;
+    TKtSpeedButton* KtSpeedButton2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    TKtEdit* KtEdit1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    TKtSpinEdit* KtSpinEdit1 = nullptr;
+
+    TFileDialog OpenDialog1;
+    // Holds the chosen files until it is shown again.
+    TFileDialog OpenDialog2;
+};
+
+// The files button's tooltip: how many files are chosen, then their names.
+QString ChosenFilesText(const QStringList& paths);
+
+}  // namespace packfill
+}  // namespace vantelm

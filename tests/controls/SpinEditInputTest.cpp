@@ -1,0 +1,233 @@
+#include "controls/KtSpinEdit.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "SpinKit.h"
+#include "controls/KtSpinEditButton.h"
+#include "controls/KtSpinSpeedButton.h"
+
+namespace vantelm {
+namespace {
+
+struct TypingCase {
+    const char* name;
+    int base;
+    bool thousands;
+    bool editorEnabled;
+    QString typed;
+    QString text;
+    int beeps;
+};
+
+TEST(SpinEditInput, TypedCharactersAreFiltered) {
+    const std::vector<TypingCase> cases = {
+        {"decimal takes hex digits and $", 0, false, true, "12ab$", "12ab$", 0},
+        {"letters beyond hex", 0, false, true, "1x", "1", 1},
+        {"no blanks", 0, false, true, "1 2", "12", 1},
+        {"signs", 0, false, true, "+-", "+-", 0},
+        {"separator only with thousands", 0, false, true, "1,2", "12", 1},
+        {"separator with thousands", 0, true, true, "1,2", "1,2", 0},
+        {"base 10 takes no $", 10, false, true, "$a9", "9", 2},
+        {"base 2", 2, false, true, "1021", "101", 1},
+        {"base 1 takes $", 1, false, true, "$ff", "$ff", 0},
+        {"editor disabled", 0, false, false, "5", "", 1},
+    };
+    for (const auto& c : cases) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.SetBase(c.base);
+        edit.SetThousandsSeparator(',');
+        edit.SetThousands(c.thousands);
+        edit.SetEditorEnabled(c.editorEnabled);
+        edit.setText("");
+        QTest::keyClicks(&edit, c.typed);
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+        EXPECT_EQ(beeps.Count, c.beeps) << c.name;
+    }
+}
+
+TEST(SpinEditInput, BackspaceOnlyWhileTheEditorIsEnabled) {
+    for (bool enabled : {true, false}) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.SetEditorEnabled(enabled);
+        edit.SetValue(12);
+        edit.end(false);
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit.text(), enabled ? "1" : "12");
+        EXPECT_EQ(beeps.Count, enabled ? 0 : 1);
+        // Delete gives no character on Windows: never refused.
+        edit.home(false);
+        QTest::keyClick(&edit, Qt::Key_Delete);
+        EXPECT_EQ(beeps.Count, enabled ? 0 : 1);
+    }
+}
+
+TEST(SpinEditInput, ArrowKeysStepWithoutButtonEvents) {
+    TKtSpinEdit edit;
+    edit.SetValue(5);
+    std::vector<std::string> events;
+    edit.OnUpClick = [&](TKtSpinEdit&) { events.push_back("up click"); };
+    edit.OnDownClick = [&](TKtSpinEdit&) { events.push_back("down click"); };
+    edit.OnChanged = [&](TKtSpinEdit& sender) { events.push_back("changed " + std::to_string(sender.CurrentValue())); };
+
+    QTest::keyPress(&edit, Qt::Key_Up);
+    EXPECT_TRUE(edit.Button().UpPressed());
+    EXPECT_TRUE(edit.Button().UpButton().PressedLook());
+    QTest::keyRelease(&edit, Qt::Key_Up);
+    EXPECT_FALSE(edit.Button().UpPressed());
+    QTest::keyPress(&edit, Qt::Key_Down);
+    QTest::keyPress(&edit, Qt::Key_Down);
+    EXPECT_TRUE(edit.Button().DownPressed());
+    EXPECT_FALSE(edit.Button().UpPressed());
+    QTest::keyRelease(&edit, Qt::Key_Down);
+    EXPECT_FALSE(edit.Button().DownPressed());
+    EXPECT_EQ(edit.text(), "4");
+    EXPECT_EQ(events, (std::vector<std::string>{"changed 6", "changed 5", "changed 4"}));
+}
+
+TEST(SpinEditInput, ReadOnlyArrowKeysBeepWithoutPressedLook) {
+    TBeepCounter beeps;
+    TKtSpinEdit edit;
+    edit.setReadOnly(true);
+    QTest::keyPress(&edit, Qt::Key_Up);
+    EXPECT_FALSE(edit.Button().UpPressed());
+    QTest::keyClick(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.text(), "0");
+    EXPECT_EQ(beeps.Count, 2);
+}
+
+TEST(SpinEditInput, EnterCommitsAndSelectsAll) {
+    struct Case {
+        QString typed;
+        QString shown;
+        int changes;
+    };
+    // The last value is 5; MinValue 1.
+    const std::vector<Case> cases = {{"12abc", "5", 0}, {"", "1", 1}, {"0040", "40", 1}, {"5", "5", 0}};
+    for (const auto& c : cases) {
+        TKtSpinEdit edit;
+        edit.SetMinValue(1);
+        edit.SetValue(5);
+        int changes = 0;
+        edit.OnChanged = [&](TKtSpinEdit&) { ++changes; };
+        edit.setText(c.typed);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_EQ(edit.text(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(edit.selectedText(), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(changes, c.changes) << c.typed.toStdString();
+    }
+}
+
+TEST(SpinEditInput, CtrlASelectsAll) {
+    TBeepCounter beeps;
+    TKtSpinEdit edit;
+    edit.SetValue(1234);
+    edit.SetEditorEnabled(false);
+    QTest::keyClick(&edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit.selectedText(), "1234");
+    EXPECT_EQ(beeps.Count, 0);
+}
+
+// Every way Qt offers a paste or a cut: keys and the context menu.
+enum class TWay { CtrlKey, ShiftKey, Menu };
+
+void RunCommand(TKtSpinEdit& edit, const char* command, TWay way) {
+    const bool paste = std::string(command) == "paste";
+    switch (way) {
+    case TWay::CtrlKey: QTest::keyClick(&edit, paste ? Qt::Key_V : Qt::Key_X, Qt::ControlModifier); break;
+    case TWay::ShiftKey: QTest::keyClick(&edit, paste ? Qt::Key_Insert : Qt::Key_Delete, Qt::ShiftModifier); break;
+    case TWay::Menu: {
+        std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
+        const QString name = paste ? "&Paste" : "Cu&t";
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(name) && action->isEnabled()) action->trigger();
+        break;
+    }
+    }
+}
+
+struct ClipboardCase {
+    bool editorEnabled;
+    bool readOnly;
+    bool pasted;
+    bool cutRemoves;
+};
+
+TEST(SpinEditInput, PasteAndCutFollowTheEditorRules) {
+    const std::vector<ClipboardCase> cases = {
+        {true, false, true, true},
+        {false, false, false, false},
+        {true, true, false, false},
+    };
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    for (const auto& c : cases) {
+        for (TWay way : {TWay::CtrlKey, TWay::ShiftKey, TWay::Menu}) {
+            const auto where = ::testing::Message() << "editor " << c.editorEnabled << " read-only " << c.readOnly
+                                                    << " way " << static_cast<int>(way);
+            TKtSpinEdit edit;
+            edit.SetEditorEnabled(c.editorEnabled);
+            edit.setReadOnly(c.readOnly);
+            edit.SetValue(12);
+            edit.end(false);
+            clipboard.setText("42");
+            RunCommand(edit, "paste", way);
+            EXPECT_EQ(edit.text(), c.pasted ? "1242" : "12") << where;
+
+            edit.SetValue(345);
+            edit.selectAll();
+            clipboard.setText("none");
+            RunCommand(edit, "cut", way);
+            // A refused cut still copies the selection: only the menu of a
+            // read-only edit offers no cut at all.
+            const bool copied = !(way == TWay::Menu && c.readOnly);
+            EXPECT_EQ(clipboard.text(), copied ? "345" : "none") << where;
+            EXPECT_EQ(edit.text(), c.cutRemoves ? "" : "345") << where;
+        }
+    }
+}
+
+TEST(SpinEditInput, EnteringSelectsAllAndLeavingCommits) {
+    QWidget window;
+    auto* edit = new TKtSpinEdit(&window);
+    auto* other = new QLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    edit->SetValue(5);
+    int changes = 0;
+    edit->OnChanged = [&](TKtSpinEdit&) { ++changes; };
+
+    other->setFocus(Qt::TabFocusReason);
+    edit->deselect();
+    edit->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(edit->selectedText(), "5");
+
+    QTest::keyPress(edit, Qt::Key_Up);
+    EXPECT_TRUE(edit->Button().UpPressed());
+    edit->setText("12abc");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_FALSE(edit->Button().UpPressed()) << "the pressed look goes with the focus";
+    EXPECT_EQ(edit->text(), "6");
+    EXPECT_EQ(changes, 1);
+
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setText("40");
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(edit->CurrentValue(), 40);
+}
+
+}  // namespace
+}  // namespace vantelm

@@ -1,0 +1,245 @@
+// packfill's window driven headless: the dialogs answered by the test, the
+// error box replaced by a list of the messages it would show.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "archive/KtLod.h"
+#include "controls/ApplicationErrors.h"
+#include "controls/KtEdit.h"
+#include "controls/KtSpeedButton.h"
+#include "controls/KtSpinEdit.h"
+#include "controls/KtSpinEditButton.h"
+#include "controls/KtSpinSpeedButton.h"
+#include "deltascan/OpenByExtension.h"
+#include "desktop/ErrorBox.h"
+#include "packfill/MainForm.h"
+#include "tests/kit/Archives.h"
+#include "tests/kit/BmpBuilder.h"
+#include "tests/kit/Bytes.h"
+#include "tests/kit/TempDir.h"
+#include "tests/window/FakeDialogs.h"
+
+namespace vantelm::test {
+namespace {
+
+QString AccessibleName(QObject& control) {
+    return QAccessible::queryAccessibleInterface(&control)->text(QAccessible::Name);
+}
+
+std::string FileText(const std::string& path) {
+    const Bytes bytes = ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+class PackfillWindowTest : public ::testing::Test {
+protected:
+    PackfillWindowTest() {
+        SetApplicationExceptionHandler([this](std::exception_ptr error) { errors.push_back(ErrorText(error)); });
+    }
+    ~PackfillWindowTest() override {
+        form.reset();
+        SetApplicationExceptionHandler({});
+    }
+
+    packfill::TForm1& Open() {
+        form = std::make_unique<packfill::TForm1>(dialogs, settings);
+        return *form;
+    }
+    template <class T>
+    T& Child(const char* name) {
+        auto* child = form->findChild<T*>(QString::fromLatin1(name));
+        if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
+        return *child;
+    }
+    TKtEdit& PathEdit() { return Child<TKtEdit>("KtEdit1"); }
+    TKtSpinEdit& Palette() { return Child<TKtSpinEdit>("KtSpinEdit1"); }
+    TKtSpeedButton& FilesButton() { return Child<TKtSpeedButton>("KtSpeedButton2"); }
+    void Click(const char* name) { QTest::mouseClick(&Child<QAbstractButton>(name), Qt::LeftButton); }
+
+    // Chooses the files through the files button.
+    void Choose(const std::vector<std::string>& paths) {
+        dialogs.Answer = [paths](TFileDialog& dialog) {
+            for (const auto& path : paths) dialog.FileNames << QString::fromStdString(path);
+            dialog.FileName = dialog.FileNames.value(0);
+            return true;
+        };
+        Click("KtSpeedButton2");
+    }
+
+    std::string FileOf(const std::string& name, const Bytes& bytes) {
+        const std::string path = dir / name;
+        WriteFileBytes(path, bytes);
+        return path;
+    }
+    static Bytes SmallBmp(uint8_t first) {
+        return BmpBuilder(4, 2, 8).Palette(RampPalette()).Pixels({first, 1, 2, 3, 4, 5, 6, 7}).Build();
+    }
+
+    TempDir dir;
+    std::string settings = dir / "packfill.ini";
+    FakeDialogs dialogs;
+    std::vector<QString> errors;
+    std::unique_ptr<packfill::TForm1> form;
+};
+
+TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
+    Open();
+    EXPECT_EQ(form->windowTitle(), "Vantelm");
+    EXPECT_EQ(form->size(), QSize(481, 68));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window keeps its designed size";
+    EXPECT_EQ(Child<QLabel>("Label2").text(), "Palettte (for sprites)");
+    EXPECT_EQ(Child<QPushButton>("Button1").text(), "Add");
+    EXPECT_EQ(Child<QPushButton>("Button1").geometry(), QRect(398, 35, 75, 25));
+    EXPECT_EQ(Palette().geometry(), QRect(128, 35, 121, 21));
+    EXPECT_EQ(Palette().text(), "0");
+    EXPECT_EQ(Palette().MinValue(), -2147483647 - 1);
+    EXPECT_EQ(Palette().Button().SpinFactor, 15);
+    EXPECT_EQ(PathEdit().text(), "");
+
+    // What an accessibility tool reads.
+    EXPECT_EQ(AccessibleName(PathEdit()), "Lod");
+    EXPECT_EQ(AccessibleName(Child<QPushButton>("Button1")), "Add");
+    EXPECT_EQ(AccessibleName(Palette()), "Palettte (for sprites)");
+    auto& browse = Child<TKtSpeedButton>("KtSpeedButton1");
+    EXPECT_EQ(AccessibleName(browse), "Browse for the archive");
+    EXPECT_EQ(browse.toolTip(), "Browse for the archive");
+    EXPECT_EQ(browse.accessibleDescription(), "");
+    EXPECT_EQ(AccessibleName(FilesButton()), "Files");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "No files chosen");
+    EXPECT_EQ(FilesButton().Glyph().toImage(), browse.Glyph().toImage());
+    EXPECT_EQ(AccessibleName(Palette().Button().UpButton()), "Up");
+    EXPECT_EQ(AccessibleName(Palette().Button().DownButton()), "Down");
+
+    // Tab order as designed; the glyph and spin buttons take no focus.
+    QStringList tabStops;
+    QWidget* at = &PathEdit();
+    do {
+        if (at->focusPolicy() & Qt::TabFocus) tabStops << at->objectName();
+        at = at->nextInFocusChain();
+    } while (at != &PathEdit());
+    EXPECT_EQ(tabStops, (QStringList{"KtEdit1", "Button1", "KtSpinEdit1"}));
+}
+
+TEST_F(PackfillWindowTest, ArchiveDialogFollowsItsFilters) {
+    Open();
+    PathEdit().setText("typed.lod");
+    dialogs.Answer = [](TFileDialog& dialog) {
+        dialog.FilterIndex = 4;
+        dialog.OnTypeChange();
+        dialog.FileName = "chosen.vid";
+        return true;
+    };
+    Click("KtSpeedButton1");
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    const TFileDialog& shown = dialogs.Shown[0];
+    EXPECT_EQ(shown.Title, "Open");
+    EXPECT_EQ(shown.FileName, "typed.lod");
+    EXPECT_EQ(shown.DefaultExt, ".lod");
+    EXPECT_FALSE(shown.MultiSelect);
+    EXPECT_TRUE(shown.Filter.startsWith("All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr)|"));
+    EXPECT_EQ(PathEdit().text(), "chosen.vid");
+
+    dialogs.Answer = [](TFileDialog& dialog) {
+        EXPECT_EQ(dialog.DefaultExt, ".vid") << "the default extension carries over";
+        dialog.FilterIndex = 5;
+        dialog.OnTypeChange();
+        EXPECT_EQ(dialog.DefaultExt, ".kyr");
+        return false;
+    };
+    Click("KtSpeedButton1");
+    EXPECT_EQ(PathEdit().text(), "chosen.vid");
+}
+
+TEST_F(PackfillWindowTest, FilesDialogChoosesAgainEachTime) {
+    Open();
+    Choose({"/data/one.bmp", "/data/two.act"});
+    ASSERT_EQ(dialogs.Shown.size(), 1u);
+    EXPECT_EQ(dialogs.Shown[0].Title, "Choose Files");
+    EXPECT_EQ(dialogs.Shown[0].Filter, "All Files|*.*");
+    EXPECT_TRUE(dialogs.Shown[0].MultiSelect);
+    EXPECT_EQ(FilesButton().toolTip(), "2 files chosen\none.bmp\ntwo.act");
+    EXPECT_EQ(FilesButton().accessibleDescription(), FilesButton().toolTip());
+
+    Choose({"/data/three.bmp"});
+    EXPECT_TRUE(dialogs.Shown[1].FileNames.isEmpty()) << "emptied before it is shown";
+    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\nthree.bmp");
+
+    // A cancel leaves no files, even from a dialog that put some in first.
+    dialogs.Answer = [](TFileDialog& dialog) {
+        dialog.FileNames << "/data/four.bmp";
+        return false;
+    };
+    Click("KtSpeedButton2");
+    EXPECT_EQ(FilesButton().toolTip(), "No files chosen");
+}
+
+TEST_F(PackfillWindowTest, AddStopsAtTheRefusedFileAndKeepsTheOnesBefore) {
+    const std::string archive = dir / "sprites.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "sprites", {}));
+    const std::string first = FileOf("first.bmp", SmallBmp(0));
+    const std::string refused = FileOf("notes.txt", Bytes{'h', 'i'});
+    const std::string third = FileOf("third.bmp", SmallBmp(3));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Palette().SetValue(7);
+    Palette().setText("-3");  // typed, not yet committed: the add reads it
+    Choose({first, refused, third});
+
+    Click("Button1");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Cannot add files other than bitmap into sprites.lod.");
+    const auto result = OpenByExtension(archive, TKtVariant::Adder);
+    ASSERT_EQ(result->Count(), 1);
+    EXPECT_EQ(result->GetName(0), "first");
+
+    // The palette number as typed went into the sprite record.
+    const std::string reference = dir / "reference.lod";
+    WriteFileBytes(reference, NewLod("QVVI", "sprites", {}));
+    OpenByExtension(reference, TKtVariant::Adder)->AddFromFile(first, -3);
+    EXPECT_EQ(ReadFileBytes(archive), ReadFileBytes(reference));
+}
+
+TEST_F(PackfillWindowTest, AddWithoutFilesOpensTheArchiveAndChangesNothing) {
+    const std::string archive = dir / "data.lod";
+    const Bytes bytes = OldLod({{"a", Bytes{1, 2, 3}}});
+    WriteFileBytes(archive, bytes);
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Click("Button1");
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(ReadFileBytes(archive), bytes);
+
+    // An empty path fails even then, with the system's error.
+    PathEdit().setText("");
+    Click("Button1");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("System Error.  Code: ")) << errors[0].toStdString();
+}
+
+TEST_F(PackfillWindowTest, SettingsKeepOnlyTheArchivePath) {
+    const std::string text = "[General]\r\nOriginal File=C:\\Games\\data.lod\r\nModified File=D:\\Work\\x.lod\r\n";
+    WriteFileBytes(settings, Bytes(text.begin(), text.end()));
+    Open();
+    EXPECT_EQ(PathEdit().text(), "C:\\Games\\data.lod");
+    PathEdit().setText("E:\\new.lod");
+    form->close();
+    EXPECT_EQ(FileText(settings), "[General]\r\nOriginal File=E:\\new.lod\r\nModified File=D:\\Work\\x.lod\r\n");
+}
+
+TEST_F(PackfillWindowTest, FirstStartWritesAnEmptyPath) {
+    Open();
+    form->close();
+    EXPECT_EQ(FileText(settings), "[General]\r\nOriginal File=\r\n");
+    EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+}  // namespace vantelm::test
