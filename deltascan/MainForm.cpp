@@ -18,6 +18,7 @@
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/Clipboard.h"
+#include "desktop/FileDrops.h"
 #include "desktop/IniFile.h"
 #include "desktop/WindowParts.h"
 #include "platform/Paths.h"
@@ -79,6 +80,9 @@ void TForm1::CreateControls() {
     // Accessibility tools name each edit by its label.
     Label1->setBuddy(KtEdit1);
     Label2->setBuddy(KtEdit2);
+    // A file dropped on an edit becomes its path (see eventFilter).
+    KtEdit1->installEventFilter(this);
+    KtEdit2->installEventFilter(this);
 
     ListBox1 = Named(new QListWidget(this), "ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -147,6 +151,14 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // The edits take a dropped file's path in place of Qt's own text drop.
+    if ((watched == KtEdit1 || watched == KtEdit2) && IsDragAndDropEvent(*event)) {
+        auto* edit = static_cast<TKtEdit*>(watched);
+        Guarded([&] { HandleFileDropEvent(*this, *event, SingleLocalFileDrop, [edit](const QStringList& paths) {
+            ReplaceTextAsTyped(*edit, paths.first());
+        }); });
+        return true;
+    }
     bool handled = false;
     if (watched == ListBox1 && event->type() == QEvent::KeyPress)
         Guarded([&] { handled = ListBox1KeyDown(static_cast<const QKeyEvent&>(*event)); });

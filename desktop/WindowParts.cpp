@@ -1,6 +1,7 @@
 #include "desktop/WindowParts.h"
 
 #include <QFile>
+#include <QLineEdit>
 
 #include "controls/KtSpeedButton.h"
 #include "desktop/FolderGlyph.h"
@@ -10,6 +11,11 @@ namespace vantelm {
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QString PathText(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+void ReplaceTextAsTyped(QLineEdit& edit, const QString& text) {
+    edit.selectAll();
+    edit.insert(text);
+}
 
 TKtSpeedButton* MakeFolderButton(QWidget* parent, const char* name, const QString& accessibleName) {
     TKtSpeedButton* button = Named(new TKtSpeedButton(parent), name);

@@ -9,6 +9,7 @@
 
 #include "controls/ApplicationErrors.h"
 
+class QLineEdit;
 class QWidget;
 
 namespace vantelm {
@@ -32,6 +33,10 @@ void ConnectGuarded(Window* window, Sender* sender, Signal signal, void (Window:
 // system's bytes.
 std::string PathBytes(const QString& path);
 QString PathText(const std::string& path);
+
+// The edit's whole text becomes text as if the user had typed it: the edit
+// reports the change and can undo it.
+void ReplaceTextAsTyped(QLineEdit& edit, const QString& text);
 
 // A flat button with the folder glyph that takes no focus; what it is for
 // is its accessible name.

@@ -12,6 +12,7 @@
 #include "deltascan/OpenByExtension.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
+#include "desktop/FileDrops.h"
 #include "desktop/IniFile.h"
 #include "desktop/WindowParts.h"
 
@@ -86,6 +87,12 @@ void TForm1::CreateControls() {
     Label1->setBuddy(KtEdit1);
     Label2->setBuddy(KtSpinEdit1);
 
+    // Drops anywhere but on the path edit choose files, also on the palette
+    // number, which would otherwise take the dragged text.
+    setAcceptDrops(true);
+    KtEdit1->installEventFilter(this);
+    KtSpinEdit1->installEventFilter(this);
+
     setTabOrder(KtEdit1, Button1);
     setTabOrder(Button1, KtSpinEdit1);
 }
@@ -121,6 +128,28 @@ void TForm1::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+bool TForm1::event(QEvent* event) {
+    if (!IsDragAndDropEvent(*event)) return QWidget::event(event);
+    Guarded([&] { HandleFileDropEvent(*this, *event, LocalFilesDrop, [this](const QStringList& paths) {
+        ChooseFiles(paths);
+    }); });
+    return true;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (!IsDragAndDropEvent(*event)) return QWidget::eventFilter(watched, event);
+    if (watched == KtEdit1) {
+        Guarded([&] { HandleFileDropEvent(*this, *event, SingleLocalFileDrop, [this](const QStringList& paths) {
+            ReplaceTextAsTyped(*KtEdit1, paths.first());
+        }); });
+    } else {
+        Guarded([&] { HandleFileDropEvent(*this, *event, LocalFilesDrop, [this](const QStringList& paths) {
+            ChooseFiles(paths);
+        }); });
+    }
+    return true;
+}
+
 void TForm1::KtSpeedButton1Click() {
     OpenDialog1.FileName = KtEdit1->text();
     if (FDialogs.Execute(OpenDialog1)) KtEdit1->setText(OpenDialog1.FileName);
@@ -132,6 +161,13 @@ void TForm1::KtSpeedButton2Click() {
     OpenDialog2.FileNames.clear();
     // Cancelling leaves no files chosen, whatever the dialog did meanwhile.
     if (!FDialogs.Execute(OpenDialog2)) OpenDialog2.FileNames.clear();
+    ShowChosenFiles();
+}
+
+// As if chosen in the files dialog: the files wait for "Add".
+void TForm1::ChooseFiles(const QStringList& paths) {
+    OpenDialog2.FileNames = paths;
+    OpenDialog2.FileName = paths.value(0);
     ShowChosenFiles();
 }
 

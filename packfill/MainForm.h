@@ -34,6 +34,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window become the chosen files; an archive
+    // dropped on the path edit becomes its path.
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateControls();
@@ -45,6 +49,7 @@ private:
     void KtSpeedButton2Click();
     void Button1Click();
     void ShowChosenFiles();
+    void ChooseFiles(const QStringList& paths);
 
     TFileDialogs& FDialogs;
     const std::string FSettingsPath;

@@ -25,6 +25,7 @@
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/TempDir.h"
+#include "tests/window/Drops.h"
 #include "tests/window/FakeDialogs.h"
 
 namespace vantelm::test {
@@ -239,6 +240,46 @@ TEST_F(PackfillWindowTest, FirstStartWritesAnEmptyPath) {
     form->close();
     EXPECT_EQ(FileText(settings), "[General]\r\nOriginal File=\r\n");
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PackfillWindowTest, DropsFillThePathOrTheChosenFilesAndAddNothing) {
+    const std::string archive = dir / "sprites.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "sprites", {}));
+    Open();
+    PathEdit().setText("typed.lod");
+
+    EXPECT_TRUE(DropFiles(PathEdit(), {QString::fromStdString(archive)}).DropAccepted);
+    EXPECT_EQ(PathEdit().text(), QString::fromStdString(archive));
+    EXPECT_EQ(FilesButton().toolTip(), "No files chosen") << "the path edit takes the archive only";
+
+    // Anywhere else, the palette number included, files are chosen as in
+    // the files dialog; each drop chooses again.
+    DropFiles(*form, {"/data/one.bmp", "/data/two.act"});
+    EXPECT_EQ(FilesButton().toolTip(), "2 files chosen\none.bmp\ntwo.act");
+    DropFiles(Palette(), {"/data/three.bmp"});
+    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\nthree.bmp");
+    EXPECT_EQ(Palette().text(), "0");
+    EXPECT_EQ(OpenByExtension(archive, TKtVariant::Adder)->Count(), 0) << "a drop adds nothing by itself";
+
+    // Refused: several archives on the path edit, files of another computer.
+    DropFiles(PathEdit(), {"/data/one.lod", "/data/two.lod"});
+    QMimeData remote;
+    remote.setUrls({QUrl::fromLocalFile("/data/four.bmp"), QUrl("ftp://example.org/five.bmp")});
+    Drop(*form, remote);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors[0].startsWith("Drop one file here")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[1].contains("ftp://example.org/five.bmp")) << errors[1].toStdString();
+    EXPECT_EQ(PathEdit().text(), QString::fromStdString(archive));
+    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\nthree.bmp");
+
+    // The chosen files are what "Add" adds.
+    const std::string bitmap = FileOf("drop.bmp", SmallBmp(0));
+    DropFiles(*form, {QString::fromStdString(bitmap)});
+    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\ndrop.bmp");
+    Palette().SetValue(7);
+    Click("Button1");
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(OpenByExtension(archive, TKtVariant::Adder)->Count(), 1);
 }
 
 }  // namespace
