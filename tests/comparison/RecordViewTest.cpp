@@ -1,0 +1,139 @@
+// What the viewer of a listed file holds: both records decoded and their
+// differences marked, per kind of record.
+#include <gtest/gtest.h>
+
+#include "deltascan/RecordView.h"
+#include "platform/Exceptions.h"
+#include "tests/kit/Archives.h"
+#include "tests/kit/Bytes.h"
+#include "tests/kit/TempDir.h"
+
+namespace vantelm::test {
+namespace {
+
+const TKtEntryContext kBitmaps{TKtArchiveFamily::Lod, 1, 16};
+
+// Name field, then the 32-byte header of bitmap, palette and data records.
+ByteBuilder RecordHeader(int32_t pixels, int32_t stored, uint16_t width, uint16_t height, int32_t unpacked) {
+    ByteBuilder record;
+    record.Name("r", 16).I32(pixels).I32(stored).U16(width).U16(height).Zeros(12).I32(unpacked).I32(0);
+    return record;
+}
+
+// A 3 x 2 bitmap record; palette entry 1 is (red, 0, 0).
+Bytes Bitmap(const Bytes& pixels, uint8_t red = 0) {
+    return RecordHeader(6, 6, 3, 2, 0).Raw(pixels).Zeros(3).U8(red).Zeros(764).Build();
+}
+
+Bytes PaletteRecord(size_t changedEntry, uint8_t value) {
+    ByteBuilder record = RecordHeader(0, 0, 0, 0, 0);
+    Bytes colours = PatternBytes(768, 7);
+    colours[changedEntry * 3 + 2] = value;
+    return record.Raw(colours).Build();
+}
+
+Bytes DataRecord(std::string_view text) {
+    return RecordHeader(0, static_cast<int32_t>(text.size()), 0, 0, 0).Text(text).Build();
+}
+
+TRecordSide Side(std::string_view name, const Bytes& bytes) {
+    return DecodeRecordSide(DetectRecord(kBitmaps, name, bytes), bytes);
+}
+
+std::vector<size_t> Marked(const std::vector<bool>& marks) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < marks.size(); ++i)
+        if (marks[i]) at.push_back(i);
+    return at;
+}
+
+std::vector<size_t> Marked(const std::array<bool, 256>& marks) { return Marked(std::vector<bool>(marks.begin(), marks.end())); }
+
+TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
+    const Bytes packed = Compress(PatternBytes(6, 1));
+    const auto packedSize = static_cast<int32_t>(packed.size());
+    // Pixels packed, but claiming one more byte than they unpack to.
+    const Bytes broken = RecordHeader(6, packedSize, 3, 2, 7).Raw(packed).Zeros(768).Build();
+    struct Case {
+        const char* label;
+        const char* name;
+        std::optional<Bytes> original;
+        Bytes modified;
+        TRecordViewKind kind;
+        std::vector<size_t> pixels;    // marked pixels
+        std::vector<size_t> entries;   // marked palette entries
+        std::optional<int64_t> firstDifference;
+        const char* failure;           // part of the modified side's failure
+    };
+    const std::vector<Case> cases = {
+        {"new bitmap", "b", std::nullopt, Bitmap({0, 1, 2, 3, 4, 5}), TRecordViewKind::Image, {}, {}, {}, ""},
+        {"changed pixels", "b", Bitmap({0, 1, 2, 3, 4, 5}), Bitmap({0, 1, 9, 3, 4, 8}), TRecordViewKind::Image,
+         {2, 5}, {}, {}, ""},
+        {"same index, other colour", "b", Bitmap({0, 1, 2, 3, 4, 1}, 10), Bitmap({0, 1, 2, 3, 4, 1}, 11),
+         TRecordViewKind::Image, {1, 5}, {1}, {}, ""},
+        {"changed palette", "pal001", PaletteRecord(200, 1), PaletteRecord(200, 2), TRecordViewKind::Palette, {}, {200},
+         {}, ""},
+        {"text", "t.txt", DataRecord("a\r\nb\r\n"), DataRecord("a\r\nc\r\n"), TRecordViewKind::Text, {}, {}, {}, ""},
+        {"binary", "t.bin", DataRecord(std::string_view("ab\0cd", 5)), DataRecord(std::string_view("ab\0cx", 5)),
+         TRecordViewKind::Binary, {}, {}, 4, ""},
+        {"binary, one the start of the other", "t.bin", DataRecord(std::string_view("\0\1", 2)),
+         DataRecord(std::string_view("\0\1\2", 3)), TRecordViewKind::Binary, {}, {}, 2, ""},
+        {"undecodable", "b", Bitmap({0, 1, 2, 3, 4, 5}), broken, TRecordViewKind::Undecodable, {}, {}, {}, "not the 7"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.label);
+        const TRecordView view = CompareRecordSides(row.original ? Side(row.name, *row.original) : TRecordSide{},
+                                                    Side(row.name, row.modified));
+        EXPECT_EQ(view.Kind, row.kind);
+        EXPECT_EQ(view.IsNew(), !row.original.has_value());
+        EXPECT_EQ(Marked(view.DifferentPixels), row.pixels);
+        EXPECT_EQ(Marked(view.DifferentPaletteEntries), row.entries);
+        EXPECT_EQ(view.FirstDifference, row.firstDifference);
+        EXPECT_NE(view.Modified.Failure.find(row.failure), std::string::npos) << view.Modified.Failure;
+    }
+}
+
+TEST(RecordView, ImagesOfOtherSidesMarkNoPixels) {
+    const Bytes wide = RecordHeader(6, 6, 6, 1, 0).Raw(PatternBytes(6, 1)).Zeros(768).Build();
+    const TRecordView view = CompareRecordSides(Side("b", Bitmap(PatternBytes(6, 1))), Side("b", wide));
+    EXPECT_EQ(view.Kind, TRecordViewKind::Image);
+    EXPECT_EQ(view.Original.Image.Width, 3);
+    EXPECT_EQ(view.Modified.Image.Width, 6);
+    EXPECT_TRUE(view.DifferentPixels.empty());
+}
+
+TEST(RecordView, TextDiffKeepsTheSharedLines) {
+    using C = TTextDiffLine::TChange;
+    const std::vector<TTextDiffLine> lines =
+        DiffLines(TextBytes("head\nold 1\nkept\nold 2\ntail\n"), TextBytes("head\nkept\nnew\nnew 2\ntail"));
+    std::vector<std::pair<C, std::string>> got;
+    for (const auto& line : lines) got.emplace_back(line.Change, line.Text);
+    const std::vector<std::pair<C, std::string>> expected = {
+        {C::Same, "head"}, {C::Removed, "old 1"}, {C::Same, "kept"}, {C::Removed, "old 2"},
+        {C::Added, "new"}, {C::Added, "new 2"},   {C::Same, "tail"}};
+    EXPECT_EQ(got, expected);
+
+    EXPECT_TRUE(LooksLikeText(TextBytes("caf\xe9\tend\r\n\x1a")));
+    EXPECT_FALSE(LooksLikeText(TextBytes(std::string_view("a\0b", 3))));
+    EXPECT_FALSE(LooksLikeText(TextBytes("\x1a then more")));
+}
+
+TEST(RecordView, ReadsBothArchivesByName) {
+    TempDir dir;
+    const std::string original = dir / "original.lod";
+    const std::string modified = dir / "modified.lod";
+    WriteFileBytes(original, OldLod({{"a.txt", TextBytes("one\ntwo\n")}}));
+    WriteFileBytes(modified, OldLod({{"a.txt", TextBytes("one\n2\n")}, {"d.bin", Bytes{0, 1, 2}}}));
+
+    const TRecordView changed = ReadRecordView(original, modified, "a.txt");
+    EXPECT_EQ(changed.Kind, TRecordViewKind::Text);
+    EXPECT_EQ(changed.Lines.size(), 3u);
+    const TRecordView added = ReadRecordView(original, modified, "d.bin");
+    EXPECT_TRUE(added.IsNew());
+    EXPECT_EQ(added.Kind, TRecordViewKind::Binary);
+    EXPECT_EQ(added.Modified.Content, (Bytes{0, 1, 2}));
+    EXPECT_THROW(ReadRecordView(original, modified, "gone"), Exception);
+}
+
+}  // namespace
+}  // namespace vantelm::test
