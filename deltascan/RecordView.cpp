@@ -181,6 +181,13 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
     return view;
 }
 
+TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalette(int32_t)>& lookup) {
+    for (TRecordSide* side : {&view.Original, &view.Modified})
+        if (side->Decoded() && side->Info.Kind == TKtRecordKind::Sprite)
+            side->Image.Palette = lookup(side->Info.Palette.value_or(0));
+    return CompareRecordSides(std::move(view.Original), std::move(view.Modified));
+}
+
 TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name) {
     const auto readSide = [&name](const std::string& path, bool required) {
         const auto archive = OpenByExtension(path, TKtVariant::Comparer);

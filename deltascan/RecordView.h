@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,6 +61,10 @@ TRecordSide DecodeRecordSide(const TKtRecordInfo& info, std::span<const uint8_t>
 
 // Both sides compared; original is absent for a new file.
 TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified);
+
+// Sprite sides drawn with the palette lookup gives for their numbers; the
+// marks follow the colours.
+TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalette(int32_t)>& lookup);
 
 // Reads the entry name from both archives, each opened and closed again
 // here; an entry missing from the original makes a new file.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "deltascan/RecordView.h"
+#include "deltascan/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
@@ -133,6 +134,45 @@ TEST(RecordView, ReadsBothArchivesByName) {
     EXPECT_EQ(added.Kind, TRecordViewKind::Binary);
     EXPECT_EQ(added.Modified.Content, (Bytes{0, 1, 2}));
     EXPECT_THROW(ReadRecordView(original, modified, "gone"), Exception);
+}
+
+// A 3 x 1 sprite drawn with palette number: columns 0 to 2 hold 1 2 1.
+Bytes Sprite(int32_t palette) {
+    ByteBuilder sprite;
+    sprite.Name("s", 16).U16(3).U16(1).I32(palette).U16(0).U16(1).U32(3);
+    sprite.U16(0).U16(2).U32(0);
+    return sprite.Raw(Compress({1, 2, 1})).Build();
+}
+
+TEST(RecordView, SpritesTakeTheirPalettesByNumberFromABitmapsArchive) {
+    const TKtEntryContext sprites{TKtArchiveFamily::Lod, 3, 16};
+    const auto side = [&](int32_t palette) {
+        const Bytes bytes = Sprite(palette);
+        return DecodeRecordSide(DetectRecord(sprites, "s", bytes), bytes);
+    };
+    TempDir dir;
+    const std::string bitmaps = dir / "bitmaps.lod";
+    const std::string viewed = dir / "sprites.lod";
+    // pal001 and pal002 differ in entry 2 only.
+    WriteFileBytes(bitmaps, NewLod("QVVI", "bitmaps", {{"pal001", PaletteRecord(2, 1)}, {"pal002", PaletteRecord(2, 2)}}));
+    WriteFileBytes(viewed, NewLod("QVVI", "sprites", {}));
+    WriteFileBytes(dir / "other.lod", NewLod("QVVI", "icons", {}));
+    WriteFileBytes(dir / "broken.lod", TextBytes("not an archive"));
+
+    ASSERT_EQ(BitmapsArchivesBeside(viewed), std::vector<std::string>{bitmaps});
+    const TSpritePalette one = ReadSpritePalette(bitmaps, 1);
+    EXPECT_EQ(one.Note, "pal001 from bitmaps.lod");
+    EXPECT_EQ(ReadSpritePalette(bitmaps, 9).Note, "pal009 is not in bitmaps.lod: shown as a grey ramp");
+    EXPECT_EQ(ReadSpritePalette("", 1).Colours, GreyRamp());
+
+    const auto lookup = [&](int32_t number) { return ReadSpritePalette(bitmaps, number).Colours; };
+    const TRecordView samePalette = WithSpritePalettes(CompareRecordSides(side(1), side(1)), lookup);
+    EXPECT_EQ(samePalette.Kind, TRecordViewKind::Image);
+    EXPECT_EQ(samePalette.Modified.Image.Palette, one.Colours);
+    EXPECT_TRUE(Marked(samePalette.DifferentPixels).empty());
+    const TRecordView otherPalette = WithSpritePalettes(CompareRecordSides(side(1), side(2)), lookup);
+    EXPECT_EQ(Marked(otherPalette.DifferentPixels), (std::vector<size_t>{1})) << "index 2 drawn in another colour";
+    EXPECT_EQ(Marked(otherPalette.DifferentPaletteEntries), (std::vector<size_t>{2}));
 }
 
 }  // namespace
