@@ -14,6 +14,7 @@
 #include "deltascan/ListBoxResults.h"
 #include "deltascan/ProgressBarDisplay.h"
 #include "deltascan/SaveDialog.h"
+#include "deltascan/ViewerWindow.h"
 #include "deltascan/WindowPump.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
@@ -119,6 +120,7 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(this, KtEdit2, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
     ConnectGuarded(this, KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
     ConnectGuarded(this, KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
+    ConnectGuarded(this, ListBox1, &QListWidget::itemActivated, &TForm1::ListBox1Activate);
     ConnectGuarded(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
     ConnectGuarded(this, Button2, &QPushButton::clicked, &TForm1::Button2Click);
     ConnectGuarded(this, Button3, &QPushButton::clicked, &TForm1::Button3Click);
@@ -142,6 +144,9 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // running comparison ends after its current file.
     FTerminated = true;
     Guarded([this] { SaveSettings(); });
+    // The viewers are windows of their own: they go with this one, so that
+    // the program ends as before.
+    for (TViewerWindow* viewer : findChildren<TViewerWindow*>(Qt::FindDirectChildrenOnly)) viewer->close();
     event->accept();
 }
 
@@ -216,6 +221,13 @@ bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
     else
         ListBox1->clearSelection();
     return true;
+}
+
+void TForm1::ListBox1Activate() {
+    const int row = ListBox1->currentRow();
+    if (row < 0) return;
+    auto* viewer = new TViewerWindow(FDialogs, FResults->Text(row), PathBytes(KtEdit1->text()), PathBytes(KtEdit2->text()), this);
+    viewer->show();
 }
 
 void TForm1::CompareAndExport(const QString& exportPath) {

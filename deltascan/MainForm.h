@@ -60,6 +60,8 @@ private:
     void Button3Click();
     // True when it handled the key.
     bool ListBox1KeyDown(const QKeyEvent& key);
+    // A double click or Enter on an entry: a viewer of that file.
+    void ListBox1Activate();
 
     void Browse(TKtEdit& edit);
     void CompareAndExport(const QString& exportPath);
