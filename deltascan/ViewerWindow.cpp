@@ -20,6 +20,7 @@
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDialog.h"
 #include "desktop/WindowParts.h"
+#include "platform/Exceptions.h"
 
 namespace vantelm {
 
@@ -174,8 +175,16 @@ void TViewerWindow::UseSpritePalettes() {
     const std::string archive = SpritePaletteArchiveFor(FModifiedPath);
     QStringList notes;
     FView = WithSpritePalettes(std::move(FView), [&](int32_t number) {
-        const TSpritePalette palette = ReadSpritePalette(archive, number);
-        if (!notes.contains(QString::fromStdString(palette.Note))) notes << QString::fromStdString(palette.Note);
+        TSpritePalette palette;
+        try {
+            palette = ReadSpritePalette(archive, number);
+        } catch (const Exception& e) {
+            // Like a record that does not decode: said in the viewer.
+            palette.Colours = GreyRamp();
+            palette.Note = FormatText("pal%03d cannot be read (%s): shown as a grey ramp", number, e.Message().c_str());
+        }
+        const QString note = QString::fromLocal8Bit(palette.Note);
+        if (!notes.contains(note)) notes << note;
         return palette.Colours;
     });
     FPaletteNote = notes.join(QStringLiteral("; "));

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include "deltascan/ViewerWindow.h"
@@ -105,6 +106,35 @@ TEST_F(WindowTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     TViewerWindow bad(dialogs, "bad", original, modified, form.get());
     EXPECT_TRUE(Summary(bad).startsWith("The modified file cannot be shown: ")) << Summary(bad).toStdString();
     EXPECT_TRUE(errors.empty()) << "shown in the viewer, not in an error box";
+}
+
+// A 1 x 1 sprite of index 1 drawn with palette 1.
+Bytes Sprite() {
+    ByteBuilder sprite;
+    sprite.Name("s", 16).U16(1).U16(1).I32(1).U16(0).U16(1).U32(1);
+    sprite.U16(0).U16(0).U32(0);
+    return sprite.Raw(Compress({1})).Build();
+}
+
+TEST_F(WindowTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
+    WriteFileBytes(original, NewLod("QVVI", "sprites", {}));
+    WriteFileBytes(modified, NewLod("QVVI", "sprites", {{"s", Sprite()}}));
+    // The one bitmaps archive beside them; pal001's entry 1 is (9, 0, 0).
+    const Bytes palette = ByteBuilder().Name("pal001", 16).Zeros(32).Zeros(3).U8(9).Zeros(764).Build();
+    WriteFileBytes(dir / "bitmaps.lod", NewLod("QVVI", "bitmaps", {{"pal001", palette}}));
+    Open();
+
+    TViewerWindow sprite(dialogs, "s", original, modified, form.get());
+    EXPECT_TRUE(Summary(sprite).contains("Sprite palette: pal001 from bitmaps.lod")) << Summary(sprite).toStdString();
+
+    // A picked archive that cannot be read: a grey ramp, and why.
+    dialogs.Answer = [this](TFileDialog& dialog) {
+        dialog.FileName = QString::fromStdString(dir / "missing.lod");
+        return true;
+    };
+    for (QPushButton* button : sprite.findChildren<QPushButton*>()) button->click();
+    EXPECT_TRUE(Summary(sprite).contains("pal001 cannot be read")) << Summary(sprite).toStdString();
+    EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace
