@@ -226,12 +226,17 @@ bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
 void TForm1::ListBox1Activate() {
     const int row = ListBox1->currentRow();
     if (row < 0) return;
-    auto* viewer = new TViewerWindow(FDialogs, FResults->Text(row), PathBytes(KtEdit1->text()), PathBytes(KtEdit2->text()), this);
+    auto* viewer = new TViewerWindow(FDialogs, FResults->Text(row), FListedOriginal, FListedModified, this);
     viewer->show();
 }
 
 void TForm1::CompareAndExport(const QString& exportPath) {
-    FComparer->CompareAndExport(PathBytes(KtEdit1->text()), PathBytes(KtEdit2->text()), PathBytes(exportPath));
+    // A press during a comparison changes nothing: its list keeps its paths.
+    if (!FComparer->Running()) {
+        FListedOriginal = PathBytes(KtEdit1->text());
+        FListedModified = PathBytes(KtEdit2->text());
+    }
+    FComparer->CompareAndExport(FListedOriginal, FListedModified, PathBytes(exportPath));
 }
 
 }  // namespace vantelm

@@ -92,6 +92,10 @@ private:
     std::unique_ptr<TWindowPump> FPump;
     std::unique_ptr<TArchiveComparer> FComparer;
     bool FTerminated = false;
+    // The archives the listed files were compared from, which the viewers
+    // read whatever the edits hold now.
+    std::string FListedOriginal;
+    std::string FListedModified;
 };
 
 }  // namespace vantelm
