@@ -113,7 +113,9 @@ QString TViewerWindow::SideSummary(const TRecordSide& side) const {
     QString text = QString::fromLatin1(RecordKindName(info.Kind));
     if (FView.Kind == TRecordViewKind::Image) {
         text += QStringLiteral(", %1 x %2").arg(side.Image.Width).arg(side.Image.Height);
-        if (info.Kind == TKtRecordKind::Bitmap) text += QStringLiteral(", %1 levels").arg(info.Levels.size());
+        if (info.Kind == TKtRecordKind::Bitmap)
+            text += info.Levels.size() == 1 ? QStringLiteral(", 1 level")
+                                            : QStringLiteral(", %1 levels").arg(info.Levels.size());
         if (info.Kind == TKtRecordKind::Sprite) text += QStringLiteral(", palette %1").arg(info.Palette.value_or(0));
         if (side.Image.BytesPerPixel == 3) text += QStringLiteral(", 24-bit");
     } else if (FView.Kind != TRecordViewKind::Palette && side.Decoded()) {

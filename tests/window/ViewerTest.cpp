@@ -102,7 +102,7 @@ TEST_F(WindowTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     ASSERT_EQ(shown.size(), QSize(2, 1));
     EXPECT_NE(shown.pixel(0, 0), qRgb(11, 0, 0)) << "marked: the colour of index 1 changed";
     EXPECT_NE(shown.pixel(1, 0), qRgb(11, 0, 0)) << "marked: another index";
-    EXPECT_TRUE(Summary(pic).contains("bitmap, 2 x 1, 1 levels")) << Summary(pic).toStdString();
+    EXPECT_TRUE(Summary(pic).contains("bitmap, 2 x 1, 1 level")) << Summary(pic).toStdString();
 
     TViewerWindow bad(dialogs, "bad", original, modified, form.get());
     EXPECT_TRUE(Summary(bad).startsWith("The modified file cannot be shown: ")) << Summary(bad).toStdString();
