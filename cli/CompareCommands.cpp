@@ -41,7 +41,7 @@ int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& e
         }
         out << nlohmann::json{{"files", std::move(files)}}.dump(2) << '\n';
     } else {
-        for (const auto& entry : list.Entries()) out << BytesToUtf8(entry.Text) << '\n';
+        for (const auto& entry : list.Entries()) out << ShowName(entry.Text) << '\n';
     }
     return list.Count() == 0 ? 0 : 1;
 }
@@ -55,7 +55,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     // Create Mod Archive: the list is still fresh, so it is reused as left.
     comparer.CompareAndExport(options.original, options.modified);
     std::vector<std::string> skipped;
-    for (const std::string& name : options.skip) skipped.push_back(Utf8ToBytes(name));
+    for (const std::string& name : options.skip) skipped.push_back(ParseNameArgument(name));
     for (int32_t position = list.Count() - 1; position >= 0; --position) {
         const std::string text = list.Text(position);
         for (const std::string& name : skipped) {
@@ -68,7 +68,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     comparer.CompareAndExport(options.original, options.modified, options.target);
 
     if (list.Count() == 0) err << "vantelm: no new or changed file is left to export; nothing was written\n";
-    for (const auto& entry : list.Entries()) out << BytesToUtf8(entry.Text) << '\n';
+    for (const auto& entry : list.Entries()) out << ShowName(entry.Text) << '\n';
     return 0;
 }
 

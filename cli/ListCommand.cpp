@@ -52,7 +52,7 @@ void PrintText(TKtQvArchive& archive, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     ColumnTable table({true, false, true, true, false});
     for (int32_t i = 0; i < archive.Count(); ++i) {
-        table.AddRow({std::to_string(i), BytesToUtf8(archive.GetName(i)), std::to_string(files.StoredSize(i)),
+        table.AddRow({std::to_string(i), ShowName(archive.GetName(i)), std::to_string(files.StoredSize(i)),
                       std::to_string(files.UnpackedSize(i)), files.IsPacked(i) ? "packed" : "unpacked"});
     }
     table.Print(out);

@@ -1,25 +1,25 @@
 #include "cli/Text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace vantelm::cli {
 
-std::string BytesToUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            text += static_cast<char>(b);
-        } else {
-            text += static_cast<char>(0xC0 | (b >> 6));
-            text += static_cast<char>(0x80 | (b & 0x3F));
-        }
+namespace {
+
+// The byte as the character of the same code, in UTF-8.
+void AppendCharacter(std::string& text, unsigned char b) {
+    if (b < 0x80) {
+        text += static_cast<char>(b);
+    } else {
+        text += static_cast<char>(0xC0 | (b >> 6));
+        text += static_cast<char>(0x80 | (b & 0x3F));
     }
-    return text;
 }
 
-std::string Utf8ToBytes(std::string_view text) {
+// The bytes of UTF-8 text whose characters all lie below U+0100; none when
+// the text is not that.
+std::optional<std::string> Latin1FromUtf8(std::string_view text) {
     std::string bytes;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto b = static_cast<unsigned char>(text[i]);
@@ -30,20 +30,96 @@ std::string Utf8ToBytes(std::string_view text) {
             bytes += static_cast<char>(((b & 0x03) << 6) | (static_cast<unsigned char>(text[i + 1]) & 0x3F));
             ++i;
         } else {
-            return std::string(text);
+            return std::nullopt;
         }
     }
     return bytes;
 }
 
-namespace {
+bool ShownEscaped(unsigned char b) { return b < 0x20 || (b >= 0x7F && b < 0xA0); }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// One stretch of a typed name: the byte of an escape, or text between escapes.
+struct TypedPiece {
+    bool escape;
+    std::string text;
+};
+
+std::vector<TypedPiece> SplitEscapes(std::string_view typed) {
+    std::vector<TypedPiece> pieces;
+    auto literal = [&pieces](char c) {
+        if (pieces.empty() || pieces.back().escape) pieces.push_back({false, {}});
+        pieces.back().text += c;
+    };
+    for (size_t i = 0; i < typed.size(); ++i) {
+        const std::string_view rest = typed.substr(i);
+        if (rest.starts_with("\\\\")) {
+            pieces.push_back({true, "\\"});
+            ++i;
+        } else if (rest.size() >= 4 && rest.starts_with("\\x") && HexValue(rest[2]) >= 0 && HexValue(rest[3]) >= 0) {
+            pieces.push_back({true, std::string(1, static_cast<char>(HexValue(rest[2]) * 16 + HexValue(rest[3])))});
+            i += 3;
+        } else {
+            literal(typed[i]);
+        }
+    }
+    return pieces;
+}
+
 // Columns are measured in characters, not bytes, so names with characters
 // above U+007F line up too.
 size_t DisplayWidth(const std::string& utf8) {
     return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
                                              [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
+
 }  // namespace
+
+std::string BytesToUtf8(std::string_view bytes) {
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) AppendCharacter(text, static_cast<unsigned char>(c));
+    return text;
+}
+
+std::string Utf8ToBytes(std::string_view text) { return Latin1FromUtf8(text).value_or(std::string(text)); }
+
+std::string ShowName(std::string_view bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (ShownEscaped(b)) {
+            text += "\\x";
+            text += kHex[b >> 4];
+            text += kHex[b & 0x0F];
+        } else if (b == '\\') {
+            text += "\\\\";
+        } else {
+            AppendCharacter(text, b);
+        }
+    }
+    return text;
+}
+
+std::string ParseNameArgument(std::string_view typed) {
+    const std::vector<TypedPiece> pieces = SplitEscapes(typed);
+    // As with a whole text, the characters between the escapes are bytes only
+    // when all of them can be; otherwise all are taken as typed.
+    const bool mapped = std::all_of(pieces.begin(), pieces.end(), [](const TypedPiece& piece) {
+        return piece.escape || Latin1FromUtf8(piece.text).has_value();
+    });
+    std::string bytes;
+    for (const TypedPiece& piece : pieces) bytes += piece.escape || !mapped ? piece.text : *Latin1FromUtf8(piece.text);
+    return bytes;
+}
 
 void ColumnTable::Print(std::ostream& out) const {
     std::vector<size_t> widths(FAlignRight.size(), 0);

@@ -10,12 +10,23 @@ namespace vantelm::cli {
 
 // Names inside archives are bytes: each byte becomes the character with the
 // same code (128 to 255 become U+0080 to U+00FF), so the output is valid
-// UTF-8 and the bytes can be recovered.
+// UTF-8 and the bytes can be recovered. JSON output shows names this way.
 std::string BytesToUtf8(std::string_view bytes);
 // The way back for names typed on the command line: UTF-8 text whose
 // characters all lie below U+0100 becomes their bytes; anything else is
 // taken as the bytes it is.
 std::string Utf8ToBytes(std::string_view text);
+
+// A name as text for the terminal, as BytesToUtf8 shows it except that no
+// byte reaches the terminal as a control code: bytes 0 to 31, 127 and 128 to
+// 159 (control codes to some terminals as U+0080 to U+009F) appear as \xHH
+// with two lower-case hex digits, and a backslash as two.
+std::string ShowName(std::string_view bytes);
+// A name typed as an argument, back to its bytes: \xHH (either case) is
+// the byte, two backslashes are one, and the text between the escapes
+// becomes bytes as Utf8ToBytes makes them, all of it or none of it. A
+// backslash that starts neither escape is itself. ParseNameArgument(ShowName(b)) == b for every b.
+std::string ParseNameArgument(std::string_view typed);
 
 // Rows of cells printed in aligned columns; numeric columns align right.
 class ColumnTable {

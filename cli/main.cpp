@@ -4,12 +4,20 @@
 
 #include <iostream>
 
+#include "archive/common/LodExceptions.h"
 #include "cli/Commands.h"
+#include "cli/Text.h"
 #include "platform/Exceptions.h"
 
 namespace {
 
 constexpr int kFailure = 2;
+
+constexpr const char* kNamesHelp =
+    "Names inside archives are bytes. Text output and messages show bytes 0 to 31, 127 and 128 to 159 as "
+    "\\xHH (two hex digits) and a backslash as \\\\; bytes 160 to 255 are the characters U+00A0 to U+00FF. "
+    "Names given as arguments take the same escapes; a backslash that starts neither \\xHH nor \\\\ is "
+    "taken as it stands. JSON output shows every byte as the character of the same code, unescaped.";
 
 int Fail(const std::string& message) {
     std::cerr << "vantelm: " << message << '\n';
@@ -24,6 +32,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
+    app.footer(kNamesHelp);
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand("list", "List the files of an archive in table order.");
@@ -52,7 +61,9 @@ int main(int argc, char** argv) {
     exportCommand->add_option("MODIFIED", exportOptions.modified, "The archive after the changes")->required();
     exportCommand->add_option("TARGET", exportOptions.target, "The mod archive to write")->required();
     exportCommand->add_option("--skip", exportOptions.skip,
-                              "Leave out the listed file of this name (letters in either case); repeatable");
+                              "Leave out the listed file of this name (letters in either case, escapes as the list shows "
+                              "them); repeatable");
+    exportCommand->footer(kNamesHelp);
 
     try {
         app.parse(argc, argv);
@@ -67,6 +78,9 @@ int main(int argc, char** argv) {
         if (addCommand->parsed()) return RunAdd(add, std::cout, std::cerr);
         if (compareCommand->parsed()) return RunCompare(compare, std::cout, std::cerr);
         if (exportCommand->parsed()) return RunExport(exportOptions, std::cout, std::cerr);
+    } catch (const vantelm::EKtLodException& e) {
+        // Fixed texts, but one of them quotes the name that was refused.
+        return Fail(ShowName(e.Message()));
     } catch (const vantelm::Exception& e) {
         return Fail(e.Message());
     } catch (const std::exception& e) {

@@ -10,6 +10,7 @@
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "support/FileAge.h"
+#include "support/FileWithFolders.h"
 
 namespace vantelm {
 
@@ -36,11 +37,12 @@ bool SameBytes(const TMemoryStream& a, const TMemoryStream& b) {
 }
 
 // Writing the mod archive over an input would destroy what it is read from:
-// the original is not even open while the export writes.
+// the original is not even open while the export writes. The target is
+// judged at the path its create call goes to.
 void RefuseInputAsTarget(const std::string& originalPath, const std::string& modifiedPath,
                          const std::string& exportPath) {
     for (const auto& [input, role] : {std::pair{&modifiedPath, "modified"}, std::pair{&originalPath, "original"}}) {
-        if (SameFileOnDisk(exportPath, *input))
+        if (SameFileOnDisk(PathToCreate(exportPath), *input))
             throw ECompareError(FormatText("The mod archive %s is the %s archive itself; choose another file",
                                            exportPath.c_str(), role));
     }

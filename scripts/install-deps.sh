@@ -1,15 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Vantelm needs.
+# Installs the Debian packages that Vantelm needs: to build it, to run its tests
+# (the windows' too), to build its fuzz target, and to package it.
 # Idempotent: when every package is present it does nothing and touches no network.
 set -euo pipefail
 
 packages=(
+  # building
   g++ cmake make pkg-config
   zlib1g-dev
-  qt6-base-dev
+  qt6-base-dev            # QtGui and QtWidgets, QtTest, and the OpenGL headers Qt's CMake package asks for
   libimagequant-dev
+  libsimpleini-dev
   libcli11-dev nlohmann-json3-dev
+  # the tests and the benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the fuzz target: clang and its fuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
+  # the windows, under the offscreen platform or a virtual X server
+  qt6-qpa-plugins libxcb1-dev
+  xvfb xauth x11-utils
+  fonts-dejavu-core       # without a font Qt draws every letter as a box
+  # packaging
+  dpkg-dev file desktop-file-utils
 )
 
 missing=()

@@ -8,7 +8,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELM_BUILD_TESTS=ON >
 cmake --build build -j"$(nproc)"
 if [ -f fuzz/CMakeLists.txt ]; then
   # The fuzz targets are built (with clang) so that they keep compiling; they run by hand.
-  CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELM_BUILD_TESTS=OFF \
+  cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTELM_BUILD_TESTS=OFF \
     -DVANTELM_BUILD_FUZZERS=ON >/dev/null
   cmake --build build-fuzz -j"$(nproc)" --target archive_fuzzer
 fi

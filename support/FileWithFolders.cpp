@@ -12,14 +12,24 @@ bool CreateFolderPath(const std::string& folder) {
     return CreateDirectoryA(folder.c_str());
 }
 
+std::string PathToCreate(const std::string& fileName) {
+    const std::string folder = ExtractFilePath(fileName);
+    if (folder.empty() || DirectoryExists(folder)) return fileName;
+    return ExpandFileName(fileName);
+}
+
 THandle CreateFileWithFolders(const std::string& fileName, uint32_t desiredAccess, uint32_t shareMode,
                               SECURITY_ATTRIBUTES* securityAttributes, uint32_t creationDisposition,
                               uint32_t flagsAndAttributes, THandle templateFile) {
     const bool mayCreate = creationDisposition == CREATE_NEW || creationDisposition == CREATE_ALWAYS ||
                            creationDisposition == OPEN_ALWAYS;
-    if (mayCreate && !CreateFolderPath(ExtractFilePath(fileName))) return INVALID_HANDLE_VALUE;
-    return CreateFileA(fileName.c_str(), desiredAccess, shareMode, securityAttributes,
-                       creationDisposition, flagsAndAttributes, templateFile);
+    if (!mayCreate)
+        return CreateFileA(fileName.c_str(), desiredAccess, shareMode, securityAttributes,
+                           creationDisposition, flagsAndAttributes, templateFile);
+    const std::string path = PathToCreate(fileName);
+    if (!CreateFolderPath(ExtractFilePath(path))) return INVALID_HANDLE_VALUE;
+    return CreateFileA(path.c_str(), desiredAccess, shareMode, securityAttributes, creationDisposition,
+                       flagsAndAttributes, templateFile);
 }
 
 }  // namespace vantelm

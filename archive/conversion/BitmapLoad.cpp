@@ -13,6 +13,8 @@ namespace vantelm {
 namespace {
 
 constexpr int64_t kHeadersSize = 54;  // file header and BITMAPINFOHEADER
+constexpr size_t kInfoSizeAt = 14;
+constexpr uint32_t kInfoHeaderSize = 40;  // shorter headers end before the compression field
 constexpr size_t kCompressionAt = 30;
 constexpr size_t kImageSizeAt = 34;
 constexpr int64_t kMasksAt = 54;      // after a BITMAPINFOHEADER, inside the longer headers
@@ -49,8 +51,11 @@ std::unique_ptr<TKtBitmap> LoadBitmap(TStream& stream, TKtBitmap* into) {
     const int64_t start = stream.Position();
     const std::span<uint8_t> headers = block->Bytes().first(static_cast<size_t>(n));
     // An uncompressed image's size follows from its dimensions, and writers
-    // often put a wrong one in the image size field.
-    if (n == kHeadersSize && GetU32LE(headers, kCompressionAt) == kBiRgb) PutU32LE(headers, kImageSizeAt, 0);
+    // often put a wrong one in the image size field. Behind the 12-byte OS/2
+    // header these bytes are palette entries or pixels and stay as they are.
+    if (n == kHeadersSize && GetU32LE(headers, kInfoSizeAt) >= kInfoHeaderSize &&
+        GetU32LE(headers, kCompressionAt) == kBiRgb)
+        PutU32LE(headers, kImageSizeAt, 0);
 
     const TKtBmpHeader header = ReadBmpHeader(headers, stream.Size() - start);
     TKtDibInfo dib{header.BitCount, header.Compression == kBiBitFields ? kBiBitFields : kBiRgb};

@@ -91,6 +91,16 @@ TEST_F(CompareExportTest, SkipNamesAreTypedAsTheListShowsThem) {
     EXPECT_FALSE(std::ifstream(dir / "none.lod").good());
 }
 
+TEST_F(CompareExportTest, NamesAreShownAndSkippedWithTheirEscapes) {
+    WriteFileBytes(modified, OldLod({{"bell\x07", PatternBytes(3, 7)}, {"line\nfeed", PatternBytes(3, 8)}}));
+    ProgramResult r = Vantelm({"compare", original, modified});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "bell\\x07\nline\\x0afeed\n");
+    r = Vantelm({"export", original, modified, dir / "mod2.lod", "--skip", "BELL\\x07"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "line\\x0afeed\n");
+}
+
 TEST_F(CompareExportTest, ExportRefusesToWriteOverAnInputArchive) {
     const Bytes before = ReadFileBytes(original);
     const ProgramResult r = Vantelm({"export", original, modified, dir / "sub/../orig.lod"});

@@ -77,6 +77,26 @@ TEST_F(CliTest, ListAsJsonGivesTheKindHeaderAndEveryEntry) {
     EXPECT_EQ(snd["files"][0]["name"], "boom");
 }
 
+TEST_F(CliTest, NamesReachTheTerminalEscapedOneLineEach) {
+    // Clear the screen, then a line feed in the middle of the name.
+    WriteFileBytes(dir / "c.lod", OldLod({{"a\x1b[2J\nb", PatternBytes(3, 1)}, {"c\\d", PatternBytes(4, 1)}}));
+    ProgramResult r = Vantelm({"list", dir / "c.lod"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "0  a\\x1b[2J\\x0ab  3  3  unpacked\n"
+              "1  c\\\\d           4  4  unpacked\n");
+    r = Vantelm({"list", "--json", dir / "c.lod"});
+    EXPECT_EQ(nlohmann::json::parse(r.out)["files"][0]["name"], "a\x1b[2J\nb");
+
+    // A name the table refuses is quoted in the message, escaped the same way.
+    WriteFileBytes(dir / "s.snd", Snd({}, true));
+    const std::string longName = "\x1b]0;" + std::string(40, 'x');
+    WriteFileBytes(dir / (longName + ".wav"), Wave(10));
+    r = Vantelm({"add", dir / "s.snd", dir / (longName + ".wav")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vantelm: File name (\\x1b]0;" + std::string(40, 'x') + ") length exceeds 40 symbols\n");
+}
+
 TEST_F(CliTest, FailuresPrintTheSystemsMessageAndExitWithTwo) {
     WriteFileBytes(dir / "bad.lod", NewLod("qvvi", "bitmaps", {}));
     struct Case {

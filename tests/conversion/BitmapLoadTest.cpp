@@ -93,6 +93,23 @@ TEST(LoadBitmapTest, WrongImageSizeFieldOfAnUncompressedFileDoesNotMatter) {
     }
 }
 
+TEST(LoadBitmapTest, OsTwoFileKeepsThePaletteWhereALongerHeaderHasItsImageSize) {
+    // Behind the 12-byte header, file bytes 30..37 are palette entries 1 to 3
+    // (three bytes each from offset 26). With bytes 30..33 zero they read as
+    // an uncompressed image, and entries 2 and 3 as an image size to clear.
+    auto palette = RampPalette(256);
+    palette[1] = qRgb(0, 0, 0x80);     // green and red at 30, 31
+    palette[2] = qRgb(0x90, 0, 0);     // blue and green at 32, 33; red at 34
+    palette[3] = qRgb(10, 20, 30);     // 35..37
+    const std::vector<uint32_t> indices = {0, 1, 2, 3};
+    const Bytes file = BmpBuilder(4, 1, 8).Os2().Palette(palette).Pixels(indices).Build();
+    ASSERT_EQ(Slice(file, 30, 4), (Bytes{0, 0, 0, 0}));
+    const auto bitmap = Load(file);
+    std::vector<QRgb> expected;
+    for (uint32_t i : indices) expected.push_back(palette[i] & 0xFFFFFF);
+    EXPECT_EQ(ColoursOf(*bitmap), expected);
+}
+
 TEST(LoadBitmapTest, BitmapInTheMiddleOfAStreamLoadsFromThePosition) {
     const Bytes file = BmpBuilder(3, 2, 8).Palette(RampPalette(8)).Pixels({1, 2, 3, 4, 5, 6}).Build();
     auto stream = MemoryStreamOf(ByteBuilder().Text("leading bytes").Raw(file).Text("trailing").Build());

@@ -29,6 +29,11 @@ BmpBuilder& BmpBuilder::Rle8(Bytes encoded) {
     return *this;
 }
 
+BmpBuilder& BmpBuilder::Os2() {
+    FOs2 = true;
+    return *this;
+}
+
 Bytes BmpBuilder::PixelData() const {
     if (FRle) return FEncoded;
     ByteBuilder data;
@@ -65,25 +70,37 @@ Bytes BmpBuilder::PixelData() const {
 
 Bytes BmpBuilder::Build() const {
     const Bytes pixels = PixelData();
-    const uint32_t paletteBytes = static_cast<uint32_t>(4 * FPalette.size());
-    const uint32_t pixelOffset = static_cast<uint32_t>(kPixelsAt) + paletteBytes;
+    constexpr uint32_t kFileHeaderSize = 14;
+    const uint32_t infoSize = FOs2 ? 12 : 40;
+    const uint32_t entrySize = FOs2 ? 3 : 4;
+    const uint32_t pixelOffset = kFileHeaderSize + infoSize + entrySize * static_cast<uint32_t>(FPalette.size());
     ByteBuilder file;
     file.Text("BM")
         .U32(pixelOffset + static_cast<uint32_t>(pixels.size()))  // file size
         .U32(0)                                                    // reserved
         .U32(pixelOffset)
-        .U32(40)                                                   // info header size
-        .I32(FWidth)
-        .I32(FTopDown ? -FHeight : FHeight)
-        .U16(1)                                                    // planes
-        .U16(FBitCount)
-        .U32(FRle ? 1 : 0)                                         // compression
-        .U32(static_cast<uint32_t>(pixels.size()))                 // image size
-        .U32(2835)
-        .U32(2835)                                                 // 72 dpi
-        .U32(static_cast<uint32_t>(FPalette.size()))               // colours used
-        .U32(0);
-    for (QRgb c : FPalette) file.U8(qBlue(c)).U8(qGreen(c)).U8(qRed(c)).U8(0);
+        .U32(infoSize);
+    if (FOs2) {
+        file.U16(static_cast<uint16_t>(FWidth))
+            .U16(static_cast<uint16_t>(FHeight))
+            .U16(1)                                                // planes
+            .U16(FBitCount);
+    } else {
+        file.I32(FWidth)
+            .I32(FTopDown ? -FHeight : FHeight)
+            .U16(1)                                                // planes
+            .U16(FBitCount)
+            .U32(FRle ? 1 : 0)                                     // compression
+            .U32(static_cast<uint32_t>(pixels.size()))             // image size
+            .U32(2835)
+            .U32(2835)                                             // 72 dpi
+            .U32(static_cast<uint32_t>(FPalette.size()))           // colours used
+            .U32(0);
+    }
+    for (QRgb c : FPalette) {
+        file.U8(qBlue(c)).U8(qGreen(c)).U8(qRed(c));
+        if (!FOs2) file.U8(0);
+    }
     return file.Raw(pixels).Build();
 }
 

@@ -11,7 +11,7 @@
 
 namespace vantelm::test {
 
-// A BMP file with a 40-byte info header. Pixels are given top row first:
+// A BMP file with a 40-byte info header, or the 12-byte OS/2 one. Pixels are given top row first:
 // palette indices for 1, 4 and 8 bits, 0xRRGGBB colours for 16 (5-5-5), 24
 // and 32 bits. Rows are stored bottom-up unless TopDown is asked for.
 class BmpBuilder {
@@ -22,6 +22,8 @@ public:
     BmpBuilder& TopDown();
     // Compression 1 (RLE8) with these bytes as the pixel data.
     BmpBuilder& Rle8(Bytes encoded);
+    // The 12-byte OS/2 core header, with three-byte palette entries.
+    BmpBuilder& Os2();
     Bytes Build() const;
 
     static constexpr size_t kImageSizeAt = 34;
@@ -36,6 +38,7 @@ private:
     std::vector<QRgb> FPalette;
     std::vector<uint32_t> FPixels;
     bool FRle = false;
+    bool FOs2 = false;
     Bytes FEncoded;
 };
 

@@ -92,6 +92,44 @@ TEST_F(FileWithFoldersTest, OnlyDispositionsThatMayCreateMakeFolders) {
     }
 }
 
+TEST_F(FileWithFoldersTest, DotDotStepsBackAsTextBeforeAnythingIsMade) {
+    // "missing" does not exist: the system alone would fail on missing/..
+    const std::string cwd = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+    const THandle handle = CreateFileWithFolders("missing/../made/./f.bin", GENERIC_READ | GENERIC_WRITE,
+                                                 FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                                 FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    CloseHandle(handle);
+    EXPECT_EQ(Tree(dir.Path()), (std::vector<std::string>{"existing", "existing/file.bin", "made", "made/f.bin"}));
+
+    // An absolute path resolves the same way, and opening an existing file keeps its bytes.
+    const THandle again = CreateFileWithFolders(dir / "missing/../existing/file.bin", GENERIC_READ,
+                                                FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                                FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    ASSERT_NE(again, INVALID_HANDLE_VALUE);
+    CloseHandle(again);
+    EXPECT_FALSE(DirectoryExists(dir / "missing"));
+    EXPECT_EQ(ReadFileBytes(dir / "existing/file.bin"), TextBytes("a file"));
+}
+
+TEST_F(FileWithFoldersTest, AFolderThatExistsKeepsThePathTheSystemReaches) {
+    // link/.. is "existing" to the system and dir as text. A create call must
+    // reach the file that an open of the same path reads.
+    std::filesystem::create_directory(dir / "existing/inner");
+    std::filesystem::create_directory_symlink(dir / "existing/inner", dir / "link");
+    const std::string path = dir / "link/../file.bin";
+    EXPECT_EQ(PathToCreate(path), path);
+    const THandle handle = CreateFileWithFolders(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    CloseHandle(handle);
+    EXPECT_FALSE(FileExists(dir / "file.bin"));
+    EXPECT_EQ(ReadFileBytes(dir / "existing/file.bin"), TextBytes("a file"));
+    EXPECT_EQ(PathToCreate(dir / "missing/../file.bin"), dir / "file.bin");
+}
+
 TEST_F(FileWithFoldersTest, AFolderThatCannotBeMadeLeavesItsErrorForTheCaller) {
     SetLastError(0);
     EXPECT_EQ(CreateFileWithFolders(dir / "existing/file.bin/sub/f.bin", GENERIC_READ | GENERIC_WRITE,

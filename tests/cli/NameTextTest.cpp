@@ -1,0 +1,66 @@
+// Names shown on the terminal and typed back as arguments.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/Text.h"
+
+namespace vantelm::cli {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(NameTextTest, ShowNameEscapesWhatATerminalWouldObey) {
+    struct Case {
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain name.txt", "plain name.txt"},
+        {"\x1b]0;title\x07", "\\x1b]0;title\\x07"},
+        {"two\nlines\r", "two\\x0alines\\x0d"},
+        {"nul\0end"s, "nul\\x00end"},
+        {"\x7f\x80\x9b\x9f", "\\x7f\\x80\\x9b\\x9f"},
+        {"\xa0\xe9\xff", "\u00a0\u00e9\u00ff"},  // no control codes: characters as before
+        {"back\\slash\\x41", "back\\\\slash\\\\x41"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShowName(c.bytes), c.shown) << c.shown;
+}
+
+TEST(NameTextTest, ParseNameArgumentUndoesEscapesAndTakesMalformedOnesLiterally) {
+    struct Case {
+        std::string typed;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"caf\u00e9\\x0a", "caf\xe9\n"},
+        {"\\x1B\\x1b", "\x1b\x1b"},                       // hex digits in either case
+        {"\\x00", "\0"s},
+        {"\\xe9\\x80", "\xe9\x80"},
+        {"\\\\x41", "\\x41"},                             // an escaped backslash, then text
+        {"\\x4", "\\x4"},                                 // too few digits
+        {"\\xg1", "\\xg1"},
+        {"\\q", "\\q"},
+        {"end\\", "end\\"},                               // a lone trailing backslash
+        {"\u0100\\x41", "\u0100A"},                       // beyond U+00FF: the text as typed
+        {"\xff\\x41", "\xff" "A"},                        // not UTF-8: the text as typed
+    };
+    for (const Case& c : cases) EXPECT_EQ(ParseNameArgument(c.typed), c.bytes) << c.typed;
+}
+
+TEST(NameTextTest, EveryByteStringComesBackFromItsShownText) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    ASSERT_EQ(ParseNameArgument(ShowName(all)), all);
+    // Every pair, so that each byte meets every neighbour it could merge with.
+    for (int a = 0; a < 256; ++a) {
+        for (int b = 0; b < 256; ++b) {
+            const std::string bytes{static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_EQ(ParseNameArgument(ShowName(bytes)), bytes) << a << ' ' << b;
+        }
+    }
+    ASSERT_EQ(ParseNameArgument(ShowName("\\x41")), "\\x41");
+}
+
+}  // namespace
+}  // namespace vantelm::cli
