@@ -9,6 +9,7 @@
 #include "archive/container/TableLayout.h"
 #include "archive/common/Variant.h"
 #include "archive/common/ZlibPack.h"
+#include "archive/kinds/FrameSizeSums.h"
 #include "archive/kinds/KtArchive.h"
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/LodTypes.h"

@@ -10,7 +10,13 @@ namespace vantelm::FaultInjection {
 // disk does (ENOSPC), writing nothing. A negative value turns failures off.
 void FailWritesAfter(int64_t allowed);
 void Reset();
-// Writes seen since the last FailWritesAfter or Reset.
+// Only the write numbered index (0: the next one) fails, with the system's
+// error code (ENOSPC: no space left, EIO: a device error), writing nothing.
+void FailWrite(int64_t index, uint32_t code);
+// A disk that fills up: a write reaching past size bytes of a file writes
+// what fits below that and then fails with ENOSPC. Writes within it succeed.
+void LimitFileSize(int64_t size);
+// Writes seen since the last FailWritesAfter, FailWrite, LimitFileSize or Reset.
 int64_t WritesSeen();
 
 }  // namespace vantelm::FaultInjection

@@ -51,6 +51,10 @@ void TKtQvFiles::Clear() {
     FReadPath.clear();
     FWritePath.clear();
     FNameOrder = TKtNameOrder::ByName;
+    FHookSizes.clear();
+    FDiskState = TDiskState{};
+    FNewFile = false;
+    ++FContentVersion;
 }
 
 void TKtQvFiles::CheckLayout(const TKtQvTableLayout& layout) const {
@@ -67,30 +71,48 @@ void TKtQvFiles::Load(const std::string& path) {
     Clear();
     FReadPath = path;
     FWritePath = path;
+    TKtStoredData in = OpenForReading();
+    ReadTable(in.Stream());
     {
-        TKtStoredData in = OpenForReading();
-        in->SetPosition(0);
-        TKtQvTableLayout layout;
-        int32_t count = 0;
-        OnReadHeader(*this, in.Stream(), layout, count);
-        CheckLayout(layout);
-
-        // The whole table must lie inside the file before a byte of it is
-        // allocated: the count and position come from the file itself.
-        const int64_t tableBytes = int64_t{count} * layout.EntrySize;
-        if (count < 0 || layout.TableStart < 0 || layout.TableStart + tableBytes > in->Size())
-            RaiseShortRead(FVariant, tableBytes, layout.TableStart);
-        std::vector<uint8_t> table(static_cast<size_t>(tableBytes), 0);
-        if (count > 0) {
-            in->SetPosition(layout.TableStart);
-            ReadOrFail(FVariant, in.Stream(), table.data(), tableBytes);
-        }
-        FLayout = layout;
-        FTable = std::move(table);
-        FCount = count;
+        // A kind that sizes every file itself reads through this one stream
+        // instead of opening the file once per file.
+        FLoadStream = &in.Stream();
+        struct TDone {
+            TStream*& stream;
+            ~TDone() { stream = nullptr; }
+        } done{FLoadStream};
+        RecomputeEndOfData();
+        CaptureTopFile();
     }
-    RecomputeEndOfData();
+    in.Close();
     DetermineNameOrder();
+}
+
+// Reads header and table through the kind and takes them only when both
+// are whole; the sizes worked out from the old table go with it.
+void TKtQvFiles::ReadTable(TStream& in) {
+    in.SetPosition(0);
+    TKtQvTableLayout layout;
+    int32_t count = 0;
+    OnReadHeader(*this, in, layout, count);
+    CheckLayout(layout);
+
+    // The whole table must lie inside the file before a byte of it is
+    // allocated: the count and position come from the file itself.
+    const int64_t tableBytes = int64_t{count} * layout.EntrySize;
+    if (count < 0 || layout.TableStart < 0 || layout.TableStart + tableBytes > in.Size())
+        RaiseShortRead(FVariant, tableBytes, layout.TableStart);
+    std::vector<uint8_t> table(static_cast<size_t>(tableBytes), 0);
+    if (count > 0) {
+        in.SetPosition(layout.TableStart);
+        ReadOrFail(FVariant, in, table.data(), tableBytes);
+    }
+    FLayout = layout;
+    FTable = std::move(table);
+    FCount = count;
+    FHookSizes.assign(static_cast<size_t>(count), std::nullopt);
+    ++FContentVersion;
+    CaptureDiskState(in);
 }
 
 void TKtQvFiles::RecomputeEndOfData() {
@@ -125,8 +147,18 @@ int32_t TKtQvFiles::StoredSize(int32_t index) {
         size = FLayout.PackedSizePos >= 0 ? Field(index, FLayout.PackedSizePos) : 0;
         if (size == 0 && FLayout.UnpackedSizePos >= 0) size = Field(index, FLayout.UnpackedSizePos);
     }
-    if (OnGetFileSize) OnGetFileSize(*this, index, size);
-    return size;
+    return OnGetFileSize ? HookSize(index, size) : size;
+}
+
+// A kind that sizes files itself may read a whole video header for it:
+// each entry's answer is kept until its data or the table is read anew.
+int32_t TKtQvFiles::HookSize(int32_t index, int32_t size) {
+    auto& kept = FHookSizes[static_cast<size_t>(index)];
+    if (!kept) {
+        OnGetFileSize(*this, index, size);
+        kept = size;
+    }
+    return *kept;
 }
 
 int32_t TKtQvFiles::UnpackedSize(int32_t index) {
@@ -203,6 +235,7 @@ TKtStoredData TKtQvFiles::OpenForReading() {
         TStream& shared = OpenForWriting();
         return TKtStoredData(this, &shared, nullptr);
     }
+    if (FLoadStream != nullptr) return TKtStoredData(nullptr, FLoadStream, nullptr);
     const THandle handle = CreateFileWithFolders(FReadPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                                  FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
@@ -214,10 +247,11 @@ TKtStoredData TKtQvFiles::OpenForReading() {
 TStream& TKtQvFiles::OpenForWriting() {
     if (FWriteStream == nullptr) {
         const THandle handle =
-            CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+            CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  FNewFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
         if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
         FWriteStream = std::make_unique<TFileStream>(handle);
+        FNewFile = false;
     }
     FWriteStream->SetPosition(0);
     ++FWriteRefCount;

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/Wrap32.h"
+#include "archive/container/OverwriteJournal.h"
 #include "archive/container/TableLayout.h"
 #include "archive/common/Variant.h"
 #include "platform/FileStream.h"
@@ -51,7 +53,7 @@ private:
     TKtStoredData(TKtQvFiles* writeStreamOwner, TStream* stream, std::unique_ptr<TStream> owned);
 
     TKtQvFiles* FFiles;                // set while this holds the shared write stream
-    TStream* FStream;
+    TStream* FStream;                  // neither of them: a stream Load lends
     std::unique_ptr<TStream> FOwned;   // a stream of its own: a read handle or a copy
 };
 
@@ -103,6 +105,10 @@ public:
     const std::string& WritePath() const { return FWritePath; }
     // The whole table, exactly as stored in the file.
     std::span<const uint8_t> TableBytes() const { return FTable; }
+    // Changes whenever this container writes to the archive file or reads
+    // its table: what a kind keeps about the file's bytes holds for one
+    // version only.
+    uint64_t ContentVersion() const { return FContentVersion; }
 
 private:
     friend class TKtStoredData;
@@ -151,11 +157,38 @@ private:
     }
     void CheckLayout(const TKtQvTableLayout& layout) const;
 
+    void ReadTable(TStream& in);
     void RecomputeEndOfData();
     void DetermineNameOrder();
     int32_t FindUnsorted(std::string_view name, bool& found) const;
 
+    // What the file held when this container last read or wrote its table,
+    // so that an add notices another program's change before it writes.
+    struct TDiskState {
+        bool known = false;
+        std::vector<uint8_t> headAndTable;
+        int64_t length = 0;
+        int32_t topIndex = -1;  // kinds that size files themselves: the file at the highest address
+        int32_t topSize = 0;
+    };
+    void CaptureDiskState(TStream& stream);
+    void CaptureTopFile();
+    bool DiskChanged(TStream& stream);
+    void RereadIfChanged(TStream& stream);
+    int32_t HookSize(int32_t index, int32_t size);
+
+    // What a failed add puts back.
+    struct TMemoryState {
+        std::vector<uint8_t> table;
+        int32_t count;
+        int32_t endOfData;
+        std::vector<std::optional<int32_t>> hookSizes;
+    };
+    TMemoryState KeepMemoryState() const { return {FTable, FCount, FEndOfData, FHookSizes}; }
+    void PutBack(TMemoryState&& state);
+
     // Internal operations of AddFile.
+    void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
     void MoveFileData(int32_t index, int32_t position);
     bool FitsInPlace(int32_t index, int64_t newSize);
@@ -174,6 +207,15 @@ private:
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
     TKtNameOrder FNameOrder;
+    TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
+    // Sizes the OnGetFileSize hook answered, one per entry; worked out once.
+    std::vector<std::optional<int32_t>> FHookSizes;
+    uint64_t FContentVersion = 0;
+    TDiskState FDiskState;
+    TKtOverwriteJournal FOverwrites;
+    // A container made by NewLike writes a new file: its first open for
+    // writing drops whatever an existing file held.
+    bool FNewFile = false;
 };
 
 }  // namespace vantelm

@@ -84,34 +84,68 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
     }
 
     TWriteHold hold(*this);
+    RereadIfChanged(hold.Stream());
+    TMemoryState before = KeepMemoryState();
+    FOverwrites.Clear();
     int32_t index = 0;
-    if (FindByName(name, index)) {
-        WriteData(index, *source, size, FitsInPlace(index, size) ? DataOffset(index) : FEndOfData);
-    } else {
-        const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
-        if (static_cast<uint32_t>(FLayout.MinDataStart) < static_cast<uint32_t>(tableEnd)) {
-            for (int32_t j = 0; j < FCount; ++j) {
-                // Past the grown table as well, or writing the table would
-                // destroy the moved bytes again.
-                if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
-                    MoveFileData(j, std::max(FEndOfData, tableEnd));
-            }
-        }
-        FCount = WrapAdd(FCount, 1);
-        InsertBytes(FTable, index, FLayout.EntrySize);
-        FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
-        WriteData(index, *source, size, FEndOfData);
+    try {
+        PlaceFile(index, name, *source, size);
+        const auto entry = Entry(index);
+        std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
+        std::copy(name.begin(), name.end(), entry.begin());
+        if (FLayout.SizePos >= 0) SetField(index, FLayout.SizePos, Wrap32(size));
+        if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(unpacked));
+        if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(packed));
+        Save();
+    } catch (...) {
+        // Every earlier file keeps its bytes on disk, and the container
+        // keeps the table that still describes them.
+        FOverwrites.Undo(hold.Stream());
+        PutBack(std::move(before));
+        throw;
     }
-
-    const auto entry = Entry(index);
-    std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
-    std::copy(name.begin(), name.end(), entry.begin());
-    if (FLayout.SizePos >= 0) SetField(index, FLayout.SizePos, Wrap32(size));
-    if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(unpacked));
-    if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(packed));
-
-    Save();
+    FOverwrites.Clear();
+    CaptureDiskState(hold.Stream());
+    CaptureTopFile();
     return index;
+}
+
+// Finds the entry for name (or makes room for a new one) and writes the data.
+void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
+    if (FindByName(name, index)) {
+        if (!FitsInPlace(index, size)) {
+            WriteData(index, source, size, FEndOfData);
+            return;
+        }
+        // A damaged table: there is no place to write to.
+        if (DataOffset(index) < 0)
+            throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
+                                             EntryName(index).c_str(), DataOffset(index)));
+        WriteData(index, source, size, DataOffset(index));
+        return;
+    }
+    const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
+    if (static_cast<uint32_t>(FLayout.MinDataStart) < static_cast<uint32_t>(tableEnd)) {
+        for (int32_t j = 0; j < FCount; ++j) {
+            // Past the grown table as well, or writing the table would
+            // destroy the moved bytes again.
+            if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+                MoveFileData(j, std::max(FEndOfData, tableEnd));
+        }
+    }
+    FCount = WrapAdd(FCount, 1);
+    InsertBytes(FTable, index, FLayout.EntrySize);
+    FHookSizes.insert(FHookSizes.begin() + index, std::nullopt);
+    FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
+    WriteData(index, source, size, FEndOfData);
+}
+
+void TKtQvFiles::PutBack(TMemoryState&& state) {
+    FTable = std::move(state.table);
+    FCount = state.count;
+    FEndOfData = state.endOfData;
+    FHookSizes = std::move(state.hookSizes);
+    ++FContentVersion;
 }
 
 bool TKtQvFiles::FitsInPlace(int32_t index, int64_t newSize) {
@@ -125,10 +159,17 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
     if (position < 0 || int64_t{position} + size > INT32_MAX)
         throw EKtLodException("The archive cannot grow past 2 GB");
     TWriteHold hold(*this);
-    hold.Stream().SetPosition(position);
     if (FVariant == TKtVariant::Adder && data.Size() - data.Position() < size)
         throw EAssertionFailed::ShortRead(size, data.Position());
-    CopyStreamData(hold.Stream(), data, size);
+    ++FContentVersion;
+    if (position < FEndOfData) {
+        // Over bytes that earlier files may still need.
+        FOverwrites.Write(hold.Stream(), position, data, size);
+    } else {
+        hold.Stream().SetPosition(position);
+        CopyStreamData(hold.Stream(), data, size);
+    }
+    FHookSizes[static_cast<size_t>(index)].reset();
     SetField(index, FLayout.OffsetPos, WrapSub(position, FLayout.OffsetBase));
     const int32_t end = Wrap32(int64_t{position} + size);
     if (end > FEndOfData) FEndOfData = end;
@@ -163,8 +204,9 @@ void TKtQvFiles::Save() {
         image.SetPosition(tableStart);
         image.WriteBuffer(FTable.data(), static_cast<int64_t>(FTable.size()));
     }
-    hold.Stream().SetPosition(0);
-    hold.Stream().WriteBuffer(image.Memory(), image.Size());
+    ++FContentVersion;
+    image.SetPosition(0);
+    FOverwrites.Write(hold.Stream(), 0, image, image.Size());
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {
@@ -174,6 +216,7 @@ std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t
     files->FWritePath = path;
     files->FEndOfData =
         std::max(WrapAdd(FLayout.TableStart, WrapMul(expectedCount, FLayout.EntrySize)), FLayout.MinDataStart);
+    files->FNewFile = true;
     return files;
 }
 

@@ -45,8 +45,12 @@ void TKtVidBase::WriteHeader(TKtQvFiles& files, TStream& stream) {
 // The video's header is read in place, never copied: also inside a write,
 // where a copy would need this very size first.
 void TKtVidBase::GetFileSize(TKtQvFiles& files, int32_t index, int32_t& size) {
+    if (files.ContentVersion() != FFrameSumsVersion) {
+        FFrameSums.Reset();
+        FFrameSumsVersion = files.ContentVersion();
+    }
     TKtStoredData data = files.OpenStoredData(index, true);
-    size = VideoSize(data.Stream(), files.Variant());
+    size = VideoSize(data.Stream(), files.Variant(), FFrameSums);
     files.CloseStoredData(index, data);
 }
 

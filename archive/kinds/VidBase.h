@@ -2,6 +2,7 @@
 // the header of the video it holds.
 #pragma once
 
+#include "archive/kinds/FrameSizeSums.h"
 #include "archive/kinds/KtArchive.h"
 
 namespace vantelm {
@@ -23,6 +24,10 @@ public:
 
 private:
     void GetFileSize(TKtQvFiles& files, int32_t index, int32_t& size);
+
+    // Frame-size sums of the archive file's bytes as of one content version.
+    TFrameSizeSums FFrameSums;
+    uint64_t FFrameSumsVersion = 0;
 };
 
 namespace vid {

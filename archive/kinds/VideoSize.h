@@ -7,9 +7,12 @@
 namespace vantelm {
 
 class TStream;
+class TFrameSizeSums;
 
 // The size of the video file that starts at the stream's position, from its
 // own header: Smacker ("S") or Bink ("B"); 0 for anything else.
 int32_t VideoSize(TStream& stream, TKtVariant variant);
+// The same, reusing what sums kept from earlier reads of the same bytes.
+int32_t VideoSize(TStream& stream, TKtVariant variant, TFrameSizeSums& sums);
 
 }  // namespace vantelm

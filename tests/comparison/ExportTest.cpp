@@ -112,6 +112,16 @@ TEST_F(ExportTest, ATargetThatIsAnInputArchiveIsRefusedHoweverItIsSpelled) {
     EXPECT_TRUE(progress.Events.empty());
 }
 
+// A mod archive is a new file: what a file of that name held before (another
+// mod, say) does not travel with it.
+TEST_F(ExportTest, AnExistingTargetIsReplacedNotOverwrittenFromItsStart) {
+    Export(target);
+    const Bytes fresh = ReadFileBytes(target);
+    WriteFileBytes(target, PatternBytes(fresh.size() + 5000, 9));
+    Export(target);
+    EXPECT_EQ(ReadFileBytes(target), fresh);
+}
+
 // With an expected count of 0 the table grows over the data of the files
 // already added, so the container moves them while adding; a video's size
 // is read from its own header, in place, in the middle of that move.

@@ -164,13 +164,19 @@ TEST_P(AddFileTest, NewLikeMakesRoomForTheExpectedTable) {
     EXPECT_EQ(oldStyle->Files().EndOfData(), 320092);
 }
 
-TEST_P(AddFileTest, ANewArchiveOverwritesAnExistingFileWithoutShorteningIt) {
+TEST_P(AddFileTest, ANewArchiveReplacesAnExistingFileAndLaterAddsKeepItsBytes) {
+    // another mod's bytes, which must not travel in the new archive
     WriteFileBytes(dir / "target.arc", PatternBytes(1000, 5));
     auto kind = Open(SizedLayout(), {});
-    auto target = kind->CreateLike(dir / "target.arc", 1);
-    target->Files().AddFile("x", *MemoryStreamOf(PatternBytes(6, 2)));
-    EXPECT_EQ(ReadFileBytes(dir / "target.arc").size(), 1000u);
-    ExpectSavedAsHeld(*target, SizedLayout());
+    auto target = kind->CreateLike(dir / "target.arc", 2);
+    const Bytes x = PatternBytes(6, 2), y = PatternBytes(7, 3);
+    target->Files().AddFile("x", *MemoryStreamOf(x));
+    EXPECT_EQ(ReadFileBytes(dir / "target.arc"), BuildTestArchive(SizedLayout(), {{"x", x, 4 + 2 * 24}}));
+    target->Files().AddFile("y", *MemoryStreamOf(y));
+    auto fresh = ExpectSavedAsHeld(*target, SizedLayout());
+    EXPECT_EQ(Stored(fresh->Files(), 0), x);
+    EXPECT_EQ(Stored(fresh->Files(), 1), y);
+    EXPECT_EQ(ReadFileBytes(dir / "target.arc").size(), 4 + 2 * 24 + 6 + 7u);
 }
 
 TEST_P(AddFileTest, EveryAddLeavesTheFileWithTheTableTheContainerHolds) {
@@ -197,6 +203,25 @@ TEST_P(AddFileTest, DataShorterThanTheSizeAskedFor) {
         kind->Files().AddFile("x", *data, 11);  // cut down to what the data holds
         EXPECT_EQ(kind->Files().StoredSize(0), 10);
     }
+}
+
+// A damaged table: the cause is the entry's address, not the archive's size.
+TEST_P(AddFileTest, ReplacingAnEntryWhoseAddressIsNegativeNamesTheEntry) {
+    ByteBuilder file;
+    file.Raw(BuildTestArchive(SizedLayout(), {{"ok", PatternBytes(20, 1)}, {"bad", PatternBytes(30, 2)}}));
+    file.PatchI32(4 + 24 + 16, -100);  // bad's address
+    WriteFileBytes(path, file.Build());
+    auto kind = std::make_unique<TestKind>(GetParam(), SizedLayout());
+    kind->Load(path);
+    try {
+        kind->Files().AddFile("bad", *MemoryStreamOf(PatternBytes(10, 3)));
+        ADD_FAILURE() << "replaced";
+    } catch (const EKtLodException& e) {
+        EXPECT_NE(e.Message().find("bad"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("invalid address"), std::string::npos) << e.Message();
+        EXPECT_EQ(e.Message().find("2 GB"), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(ReadFileBytes(path), file.Build());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, AddFileTest, ::testing::Values(TKtVariant::Adder, TKtVariant::Comparer),

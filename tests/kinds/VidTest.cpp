@@ -42,6 +42,50 @@ TEST_P(VidTest, FrameSizesThatAreNotThereCountAsZero) {
     EXPECT_EQ(SizeOf(video.Build()), SmackerSize(6, 100, 400 + 800));
 }
 
+// The frame sizes are one plain read: a value cut by the end of the file
+// keeps the bytes that arrived, little-endian, the rest zero.
+TEST_P(VidTest, AFrameSizeCutByTheEndKeepsTheBytesThatAreThere) {
+    const int32_t second = 0x00010141;  // 41 01 01 00; flag bits cleared: 0x10140
+    struct Cut {
+        size_t tableBytes;
+        int32_t size;
+    };
+    for (const Cut& c : {Cut{4, 214}, Cut{5, 214 + 0x40}, Cut{6, 534}, Cut{7, 214 + 0x10140}, Cut{8, 214 + 0x10140}}) {
+        SCOPED_TRACE(c.tableBytes);
+        ByteBuilder video;
+        video.Raw(SmackerHeader(2, 0, 0)).I32(100).I32(second);  // 104 + 2 * 5 + 100 = 214 without the second
+        const Bytes cut = Slice(video.Build(), 0, 104 + c.tableBytes);
+        EXPECT_EQ(SizeOf(cut), c.size);
+        // the last video of an archive is cut by the archive's end
+        auto vid = LoadAs<TKtVidBase>(Vid({{"intro.smk", BinkVideo(60)}, {"cut.smk", cut}}), "cut.vid");
+        EXPECT_EQ(vid->Files().StoredSize(1), c.size);
+    }
+}
+
+// Tables that reach across many blocks, at every residue of four and cut by
+// the end anywhere, give the sums that reading every value gives.
+TEST_P(VidTest, KeptFrameSizeSumsEqualSummingEveryValue) {
+    const Bytes bytes = NoiseBytes(70'001, 7);
+    const auto naive = [&](int64_t start, int64_t count) {
+        uint32_t sum = 0;
+        for (int64_t k = 0; k < count && start + 4 * k < static_cast<int64_t>(bytes.size()); ++k) {
+            uint32_t value = 0;
+            for (int64_t b = 3; b >= 0; --b) {
+                const int64_t at = start + 4 * k + b;
+                value = (value << 8) | (at < static_cast<int64_t>(bytes.size()) ? bytes[static_cast<size_t>(at)] : 0u);
+            }
+            sum += value & ~3u;
+        }
+        return static_cast<int32_t>(sum);
+    };
+    auto stream = MemoryStreamOf(bytes);
+    TFrameSizeSums sums;
+    for (int64_t start : {0, 1, 2, 3, 4095, 4097, 8190, 20'003, 69'990, 70'000, 70'001, 80'000})
+        for (int64_t count : {1, 2, 1023, 1024, 2049, 5000, 17'500, 0x7FFFFFFF}) {
+            EXPECT_EQ(sums.Sum(*stream, start, count), naive(start, count)) << start << " " << count;
+        }
+}
+
 TEST_P(VidTest, HostileFrameCountsCostNothingBeyondTheFile) {
     // counts whose frame-size table would take gigabytes, and one that turns
     // negative with the ring frame
@@ -60,6 +104,30 @@ TEST_P(VidTest, HostileFrameCountsCostNothingBeyondTheFile) {
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
         // a count that is not positive reads no frame sizes at all
         EXPECT_EQ(size, SmackerSize(h.n, 7, static_cast<int32_t>(h.n) > 0 ? 28 : 0));
+    }
+}
+
+// Each entry's table runs from inside the archive's table to its end: read
+// value by value for every request, listing such a file costs the square of
+// its size (half a minute for this one).
+TEST_P(VidTest, ListingAHostileArchiveTakesLinearTime) {
+    const int32_t entries = 20'000;
+    const Bytes file = SelfPointingVid(entries);
+    WriteFileBytes(dir / "hostile.vid", file);
+    const auto start = std::chrono::steady_clock::now();
+    TKtVidBase vid(variant());
+    vid.Load(dir / "hostile.vid");
+    TKtQvFiles& files = vid.Files();
+    int64_t total = 0;
+    for (int32_t i = 0; i < vid.Count(); ++i) total += files.StoredSize(i) + files.UnpackedSize(i);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5)) << std::chrono::duration<double>(took).count() << " s";
+    EXPECT_NE(total, 0);
+    // the same sizes as reading every value of the video alone
+    for (int32_t i : {0, 1, 9'999, entries - 1}) {
+        const auto at = static_cast<size_t>(files.DataOffset(i));
+        auto video = MemoryStreamOf(Slice(file, at, file.size() - at));
+        EXPECT_EQ(files.StoredSize(i), VideoSize(*video, variant())) << i;
     }
 }
 

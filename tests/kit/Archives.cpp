@@ -90,6 +90,19 @@ Bytes Vid(const std::vector<StoredFile>& files) {
     return WithTable(header, {4, 44, 40, 0}, files, 0, [](ByteBuilder&, size_t, const StoredFile&) {});
 }
 
+Bytes SelfPointingVid(int32_t entries) {
+    ByteBuilder file;
+    file.I32(entries);
+    for (int32_t i = 0; i < entries; ++i) {
+        const size_t at = file.Size();
+        std::string digits = std::to_string(i);
+        digits.insert(0, 11 - digits.size(), '0');
+        file.Text("S" + digits).I32(0x7FFFFFFF);  // name "S" + 11 digits + the frame count
+        file.PadTo(at + 40).I32(static_cast<int32_t>(at));
+    }
+    return file.Zeros(104).Build();
+}
+
 Bytes Wave(size_t samples, uint32_t seed) {
     ByteBuilder wave;
     wave.Text("RIFF").I32(static_cast<int32_t>(36 + samples)).Text("WAVEfmt ");

@@ -42,6 +42,12 @@ Bytes Snd(const std::vector<StoredFile>& files, bool unpackedSizes);
 // VID: count, then 44-byte entries holding only name and data position.
 Bytes Vid(const std::vector<StoredFile>& files);
 
+// A hostile VID: every entry points at itself, its name starting "S" and
+// claiming 0x7FFFFFFF frames at byte 12, so that each video's frame-size
+// table runs from inside the table to the end of the file. Padding after the
+// table gives the last entry's header its 56 bytes.
+Bytes SelfPointingVid(int32_t entries);
+
 // A RIFF wave of the given number of sample bytes (starts "RI").
 Bytes Wave(size_t samples, uint32_t seed = 1);
 

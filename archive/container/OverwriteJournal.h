@@ -1,0 +1,38 @@
+// Writes that land on bytes the archive file already holds. The bytes they
+// overwrite are kept until the add they belong to is complete, so that a
+// failure later in the same add can put them back; and the part of a write
+// that lies past the file's end goes first, so that running out of space
+// fails before an old byte is touched.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vantelm {
+
+class TStream;
+
+class TKtOverwriteJournal {
+public:
+    // Writes size bytes of source (from where it stands; a memory stream
+    // from its start) to out at position, keeping what they overwrite.
+    void Write(TStream& out, int64_t position, TStream& source, int64_t size);
+    // Puts every kept range back, the latest first, and forgets them. A
+    // range that cannot be written back is left: the caller is already
+    // reporting the failure that made it undo.
+    void Undo(TStream& out) noexcept;
+    void Clear() { FKept.clear(); }
+
+private:
+    struct TKept {
+        int64_t position;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<TKept> FKept;
+};
+
+// Copies count bytes of source, from offset bytes past start, to out's
+// position. A memory stream counts from its start, as CopyStreamData does.
+void CopySourceRange(TStream& out, TStream& source, int64_t start, int64_t offset, int64_t count);
+
+}  // namespace vantelm
