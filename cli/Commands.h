@@ -39,4 +39,21 @@ struct ExportOptions {
 };
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
+struct ExtractOptions {
+    std::string archive;
+    std::vector<std::string> names;  // none: every file
+    std::string folder;              // empty: the current folder
+    bool raw = false;
+    bool overwrite = false;
+    std::string palettes;  // the bitmaps archive holding the sprites' palettes
+};
+int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err);
+
+struct ShowOptions {
+    std::string archive;
+    std::string name;
+    bool json = false;
+};
+int RunShow(const ShowOptions& options, std::ostream& out);
+
 }  // namespace vantelm::cli

@@ -7,6 +7,7 @@
 #include "archive/common/LodExceptions.h"
 #include "cli/Commands.h"
 #include "cli/Text.h"
+#include "cli/SafeName.h"
 #include "platform/Exceptions.h"
 
 namespace {
@@ -65,6 +66,33 @@ int main(int argc, char** argv) {
                               "them); repeatable");
     exportCommand->footer(kNamesHelp);
 
+    ExtractOptions extract;
+    CLI::App* extractCommand = app.add_subcommand(
+        "extract", "Write files of an archive to a folder, decoded so that vantelm add turns them back into the same records.");
+    extractCommand->add_option("ARCHIVE", extract.archive, "The archive to read")->required();
+    extractCommand->add_option("NAME", extract.names,
+                               "Only the files of these names (whole names, letters in either case); all when none");
+    extractCommand->add_option("-C", extract.folder, "The folder to write into (made when missing); the current one by default")
+        ->type_name("DIR");
+    extractCommand->add_flag("--raw", extract.raw, "Write the stored bytes unchanged, under the stored names");
+    extractCommand->add_flag("--overwrite", extract.overwrite, "Replace files that exist already");
+    extractCommand->add_option("--palettes", extract.palettes,
+                               "The bitmaps archive whose palNNN records colour the sprites (a grey ramp otherwise)")
+        ->type_name("BITMAPS_ARCHIVE");
+    extractCommand->footer(
+        std::string("Decoded: bitmaps and sprites as 8-bit BMP files (NAME.bmp), old-style NAME.pcx as NAME.bmp, "
+                    "palettes as 768-byte NAME.act, data and map records and packed entries unpacked, sounds as "
+                    "NAME.wav, videos with .smk or .bik when their names have no extension, and entries the adder "
+                    "would wrap or convert as NAME.qvrawdata.\n") +
+        kSafeNameHelp);
+
+    ShowOptions show;
+    CLI::App* showCommand =
+        app.add_subcommand("show", "Show one file's table entry and what its record holds, without extracting it.");
+    showCommand->add_option("ARCHIVE", show.archive, "The archive")->required();
+    showCommand->add_option("NAME", show.name, "The file's name (letters in either case)")->required();
+    showCommand->add_flag("--json", show.json, "One JSON object instead of text");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -78,6 +106,8 @@ int main(int argc, char** argv) {
         if (addCommand->parsed()) return RunAdd(add, std::cout, std::cerr);
         if (compareCommand->parsed()) return RunCompare(compare, std::cout, std::cerr);
         if (exportCommand->parsed()) return RunExport(exportOptions, std::cout, std::cerr);
+        if (extractCommand->parsed()) return RunExtract(extract, std::cout, std::cerr);
+        if (showCommand->parsed()) return RunShow(show, std::cout);
     } catch (const vantelm::EKtLodException& e) {
         // Fixed texts, but one of them quotes the name that was refused.
         return Fail(ShowName(e.Message()));

@@ -115,4 +115,12 @@ Bytes Compress(const Bytes& bytes, int level) {
     return out;
 }
 
+Bytes Uncompress(const Bytes& packed, size_t size) {
+    Bytes out(size);
+    uLongf length = static_cast<uLongf>(size);
+    if (uncompress(out.data(), &length, packed.data(), static_cast<uLong>(packed.size())) != Z_OK || length != size)
+        throw std::runtime_error("uncompress failed");
+    return out;
+}
+
 }  // namespace vantelm::test

@@ -47,5 +47,7 @@ int32_t I32At(const Bytes& bytes, size_t at);
 
 // zlib's compress2 at the given level: what packed records must equal.
 Bytes Compress(const Bytes& bytes, int level = -1);
+// zlib's uncompress into exactly size bytes.
+Bytes Uncompress(const Bytes& packed, size_t size);
 
 }  // namespace vantelm::test

@@ -1,0 +1,51 @@
+// An archive entry read as the record it holds: the decoders' view of an
+// open archive, shared by the command line and the windows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/conversion/RecordKind.h"
+#include "archive/kinds/KtArchive.h"
+
+namespace vantelm {
+
+// The family, version and record name width of the archive.
+TKtEntryContext ContextOf(const TKtQvArchive& archive);
+
+struct TKtEntryRecord {
+    std::vector<uint8_t> Bytes;  // the entry's data, unpacked when the table packs it
+    TKtRecordInfo Info;          // raw entries packed by the table report those sizes
+};
+
+// The entry's stored bytes as they are; they must lie within the archive file.
+std::vector<uint8_t> ReadStoredBytes(TKtQvArchive& archive, int32_t index);
+
+// Reads the entry's stored bytes (which must lie within the archive file),
+// undoes the packing of the table (old-style LOD and SND entries) to
+// exactly the unpacked size the table gives, and tells the record.
+TKtEntryRecord ReadEntryRecord(TKtQvArchive& archive, int32_t index);
+
+// What the adder makes of a file of this name (AddFromStream's decision).
+struct TKtAddedFile {
+    bool Refused = false;
+    TKtRecordKind Kind = TKtRecordKind::Raw;
+    std::string StoredName;
+};
+TKtAddedFile AddedFileFor(const TKtEntryContext& context, const std::string& fileName);
+
+// The file a decoded entry is written as, named so that adding it back
+// gives the same record under the same stored name.
+struct TKtDecodedName {
+    std::string FileName;
+    // False when no name can do that: the adder would make another kind of
+    // record of it (a data record named "x.bmp", say) or store it elsewhere.
+    bool ComesBack = true;
+    // A palette record whose name has no ".act" (as in the games' own
+    // archives): adding it back stores NAME.act beside NAME.
+    bool AddsBeside = false;
+};
+TKtDecodedName DecodedNameFor(const TKtEntryContext& context, const TKtRecordInfo& info, const std::string& storedName);
+
+}  // namespace vantelm

@@ -1,0 +1,22 @@
+// Entry names between the archive and the terminal: how a command shows a
+// stored name, and how the names a user types find entries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "archive/kinds/KtArchive.h"
+
+namespace vantelm::cli {
+
+// A stored name as the commands print it.
+std::string ShownName(std::string_view bytes);
+
+// The entries of the typed names, in the order typed, each once. Whole
+// names are compared as FindByName compares them (ASCII letters folded, no
+// wildcards). Fails, naming them, when any typed name is not in the archive.
+std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed);
+
+}  // namespace vantelm::cli

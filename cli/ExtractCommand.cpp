@@ -1,0 +1,171 @@
+// vantelm extract: files out of an archive, decoded by default into files
+// that vantelm add turns back into the same records, or as stored.
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+
+#include "archive/KtLod.h"
+#include "archive/conversion/BmpWrite.h"
+#include "archive/conversion/RecordDecode.h"
+#include "archive/kinds/EntryRecord.h"
+#include "cli/Commands.h"
+#include "cli/EntryNames.h"
+#include "cli/OutputFolder.h"
+#include "cli/SafeName.h"
+#include "cli/TerminalProgress.h"
+#include "deltascan/OpenByExtension.h"
+
+namespace vantelm::cli {
+
+namespace {
+
+struct PlannedFile {
+    int32_t index = 0;
+    std::string stored;    // the entry's name
+    std::string fileName;  // a single path component inside the folder
+};
+
+// A failure while reading or decoding one entry, named after it.
+[[noreturn]] void RaiseForEntry(const std::string& stored, const Exception& failure) {
+    throw Exception(ShownName(stored) + ": " + failure.Message());
+}
+
+template <typename Work>
+auto ForEntry(const std::string& stored, Work work) {
+    try {
+        return work();
+    } catch (const Exception& failure) {
+        RaiseForEntry(stored, failure);
+    }
+}
+
+// The palettes sprites name by number, looked up once each in the archive
+// given with --palettes; a grey ramp stands in for one that is not there.
+class SpritePalettes {
+public:
+    SpritePalettes(const std::string& path, std::ostream& err, TerminalProgress& progress)
+        : FErr(err), FProgress(progress) {
+        if (!path.empty()) FArchive = OpenByExtension(path, TKtVariant::Adder);
+    }
+
+    TKtRgbPalette For(int32_t number) {
+        auto known = FKnown.find(number);
+        if (known == FKnown.end()) known = FKnown.emplace(number, Find(number)).first;
+        return known->second;
+    }
+
+private:
+    TKtRgbPalette Find(int32_t number) {
+        const std::string name = FormatText("pal%03d", number);
+        int32_t index = 0;
+        if (FArchive && (FArchive->Files().FindByName(name, index) || FArchive->Files().FindByName(name + ".act", index))) {
+            const std::string stored = FArchive->GetName(index);
+            return ForEntry(stored, [&] {
+                const TKtEntryRecord palette = ReadEntryRecord(*FArchive, index);
+                return DecodePalette(palette.Info, palette.Bytes);
+            });
+        }
+        FProgress.Hide();
+        FErr << "vantelm: warning: palette " << name << (FArchive ? " is not in the --palettes archive" : " needs --palettes")
+             << "; sprites with it are written with a grey ramp\n";
+        FProgress.Show();
+        return GreyRamp();
+    }
+
+    std::ostream& FErr;
+    TerminalProgress& FProgress;
+    std::unique_ptr<TKtQvArchive> FArchive;
+    std::map<int32_t, TKtRgbPalette> FKnown;
+};
+
+std::vector<uint8_t> DecodedFile(const TKtEntryRecord& record, SpritePalettes& palettes) {
+    switch (record.Info.Kind) {
+        case TKtRecordKind::Bitmap:
+        case TKtRecordKind::OldBitmap:
+            return EncodeBmp(DecodeImage(record.Info, record.Bytes));
+        case TKtRecordKind::Sprite: {
+            TKtDecodedImage image = DecodeImage(record.Info, record.Bytes);
+            image.Palette = palettes.For(record.Info.Palette.value_or(0));
+            return EncodeBmp(image);
+        }
+        default:
+            return DecodeContent(record.Info, record.Bytes);
+    }
+}
+
+// Names every file and checks the run as a whole before anything is written.
+std::vector<PlannedFile> Plan(TKtQvArchive& archive, const std::vector<int32_t>& indices, bool raw,
+                              std::ostream& err) {
+    const TKtEntryContext context = ContextOf(archive);
+    std::vector<PlannedFile> plan;
+    std::string changed;
+    for (const int32_t index : indices) {
+        PlannedFile file{index, archive.GetName(index), {}};
+        if (raw) {
+            file.fileName = SafeFileName(file.stored);
+        } else {
+            const TKtDecodedName decoded = ForEntry(file.stored, [&] {
+                const TKtEntryRecord record = ReadEntryRecord(archive, index);
+                return DecodedNameFor(context, record.Info, file.stored);
+            });
+            if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
+            if (decoded.AddsBeside)
+                err << "vantelm: warning: the palette " << ShownName(file.stored) << " is written as "
+                    << ShownName(decoded.FileName) << "; adding that back stores " << ShownName(decoded.FileName)
+                    << " beside " << ShownName(file.stored) << '\n';
+            file.fileName = SafeFileName(decoded.FileName);
+        }
+        plan.push_back(std::move(file));
+    }
+    if (!changed.empty())
+        throw Exception("Added back, these files would not give the same records: " + changed +
+                        "; give --raw to write them as stored");
+
+    std::map<std::string, const PlannedFile*> taken;
+    for (const PlannedFile& file : plan) {
+        const auto [other, fresh] = taken.emplace(file.fileName, &file);
+        if (!fresh)
+            throw Exception("Entries " + ShownName(other->second->stored) + " and " + ShownName(file.stored) +
+                            " would both be written as " + ShownName(file.fileName) +
+                            (raw ? "" : "; give --raw to write them as stored"));
+    }
+    return plan;
+}
+
+std::vector<int32_t> AllEntries(const TKtQvArchive& archive) {
+    std::vector<int32_t> all(static_cast<size_t>(std::max(archive.Count(), 0)));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i);
+    return all;
+}
+
+}  // namespace
+
+int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err) {
+    const auto archive = OpenByExtension(options.archive, TKtVariant::Adder);
+    const std::vector<int32_t> indices =
+        options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
+    const std::vector<PlannedFile> plan = Plan(*archive, indices, options.raw, err);
+
+    TerminalProgress progress(err, STDERR_FILENO);
+    SpritePalettes palettes(options.palettes, err, progress);
+    OutputFolder folder(options.folder.empty() ? "." : options.folder);
+    const std::string shownFolder =
+        options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
+    progress.SetMax(static_cast<int32_t>(plan.size()));
+    progress.Show();
+    for (const PlannedFile& file : plan) {
+        const std::vector<uint8_t> bytes = ForEntry(file.stored, [&] {
+            if (options.raw) return ReadStoredBytes(*archive, file.index);
+            return DecodedFile(ReadEntryRecord(*archive, file.index), palettes);
+        });
+        folder.Write(file.fileName, bytes, options.overwrite);
+        progress.Hide();
+        out << shownFolder << ShownName(file.fileName) << '\n' << std::flush;
+        progress.Show();
+        progress.StepIt();
+    }
+    return 0;
+}
+
+}  // namespace vantelm::cli

@@ -1,0 +1,91 @@
+// vantelm show: one file's table entry and what its record holds, without
+// extracting it.
+#include <nlohmann/json.hpp>
+
+#include "archive/KtLod.h"
+#include "archive/kinds/EntryRecord.h"
+#include "cli/Commands.h"
+#include "cli/EntryNames.h"
+#include "cli/Text.h"
+#include "deltascan/OpenByExtension.h"
+
+namespace vantelm::cli {
+
+namespace {
+
+bool HasSides(TKtRecordKind kind) {
+    return kind == TKtRecordKind::Bitmap || kind == TKtRecordKind::OldBitmap || kind == TKtRecordKind::Sprite;
+}
+
+nlohmann::json RecordJson(const TKtRecordInfo& info) {
+    nlohmann::json record{{"kind", RecordKindName(info.Kind)}};
+    if (HasSides(info.Kind)) {
+        record["width"] = info.Width;
+        record["height"] = info.Height;
+    }
+    if (!info.Levels.empty()) {
+        nlohmann::json levels = nlohmann::json::array();
+        for (const TKtRecordLevel& level : info.Levels)
+            levels.push_back({{"width", level.Width}, {"height", level.Height}, {"size", level.Size}});
+        record["levels"] = std::move(levels);
+    }
+    if (info.Palette) record["palette"] = *info.Palette;
+    if (info.PackedSize) record["packed_size"] = *info.PackedSize;
+    if (info.UnpackedSize) record["unpacked_size"] = *info.UnpackedSize;
+    return record;
+}
+
+std::string LevelsText(const std::vector<TKtRecordLevel>& levels) {
+    std::string text;
+    for (const TKtRecordLevel& level : levels)
+        text += (text.empty() ? "" : ", ") + std::to_string(level.Width) + "x" + std::to_string(level.Height) + " (" +
+                std::to_string(level.Size) + " bytes)";
+    return text;
+}
+
+void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, std::ostream& out) {
+    TKtQvFiles& files = archive.Files();
+    ColumnTable table({false, false});
+    table.AddRow({"index", std::to_string(index)});
+    table.AddRow({"name", ShownName(archive.GetName(index))});
+    table.AddRow({"offset", std::to_string(files.DataOffset(index))});
+    table.AddRow({"stored size", std::to_string(files.StoredSize(index))});
+    table.AddRow({"unpacked size", std::to_string(files.UnpackedSize(index))});
+    table.AddRow({"packed", files.IsPacked(index) ? "yes" : "no"});
+    table.AddRow({"record", RecordKindName(info.Kind)});
+    if (HasSides(info.Kind)) table.AddRow({"size", std::to_string(info.Width) + "x" + std::to_string(info.Height)});
+    if (!info.Levels.empty()) table.AddRow({"levels", LevelsText(info.Levels)});
+    if (info.Palette) table.AddRow({"palette", std::to_string(*info.Palette)});
+    if (info.PackedSize) table.AddRow({"record packed size", std::to_string(*info.PackedSize)});
+    if (info.UnpackedSize) table.AddRow({"record unpacked size", std::to_string(*info.UnpackedSize)});
+    table.Print(out);
+}
+
+}  // namespace
+
+int RunShow(const ShowOptions& options, std::ostream& out) {
+    const auto archive = OpenByExtension(options.archive, TKtVariant::Adder);
+    const int32_t index = FindEntries(*archive, {options.name}).front();
+    TKtRecordInfo info;
+    try {
+        info = ReadEntryRecord(*archive, index).Info;
+    } catch (const Exception& failure) {
+        throw Exception(ShownName(archive->GetName(index)) + ": " + failure.Message());
+    }
+    if (!options.json) {
+        PrintText(*archive, index, info, out);
+        return 0;
+    }
+    TKtQvFiles& files = archive->Files();
+    const nlohmann::json result{{"index", index},
+                                {"name", ShownName(archive->GetName(index))},
+                                {"offset", files.DataOffset(index)},
+                                {"stored_size", files.StoredSize(index)},
+                                {"unpacked_size", files.UnpackedSize(index)},
+                                {"packed", files.IsPacked(index)},
+                                {"record", RecordJson(info)}};
+    out << result.dump(2) << '\n';
+    return 0;
+}
+
+}  // namespace vantelm::cli
