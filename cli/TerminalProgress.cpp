@@ -11,7 +11,21 @@ namespace {
 constexpr int kBarWidth = 40;
 }
 
-TerminalProgress::TerminalProgress(std::ostream& err, int fd) : FErr(err), FEnabled(isatty(fd) == 1) {}
+TerminalProgress::TerminalProgress(std::ostream& err, int fd, bool quiet)
+    : FErr(err), FEnabled(!quiet && isatty(fd) == 1) {}
+
+void TerminalProgress::SetCaption(std::string verb, std::string noun) {
+    FVerb = std::move(verb);
+    FNoun = std::move(noun);
+    FDrawnPercent = -1;
+    Draw();
+}
+
+void TerminalProgress::SetItem(std::string item) {
+    FItem = std::move(item);
+    FDrawnPercent = -1;
+    Draw();
+}
 
 void TerminalProgress::SetMax(int32_t maximum) {
     FMaximum = maximum;
@@ -40,8 +54,14 @@ void TerminalProgress::Draw() {
     if (percent == FDrawnPercent) return;  // redraw only when the bar moves
     FDrawnPercent = percent;
     const int filled = percent * kBarWidth / 100;
-    FErr << "\r[" << std::string(static_cast<size_t>(filled), '#') << std::string(static_cast<size_t>(kBarWidth - filled), '.')
-         << "] " << FPosition << '/' << FMaximum << std::flush;
+    std::string counts = std::to_string(FPosition) + '/' + std::to_string(FMaximum);
+    std::string caption;
+    if (!FItem.empty())
+        caption = FVerb + ' ' + FItem + " (" + counts + ')';
+    else
+        caption = (FVerb.empty() ? "" : FVerb + ' ') + counts + (FNoun.empty() ? "" : ' ' + FNoun);
+    FErr << "\r\033[K[" << std::string(static_cast<size_t>(filled), '#')
+         << std::string(static_cast<size_t>(kBarWidth - filled), '.') << "] " << caption << std::flush;
 }
 
 }  // namespace vantelm::cli

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "deltascan/RunHost.h"
 
@@ -11,8 +12,8 @@ namespace vantelm::cli {
 
 class TerminalProgress : public TProgressDisplay {
 public:
-    // Draws on err when it is the terminal behind descriptor fd.
-    TerminalProgress(std::ostream& err, int fd);
+    // Draws on err when it is the terminal behind descriptor fd, and quiet is not asked.
+    TerminalProgress(std::ostream& err, int fd, bool quiet = false);
     ~TerminalProgress() override { Hide(); }
 
     void SetMax(int32_t maximum) override;
@@ -21,6 +22,11 @@ public:
     void StepIt() override { SetPosition(FPosition + FStep); }
     void Show() override;
     void Hide() noexcept override;
+
+    // What the bar counts: "comparing 12/50 files" (verb, the counts, noun),
+    // or with an item "adding stone.bmp (2/5)".
+    void SetCaption(std::string verb, std::string noun);
+    void SetItem(std::string item);
 
 private:
     void Draw();
@@ -32,6 +38,9 @@ private:
     int32_t FPosition = 0;
     int32_t FStep = 1;
     int FDrawnPercent = -1;
+    std::string FVerb;
+    std::string FNoun;
+    std::string FItem;
 };
 
 }  // namespace vantelm::cli
