@@ -60,6 +60,7 @@ void AddOne(TKtQvArchive& archive, const AddOptions& options, const std::string&
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     TerminalProgress progress(err, STDERR_FILENO, options.quiet);
+    archive->AddProgress = &progress;
     progress.SetCaption("adding", "files");
     progress.SetMax(static_cast<int32_t>(options.files.size()));
     progress.Show();

@@ -78,7 +78,7 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
         table.AddRow({std::to_string(i), ShowName(archive.GetName(i)), size(files.StoredSize(i)),
                       size(files.UnpackedSize(i)), files.IsPacked(i) ? "packed" : "unpacked"});
     }
-    table.AddRow({"", "total", size(stored), size(unpacked), ""});
+    table.AddRow({"", "total", size(stored), size(unpacked)});
     table.Print(out);
 }
 

@@ -34,6 +34,7 @@ void TerminalProgress::SetMax(int32_t maximum) {
 
 void TerminalProgress::SetPosition(int32_t position) {
     FPosition = std::clamp(position, 0, std::max(FMaximum, 0));
+    FWithinItem = 0;
     Draw();
 }
 
@@ -48,9 +49,16 @@ void TerminalProgress::Hide() noexcept {
     FVisible = false;
 }
 
+void TerminalProgress::FileStepDone(int32_t done, int32_t steps) noexcept {
+    if (steps <= 0) return;
+    FWithinItem = std::clamp(static_cast<double>(done) / steps, 0.0, 1.0);
+    Draw();
+}
+
 void TerminalProgress::Draw() {
     if (!FEnabled || !FVisible) return;
-    const int percent = FMaximum > 0 ? static_cast<int>(int64_t{FPosition} * 100 / FMaximum) : 100;
+    const int percent =
+        FMaximum > 0 ? std::min(100, static_cast<int>((FPosition + FWithinItem) * 100 / FMaximum)) : 100;
     if (percent == FDrawnPercent) return;  // redraw only when the bar moves
     FDrawnPercent = percent;
     const int filled = percent * kBarWidth / 100;

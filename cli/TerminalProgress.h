@@ -6,11 +6,12 @@
 #include <ostream>
 #include <string>
 
+#include "archive/kinds/AddProgress.h"
 #include "deltascan/RunHost.h"
 
 namespace vantelm::cli {
 
-class TerminalProgress : public TProgressDisplay {
+class TerminalProgress : public TProgressDisplay, public TKtAddProgress {
 public:
     // Draws on err when it is the terminal behind descriptor fd, and quiet is not asked.
     TerminalProgress(std::ostream& err, int fd, bool quiet = false);
@@ -28,6 +29,9 @@ public:
     void SetCaption(std::string verb, std::string noun);
     void SetItem(std::string item);
 
+    // Within the current item, so that a long conversion moves the bar.
+    void FileStepDone(int32_t done, int32_t steps) noexcept override;
+
 private:
     void Draw();
 
@@ -37,6 +41,7 @@ private:
     int32_t FMaximum = 100;
     int32_t FPosition = 0;
     int32_t FStep = 1;
+    double FWithinItem = 0;  // the part of the current item done
     int FDrawnPercent = -1;
     std::string FVerb;
     std::string FNoun;
