@@ -47,10 +47,11 @@ int Report(const std::exception& failure, bool verbose) {
 // disk must not pass for a listing.
 int FinishStandardOutput(int status) {
     const bool failedBefore = std::ferror(stdout) != 0 || !std::cout;
+    const int earlier = errno;  // most likely still the failed write's reason
     errno = 0;
     const bool closeFailed = std::fclose(stdout) != 0;
     if (!failedBefore && !closeFailed) return status;
-    const int code = errno != 0 ? errno : EIO;
+    const int code = errno != 0 ? errno : earlier != 0 ? earlier : EIO;
     std::cerr << "vantelm: standard output: " << std::strerror(code) << '\n';
     return kFailure;
 }
