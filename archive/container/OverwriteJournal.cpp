@@ -19,7 +19,8 @@ void CopySourceRange(TStream& out, TStream& source, int64_t start, int64_t offse
     CopyStreamData(out, source, count);
 }
 
-void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source, int64_t size) {
+void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source, int64_t size,
+                                std::span<const uint8_t> known) {
     if (size <= 0) return;
     const int64_t start = source.Position();
     const int64_t oldEnd = std::max(position, std::min(position + size, out.Size()));
@@ -28,9 +29,11 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
         CopySourceRange(out, source, start, oldEnd - position, position + size - oldEnd);
     }
     if (oldEnd > position) {
-        TKept kept{position, std::vector<uint8_t>(static_cast<size_t>(oldEnd - position))};
-        out.SetPosition(position);
-        out.ReadBuffer(kept.bytes.data(), oldEnd - position);
+        TKept kept{position, oldEnd - position, std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(oldEnd - position))};
+        const int64_t fromKnown = std::min(kept.size, static_cast<int64_t>(known.size()));
+        std::copy_n(known.begin(), fromKnown, kept.bytes.get());
+        out.SetPosition(position + fromKnown);
+        out.ReadBuffer(kept.bytes.get() + fromKnown, kept.size - fromKnown);
         FKept.push_back(std::move(kept));
         out.SetPosition(position);
         CopySourceRange(out, source, start, 0, oldEnd - position);
@@ -43,7 +46,7 @@ void TKtOverwriteJournal::Undo(TStream& out) noexcept {
     for (auto kept = FKept.rbegin(); kept != FKept.rend(); ++kept) {
         try {
             out.SetPosition(kept->position);
-            out.WriteBuffer(kept->bytes.data(), static_cast<int64_t>(kept->bytes.size()));
+            out.WriteBuffer(kept->bytes.get(), kept->size);
         } catch (...) {
         }
     }

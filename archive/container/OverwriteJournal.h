@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace vantelm {
@@ -16,7 +18,9 @@ class TKtOverwriteJournal {
 public:
     // Writes size bytes of source (from where it stands; a memory stream
     // from its start) to out at position, keeping what they overwrite.
-    void Write(TStream& out, int64_t position, TStream& source, int64_t size);
+    // known: bytes out is known to hold from position on, kept without
+    // reading them again.
+    void Write(TStream& out, int64_t position, TStream& source, int64_t size, std::span<const uint8_t> known = {});
     // Puts every kept range back, the latest first, and forgets them. A
     // range that cannot be written back is left: the caller is already
     // reporting the failure that made it undo.
@@ -26,7 +30,8 @@ public:
 private:
     struct TKept {
         int64_t position;
-        std::vector<uint8_t> bytes;
+        int64_t size;
+        std::unique_ptr<uint8_t[]> bytes;
     };
     std::vector<TKept> FKept;
 };

@@ -183,38 +183,45 @@ private:
         int32_t topSize = 0;
     };
     void CaptureDiskState(TStream& stream);
+    void RememberWritten(TStream& stream, std::span<const uint8_t> image);
     void CaptureTopFile();
     bool DiskChanged(TStream& stream);
     void RereadIfChanged(TStream& stream);
     int32_t HookSize(int32_t index, int32_t size);
 
-    // What a failed add puts back.
+    // What a failed add puts back. Kept in buffers that live on from add to
+    // add: a large table would otherwise cost fresh memory on every add.
     struct TMemoryState {
         std::vector<uint8_t> table;
-        int32_t count;
-        int32_t endOfData;
+        int32_t count = 0;
+        int32_t endOfData = 0;
         std::vector<std::optional<int32_t>> hookSizes;
     };
-    TMemoryState KeepMemoryState() const { return {FTable, FCount, FEndOfData, FHookSizes}; }
-    void PutBack(TMemoryState&& state);
+    void KeepMemoryState();
+    void PutBack();
     // Runs a change of the archive under the write hold. When it fails,
     // every earlier file keeps its bytes on disk and the container keeps
-    // the table that still describes them; when it succeeds, what the disk
-    // now holds is noted for the next change.
+    // the table that still describes them.
     template <typename Change>
     void ChangeOnDisk(TStream& stream, Change change) {
-        TMemoryState before = KeepMemoryState();
+        KeepMemoryState();
         FOverwrites.Clear();
         try {
             change();
         } catch (...) {
             FOverwrites.Undo(stream);
-            PutBack(std::move(before));
+            PutBack();
             throw;
         }
         FOverwrites.Clear();
-        CaptureDiskState(stream);
         CaptureTopFile();
+    }
+    // Copies into to, whose room grows in steps, not to the byte: tables
+    // grow by one entry per add.
+    template <class T>
+    static void AssignGrowing(std::vector<T>& to, std::span<const T> from) {
+        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
+        to.assign(from.begin(), from.end());
     }
 
     // Internal operations of AddFile.
@@ -246,6 +253,7 @@ private:
     std::vector<std::optional<int32_t>> FHookSizes;
     uint64_t FContentVersion = 0;
     TDiskState FDiskState;
+    TMemoryState FBeforeAdd;
     TKtOverwriteJournal FOverwrites;
     // A container made by NewLike writes a new file: its first open for
     // writing drops whatever an existing file held.

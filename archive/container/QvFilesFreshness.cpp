@@ -3,6 +3,8 @@
 // written last would drop the other's files. Under the write hold (which no
 // other writer can share) an add compares the file with what this container
 // last read or wrote, and reads the table again when they differ.
+#include <algorithm>
+
 #include "archive/common/LodExceptions.h"
 #include "archive/container/QvFiles.h"
 
@@ -25,11 +27,39 @@ std::vector<uint8_t> HeadBytes(TStream& stream, size_t count) {
     return bytes;
 }
 
+// Compared a piece at a time: a table may be large, and this runs on every add.
+bool HeadEquals(TStream& stream, std::span<const uint8_t> expected) {
+    constexpr size_t kPiece = 65536;
+    std::vector<uint8_t> piece(std::min(kPiece, expected.size()));
+    stream.SetPosition(0);
+    for (size_t at = 0; at < expected.size(); at += kPiece) {
+        const size_t count = std::min(kPiece, expected.size() - at);
+        if (stream.Read(piece.data(), static_cast<int64_t>(count)) != static_cast<int64_t>(count) ||
+            !std::equal(piece.begin(), piece.begin() + static_cast<ptrdiff_t>(count), expected.begin() + static_cast<ptrdiff_t>(at)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void TKtQvFiles::CaptureDiskState(TStream& stream) {
     const int64_t tableEnd = int64_t{FLayout.TableStart} + static_cast<int64_t>(FTable.size());
     FDiskState.headAndTable = HeadBytes(stream, static_cast<size_t>(std::max<int64_t>(tableEnd, 0)));
+    FDiskState.length = stream.Size();
+    FDiskState.topIndex = -1;
+    FDiskState.known = true;
+}
+
+// What Save wrote is what the file now holds from position 0, when it covers
+// exactly header and table.
+void TKtQvFiles::RememberWritten(TStream& stream, std::span<const uint8_t> image) {
+    const int64_t tableEnd = int64_t{FLayout.TableStart} + static_cast<int64_t>(FTable.size());
+    if (static_cast<int64_t>(image.size()) != tableEnd) {
+        CaptureDiskState(stream);
+        return;
+    }
+    AssignGrowing(FDiskState.headAndTable, image);
     FDiskState.length = stream.Size();
     FDiskState.topIndex = -1;
     FDiskState.known = true;
@@ -54,7 +84,7 @@ void TKtQvFiles::CaptureTopFile() {
 
 bool TKtQvFiles::DiskChanged(TStream& stream) {
     if (stream.Size() != FDiskState.length) return true;
-    if (HeadBytes(stream, FDiskState.headAndTable.size()) != FDiskState.headAndTable) return true;
+    if (!HeadEquals(stream, FDiskState.headAndTable)) return true;
     if (FDiskState.topIndex < 0) return false;
     const int32_t top = FDiskState.topIndex;
     FHookSizes[static_cast<size_t>(top)].reset();

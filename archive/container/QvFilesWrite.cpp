@@ -129,11 +129,18 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     WriteData(index, source, size, FEndOfData);
 }
 
-void TKtQvFiles::PutBack(TMemoryState&& state) {
-    FTable = std::move(state.table);
-    FCount = state.count;
-    FEndOfData = state.endOfData;
-    FHookSizes = std::move(state.hookSizes);
+void TKtQvFiles::KeepMemoryState() {
+    AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
+    FBeforeAdd.count = FCount;
+    FBeforeAdd.endOfData = FEndOfData;
+    AssignGrowing<std::optional<int32_t>>(FBeforeAdd.hookSizes, FHookSizes);
+}
+
+void TKtQvFiles::PutBack() {
+    FTable.swap(FBeforeAdd.table);
+    FCount = FBeforeAdd.count;
+    FEndOfData = FBeforeAdd.endOfData;
+    FHookSizes.swap(FBeforeAdd.hookSizes);
     ++FContentVersion;
 }
 
@@ -199,7 +206,12 @@ void TKtQvFiles::Save() {
     TMemoryStream image;
     BuildHeaderAndTable(hold.Stream(), image);
     ++FContentVersion;
-    FOverwrites.Write(hold.Stream(), 0, image, image.Size());
+    // Inside an add the file holds what was last read or written: the check
+    // at the add's start made sure of that.
+    const std::span<const uint8_t> known =
+        FDiskState.known ? std::span<const uint8_t>(FDiskState.headAndTable) : std::span<const uint8_t>();
+    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), known);
+    RememberWritten(hold.Stream(), image.Bytes());
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {
