@@ -62,7 +62,7 @@ private:
         if (FArchive && (FArchive->Files().FindByName(name, index) || FArchive->Files().FindByName(name + ".act", index))) {
             const std::string stored = FArchive->GetName(index);
             return ForEntry(stored, [&] {
-                const TKtEntryRecord palette = ReadEntryRecord(*FArchive, index);
+                const TKtEntryRecord palette = TKtEntryReader(*FArchive).Record(index);
                 return DecodePalette(palette.Info, palette.Bytes);
             });
         }
@@ -94,9 +94,10 @@ std::vector<uint8_t> DecodedFile(const TKtEntryRecord& record, SpritePalettes& p
     }
 }
 
-// Names every file and checks the run as a whole before anything is written.
-std::vector<PlannedFile> Plan(TKtQvArchive& archive, const std::vector<int32_t>& indices, bool raw,
-                              std::ostream& err) {
+// Names every file and checks the run as a whole before anything is
+// written. Decoded names need each record read, which counts as progress.
+std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
+                              bool raw, std::ostream& err, TerminalProgress& progress) {
     const TKtEntryContext context = ContextOf(archive);
     std::vector<PlannedFile> plan;
     std::string changed;
@@ -106,15 +107,19 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, const std::vector<int32_t>&
             file.fileName = SafeFileName(file.stored);
         } else {
             const TKtDecodedName decoded = ForEntry(file.stored, [&] {
-                const TKtEntryRecord record = ReadEntryRecord(archive, index);
+                const TKtEntryRecord record = reader.Record(index);
                 return DecodedNameFor(context, record.Info, file.stored);
             });
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
-            if (decoded.AddsBeside)
+            if (decoded.AddsBeside) {
+                progress.Hide();
                 err << "vantelm: warning: the palette " << ShownName(file.stored) << " is written as "
                     << ShownName(decoded.FileName) << "; adding that back stores " << ShownName(decoded.FileName)
                     << " beside " << ShownName(file.stored) << '\n';
+                progress.Show();
+            }
             file.fileName = SafeFileName(decoded.FileName);
+            progress.StepIt();
         }
         plan.push_back(std::move(file));
     }
@@ -145,31 +150,34 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     std::ostream silent(nullptr);
     std::ostream& warnings = options.quiet ? silent : err;
-    const std::vector<PlannedFile> plan = ForFile(options.archive, [&] {
-        const std::vector<int32_t> indices =
-            options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
-        return Plan(*archive, indices, options.raw, warnings);
+    const std::vector<int32_t> indices = ForFile(options.archive, [&] {
+        return options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
     });
-
+    TKtEntryReader reader(*archive);
     TerminalProgress progress(err, STDERR_FILENO, options.quiet);
-    progress.SetCaption("extracting", "files");
+    // Decoding reads every record twice: once to name the files, once to write them.
+    progress.SetCaption("extracting", options.raw ? "files" : "steps (reading, then writing)");
+    const auto steps = static_cast<int32_t>(indices.size() * (options.raw ? 1 : 2));
+    progress.SetMax(steps);
+    progress.Show();
+    const std::vector<PlannedFile> plan =
+        ForFile(options.archive, [&] { return Plan(*archive, reader, indices, options.raw, warnings, progress); });
+
     SpritePalettes palettes(options.palettes, warnings, progress);
     OutputFolder folder(options.folder.empty() ? "." : options.folder);
     const std::string shownFolder =
         options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
-    progress.SetMax(static_cast<int32_t>(plan.size()));
-    progress.Show();
     for (const PlannedFile& file : plan) {
         const std::vector<uint8_t> bytes = ForFile(options.archive, [&] {
             return ForEntry(file.stored, [&] {
-                if (options.raw) return ReadStoredBytes(*archive, file.index);
-                return DecodedFile(ReadEntryRecord(*archive, file.index), palettes);
+                if (options.raw) return reader.StoredBytes(file.index);
+                return DecodedFile(reader.Record(file.index), palettes);
             });
         });
         folder.Write(file.fileName, bytes, options.overwrite);
         if (!options.quiet) {
             progress.Hide();
-            out << shownFolder << ShownName(file.fileName) << '\n' << std::flush;
+            out << shownFolder << ShownName(file.fileName) << '\n';
             progress.Show();
         }
         progress.StepIt();

@@ -1,7 +1,6 @@
 #include "cli/OutputFolder.h"
 
 #include <fcntl.h>
-#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,43 +19,51 @@ namespace {
     throw Exception(FormatText("Cannot write \"%s\": %s", what.c_str(), std::strerror(error)));
 }
 
-// The new file before it takes its name; removed unless it did.
-class PartFile {
+// A file this run made, written and closed; removed again unless Keep is
+// called, so a failed write leaves nothing behind.
+class NewFile {
 public:
-    PartFile(int folder, const std::string& name) : FFolder(folder) {
-        for (int attempt = 0; FFd < 0; ++attempt) {
-            FName = "." + name + FormatText(".part%d-%d", static_cast<int>(getpid()), attempt);
-            FFd = openat(folder, FName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-            if (FFd < 0 && (errno != EEXIST || attempt > 100)) RaiseFor(name, errno);
-        }
-    }
-    ~PartFile() {
+    NewFile(int folder, std::string name, int fd) : FFolder(folder), FName(std::move(name)), FFd(fd) {}
+    ~NewFile() {
         if (FFd >= 0) close(FFd);
-        if (!FNamed) unlinkat(FFolder, FName.c_str(), 0);
+        if (!FKept) unlinkat(FFolder, FName.c_str(), 0);
     }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
 
-    void Fill(const std::string& name, std::span<const uint8_t> bytes) {
+    void Fill(const std::string& shown, std::span<const uint8_t> bytes) {
         for (size_t done = 0; done < bytes.size();) {
             const ssize_t written = ::write(FFd, bytes.data() + done, bytes.size() - done);
             if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) RaiseFor(name, written < 0 ? errno : ENOSPC);
+            if (written <= 0) RaiseFor(shown, written < 0 ? errno : ENOSPC);
             done += static_cast<size_t>(written);
         }
         const int fd = FFd;
         FFd = -1;
-        if (close(fd) != 0) RaiseFor(name, errno);
+        if (close(fd) != 0) RaiseFor(shown, errno);
     }
     const std::string& Name() const { return FName; }
-    void Named() { FNamed = true; }
+    void Keep() { FKept = true; }
 
 private:
     int FFolder;
-    int FFd = -1;
     std::string FName;
-    bool FNamed = false;
+    int FFd;
+    bool FKept = false;
 };
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// A new file beside name, which then replaces name in one step.
+NewFile PartFileFor(int folder, const std::string& name, const std::string& shown) {
+    static const int pid = static_cast<int>(getpid());
+    for (int attempt = 0;; ++attempt) {
+        std::string part = "." + name + FormatText(".part%d-%d", pid, attempt);
+        const int fd = openat(folder, part.c_str(), kCreateFlags, 0644);
+        if (fd >= 0) return NewFile(folder, std::move(part), fd);
+        if (errno != EEXIST || attempt > 100) RaiseFor(shown, errno);
+    }
+}
 
 [[noreturn]] void RaiseExists(const std::string& path) {
     throw Exception(FormatText("\"%s\" exists; give --overwrite to replace it", path.c_str()));
@@ -78,27 +85,22 @@ OutputFolder::~OutputFolder() {
 
 void OutputFolder::Write(const std::string& name, std::span<const uint8_t> bytes, bool overwrite) {
     const std::string shown = FPath + "/" + name;
-    struct stat existing {};
-    const bool exists = fstatat(FFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && !overwrite) RaiseExists(shown);
-    if (exists && S_ISDIR(existing.st_mode)) throw Exception(FormatText("\"%s\" is a folder", shown.c_str()));
-
-    PartFile part(FFd, name);
-    part.Fill(shown, bytes);
-    if (overwrite) {
-        // Replaces the name itself: a link's target stays untouched.
-        if (renameat(FFd, part.Name().c_str(), FFd, name.c_str()) != 0) RaiseFor(shown, errno);
-    } else if (renameat2(FFd, part.Name().c_str(), FFd, name.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST) RaiseExists(shown);
-        if (errno != EINVAL && errno != ENOSYS) RaiseFor(shown, errno);
-        // A file system without the no-replace rename: a hard link fails just as well on an existing name.
-        if (linkat(FFd, part.Name().c_str(), FFd, name.c_str(), 0) != 0) {
-            if (errno == EEXIST) RaiseExists(shown);
-            RaiseFor(shown, errno);
-        }
-        unlinkat(FFd, part.Name().c_str(), 0);
+    if (!overwrite) {
+        // O_EXCL: any existing entry of the name, a link included, is an error.
+        const int fd = openat(FFd, name.c_str(), kCreateFlags, 0644);
+        if (fd < 0 && errno == EEXIST) RaiseExists(shown);
+        if (fd < 0) RaiseFor(shown, errno);
+        NewFile file(FFd, name, fd);
+        file.Fill(shown, bytes);
+        file.Keep();
+        return;
     }
-    part.Named();
+    NewFile part = PartFileFor(FFd, name, shown);
+    part.Fill(shown, bytes);
+    // Replaces the name itself: a link's target stays untouched, and a
+    // folder of that name makes it fail.
+    if (renameat(FFd, part.Name().c_str(), FFd, name.c_str()) != 0) RaiseFor(shown, errno);
+    part.Keep();
 }
 
 }  // namespace vantelm::cli

@@ -18,11 +18,11 @@ public:
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
-    // Writes bytes as the file name, a single path component. The bytes go
-    // to a new file first, which then takes the name at once, so a failed
+    // Writes bytes as the file name, a single path component; a failed
     // write leaves no partial file. Without overwrite an existing name of
-    // any kind is an error naming it; with overwrite a file or link of that
-    // name is replaced (a folder is not).
+    // any kind is an error naming it. With overwrite the bytes go to a new
+    // file that then takes the name in one step, replacing a file or link
+    // of that name (not a folder).
     void Write(const std::string& name, std::span<const uint8_t> bytes, bool overwrite);
 
     const std::string& Path() const { return FPath; }

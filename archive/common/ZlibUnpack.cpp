@@ -12,6 +12,7 @@ namespace vantelm {
 namespace {
 
 constexpr size_t kFirstOutput = 64 * 1024;
+constexpr size_t kFirstGuessRatio = 4;
 
 // Closes the inflater on every way out.
 class Inflater {
@@ -56,10 +57,13 @@ std::vector<uint8_t> ZlibUnpack(std::span<const uint8_t> packed, int64_t unpacke
     // One byte of room beyond the claim shows a stream that gives more.
     std::vector<uint8_t> out;
     size_t produced = 0;
+    // A first guess that fits most streams at once, yet stays near what
+    // the input can honestly give.
+    const size_t guess = std::max(kFirstOutput, packed.size() * kFirstGuessRatio);
     for (;;) {
         if (produced == out.size()) {
             const size_t room = claimed + 1 - produced;
-            out.resize(produced + std::min(room, std::max(kFirstOutput, produced)));
+            out.resize(produced + std::min(room, produced == 0 ? guess : produced));
         }
         z.next_out = out.data() + produced;
         z.avail_out = static_cast<uInt>(std::min<size_t>(out.size() - produced, std::numeric_limits<uInt>::max()));

@@ -138,7 +138,7 @@ std::optional<TKtRecordInfo> OldBitmapRecord(std::span<const uint8_t> bytes) {
     if (length == pixels && rest == static_cast<size_t>(length) + kRgbPaletteSize) {
         info.BytesPerPixel = 1;
         info.PaletteAt = old_record::kPixelsAt + static_cast<size_t>(length);
-    } else if (length == 3 * pixels && rest == static_cast<size_t>(length)) {
+    } else if (length % 3 == 0 && length / 3 == pixels && rest == static_cast<size_t>(length)) {
         info.BytesPerPixel = 3;
     } else {
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"
+#include "platform/FileStream.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -71,24 +72,34 @@ TKtEntryContext ContextOf(const TKtQvArchive& archive) {
     return context;
 }
 
-std::vector<uint8_t> ReadStoredBytes(TKtQvArchive& archive, int32_t index) {
-    TKtQvFiles& files = archive.Files();
+TKtEntryReader::TKtEntryReader(TKtQvArchive& archive)
+    : FArchive(archive),
+      FContext(ContextOf(archive)),
+      FStream(std::make_unique<TFileStream>(archive.Files().ReadPath(), fmOpenRead | fmShareDenyWrite)),
+      FSize(FStream->Size()) {}
+
+std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
+    TKtQvFiles& files = FArchive.Files();
     const int32_t stored = files.StoredSize(index);
-    TMemoryStream data;
-    TKtStoredData source = files.OpenStoredData(index, true);
-    ReadIntoMemory(files.Variant(), source.Stream(), data, stored);
-    files.CloseStoredData(index, source);
-    return {data.Bytes().begin(), data.Bytes().end()};
+    const int64_t position = files.DataOffset(index);
+    // Both come from the table: check that the file holds the bytes before
+    // taking memory for them.
+    if (stored < 0 || position < 0 || FSize - position < stored)
+        RaiseShortRead(files.Variant(), stored, position);
+    FStream->SetPosition(position);
+    std::vector<uint8_t> bytes(static_cast<size_t>(stored));
+    ReadOrFail(files.Variant(), *FStream, bytes.data(), stored);
+    return bytes;
 }
 
-TKtEntryRecord ReadEntryRecord(TKtQvArchive& archive, int32_t index) {
-    TKtQvFiles& files = archive.Files();
+TKtEntryRecord TKtEntryReader::Record(int32_t index) {
+    TKtQvFiles& files = FArchive.Files();
     TKtEntryRecord record;
-    record.Bytes = ReadStoredBytes(archive, index);
+    record.Bytes = StoredBytes(index);
     const auto stored = static_cast<int64_t>(record.Bytes.size());
     const bool packed = files.IsPacked(index);
     if (packed) record.Bytes = ZlibUnpack(record.Bytes, files.UnpackedSize(index));
-    record.Info = DetectRecord(ContextOf(archive), files.EntryName(index), record.Bytes);
+    record.Info = DetectRecord(FContext, files.EntryName(index), record.Bytes);
     if (packed && record.Info.Kind == TKtRecordKind::Raw) {
         record.Info.PackedSize = stored;
         record.Info.UnpackedSize = static_cast<int64_t>(record.Bytes.size());

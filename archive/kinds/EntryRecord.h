@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,25 @@ struct TKtEntryRecord {
     TKtRecordInfo Info;          // raw entries packed by the table report those sizes
 };
 
-// The entry's stored bytes as they are; they must lie within the archive file.
-std::vector<uint8_t> ReadStoredBytes(TKtQvArchive& archive, int32_t index);
+// Reads entries through one read handle on the archive file, held while
+// the reader lives, so a run over many entries opens the file once.
+class TKtEntryReader {
+public:
+    explicit TKtEntryReader(TKtQvArchive& archive);
 
-// Reads the entry's stored bytes (which must lie within the archive file),
-// undoes the packing of the table (old-style LOD and SND entries) to
-// exactly the unpacked size the table gives, and tells the record.
-TKtEntryRecord ReadEntryRecord(TKtQvArchive& archive, int32_t index);
+    // The entry's stored bytes as they are; they must lie within the file.
+    std::vector<uint8_t> StoredBytes(int32_t index);
+    // The stored bytes with the table's packing (old-style LOD and SND
+    // entries) undone to exactly the unpacked size the table gives, and
+    // the record they hold.
+    TKtEntryRecord Record(int32_t index);
+
+private:
+    TKtQvArchive& FArchive;
+    TKtEntryContext FContext;
+    std::unique_ptr<TStream> FStream;
+    int64_t FSize;  // others may read the file, none may write it while it is open
+};
 
 // What the adder makes of a file of this name (AddFromStream's decision).
 struct TKtAddedFile {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "tests/cli/RunProgram.h"
@@ -69,72 +70,84 @@ protected:
     TempDir dir;
 };
 
-// Every record kind the adder writes: add a file, extract the archive,
-// add what came out to an empty archive of the same version, and the
-// stored records (and their names) are the same.
-TEST_F(ExtractTest, EveryRecordTheAdderWritesComesBackByteForByte) {
-    struct Case {
-        const Version& version;
-        std::string file;  // as added
-        Bytes content;
-        std::string extracted;  // the one file extract writes
-    };
-    const Case cases[] = {
-        {kOld, "Wall.bmp", EightBitBmp(5, 3, 1), "Wall.bmp"},
-        {kOld, "Sky.bmp", TrueColourBmp(7, 4), "Sky.bmp"},
-        {kOld, "notes.txt", PatternBytes(3000, 2), "notes.txt"},
-        {kOld, "tiny.txt", PatternBytes(20, 3), "tiny.txt"},
-        {kOld, "x.bmp.qvrawdata", PatternBytes(50, 3), "x.bmp.qvrawdata"},
-        {kBitmaps, "stone.bmp", EightBitBmp(16, 16, 4), "stone.bmp"},
-        {kBitmaps, "odd.bmp", EightBitBmp(20, 16, 5), "odd.bmp"},
-        {kBitmaps, "photo.bmp", TrueColourBmp(8, 8), "photo.bmp"},
-        {kBitmaps, "pal001.act", PatternBytes(768, 6), "pal001.act"},
-        {kBitmaps, "table.txt", PatternBytes(300, 7), "table.txt"},
-        {kBitmaps, "short.txt", PatternBytes(200, 8), "short.txt"},
-        {kBitmaps, "blob.qvrawdata", PatternBytes(90, 9), "blob.qvrawdata"},
-        {kIcons, "icon.bmp", EightBitBmp(16, 16, 10), "icon.bmp"},
-        {kLanguage, "a long name for the language archive.txt", PatternBytes(400, 11),
-         "a long name for the language archive.txt"},
-        {kLanguage, "face.bmp", EightBitBmp(3, 2, 12), "face.bmp"},
-        {kSprites, "Imp.BMP", EightBitBmp(9, 6, 13), "Imp.bmp"},
-        {kMaps, "d01.blv", PatternBytes(5000, 14), "d01.blv"},
-        {kMaps, "readme.txt", PatternBytes(100, 15), "readme.txt"},
-        {kGameMaps, "out.odm", PatternBytes(4000, 16), "out.odm"},
-        {kChapter, "t.dlv", PatternBytes(700, 17), "t.dlv"},
-        {kChapter2, "z.ddm", PatternBytes(900, 18), "z.ddm"},
-        {kSnd, "boom.wav", Wave(500), "boom.wav"},
-        {kVid, "intro.smk", SmackerVideo(3, 1, 40, 64), "intro.smk"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.version.label) + " " + c.file);
-        TempDir work;
-        const std::string first = work / (std::string("first") + c.version.extension);
-        const std::string second = work / (std::string("second") + c.version.extension);
-        WriteFileBytes(first, c.version.empty);
-        WriteFileBytes(second, c.version.empty);
-        WriteFileBytes(work / c.file, c.content);
-        ASSERT_EQ(Vantelm({"add", first, "--palette", "-3", work / c.file}).status, 0);
+// Every record kind the adder writes, in every version that stores it.
+struct RoundTripCase {
+    const Version* version;
+    std::string file;  // as added
+    Bytes content;
+    std::string extracted;  // the one file extract writes
+};
 
-        const ProgramResult extracted = Vantelm({"extract", first, "-C", work / "out"});
-        ASSERT_EQ(extracted.status, 0) << extracted.err;
-        EXPECT_EQ(extracted.out, work / "out" + "/" + c.extracted + "\n");
-        EXPECT_EQ(FilesIn(work / "out"), std::vector<std::string>{c.extracted});
+void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.version->label << ' ' << c.file; }
 
-        // A sprite names its palette by number: show tells it, add takes it.
-        const std::string stored = Vantelm({"list", "--json", first}).out;
-        const std::string name = nlohmann::json::parse(stored)["files"][0]["name"];
-        const auto shown = nlohmann::json::parse(Vantelm({"show", "--json", first, name}).out);
-        const std::string palette = std::to_string(shown["record"].value("palette", 0));
-        ASSERT_EQ(Vantelm({"add", second, "--palette", palette, work / ("out/" + c.extracted)}).status, 0);
+const std::vector<RoundTripCase> kRoundTrips = {
+    {&kOld, "Wall.bmp", EightBitBmp(5, 3, 1), "Wall.bmp"},
+    {&kOld, "Sky.bmp", TrueColourBmp(7, 4), "Sky.bmp"},
+    {&kOld, "notes.txt", PatternBytes(3000, 2), "notes.txt"},
+    {&kOld, "tiny.txt", PatternBytes(20, 3), "tiny.txt"},
+    {&kOld, "x.bmp.qvrawdata", PatternBytes(50, 3), "x.bmp.qvrawdata"},
+    {&kBitmaps, "stone.bmp", EightBitBmp(16, 16, 4), "stone.bmp"},
+    {&kBitmaps, "odd.bmp", EightBitBmp(20, 16, 5), "odd.bmp"},
+    {&kBitmaps, "photo.bmp", TrueColourBmp(8, 8), "photo.bmp"},
+    {&kBitmaps, "pal001.act", PatternBytes(768, 6), "pal001.act"},
+    {&kBitmaps, "table.txt", PatternBytes(300, 7), "table.txt"},
+    {&kBitmaps, "short.txt", PatternBytes(200, 8), "short.txt"},
+    {&kBitmaps, "blob.qvrawdata", PatternBytes(90, 9), "blob.qvrawdata"},
+    {&kIcons, "icon.bmp", EightBitBmp(16, 16, 10), "icon.bmp"},
+    {&kLanguage, "a long name for the language archive.txt", PatternBytes(400, 11),
+     "a long name for the language archive.txt"},
+    {&kLanguage, "face.bmp", EightBitBmp(3, 2, 12), "face.bmp"},
+    {&kSprites, "Imp.BMP", EightBitBmp(9, 6, 13), "Imp.bmp"},
+    {&kMaps, "d01.blv", PatternBytes(5000, 14), "d01.blv"},
+    {&kMaps, "readme.txt", PatternBytes(100, 15), "readme.txt"},
+    {&kGameMaps, "out.odm", PatternBytes(4000, 16), "out.odm"},
+    {&kChapter, "t.dlv", PatternBytes(700, 17), "t.dlv"},
+    {&kChapter2, "z.ddm", PatternBytes(900, 18), "z.ddm"},
+    {&kSnd, "boom.wav", Wave(500), "boom.wav"},
+    {&kVid, "intro.smk", SmackerVideo(3, 1, 40, 64), "intro.smk"},
+};
 
-        ASSERT_EQ(Vantelm({"extract", "--raw", first, "-C", work / "raw1"}).status, 0);
-        ASSERT_EQ(Vantelm({"extract", "--raw", second, "-C", work / "raw2"}).status, 0);
-        const auto names = FilesIn(work / "raw1");
-        ASSERT_EQ(names, FilesIn(work / "raw2"));
-        ASSERT_EQ(names.size(), 1u);
-        EXPECT_EQ(ReadFileBytes(work / ("raw1/" + names[0])), ReadFileBytes(work / ("raw2/" + names[0])));
-    }
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+// Add a file, extract the archive, add what came out to an empty archive of
+// the same version: the stored records (and their names) are the same.
+TEST_P(RoundTripTest, ExtractedFilesComeBackAsTheSameRecords) {
+    const RoundTripCase& c = GetParam();
+    TempDir work;
+    const std::string first = work / (std::string("first") + c.version->extension);
+    const std::string second = work / (std::string("second") + c.version->extension);
+    WriteFileBytes(first, c.version->empty);
+    WriteFileBytes(second, c.version->empty);
+    WriteFileBytes(work / c.file, c.content);
+    ASSERT_EQ(Vantelm({"add", first, "--palette", "-3", work / c.file}).status, 0);
+
+    const ProgramResult extracted = Vantelm({"extract", first, "-C", work / "out"});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(extracted.out, work / "out" + "/" + c.extracted + "\n");
+    EXPECT_EQ(FilesIn(work / "out"), std::vector<std::string>{c.extracted});
+
+    // A sprite names its palette by number: show tells it, add takes it.
+    const std::string stored = Vantelm({"list", "--json", first}).out;
+    const std::string name = nlohmann::json::parse(stored)["files"][0]["name"];
+    const auto shown = nlohmann::json::parse(Vantelm({"show", "--json", first, name}).out);
+    const std::string palette = std::to_string(shown["record"].value("palette", 0));
+    ASSERT_EQ(Vantelm({"add", second, "--palette", palette, work / ("out/" + c.extracted)}).status, 0);
+
+    ASSERT_EQ(Vantelm({"extract", "--raw", first, "-C", work / "raw1"}).status, 0);
+    ASSERT_EQ(Vantelm({"extract", "--raw", second, "-C", work / "raw2"}).status, 0);
+    const auto names = FilesIn(work / "raw1");
+    ASSERT_EQ(names, FilesIn(work / "raw2"));
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(work / ("raw1/" + names[0])), ReadFileBytes(work / ("raw2/" + names[0])));
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRecordKind, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
+                         [](const ::testing::TestParamInfo<RoundTripCase>& info) {
+                             std::string name = std::string(info.param.version->label) + "_" + info.param.file;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
 
 // A bitmap record as another program made it: smaller levels that are not
 // what ours would draw, header bytes we leave zero, a palette record named

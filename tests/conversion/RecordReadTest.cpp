@@ -70,6 +70,9 @@ TEST(RecordDetect, TellsEachRecordFromItsHeaderAndLength) {
         {"old 8-bit bitmap", Lod(0), "a.PCX", oldEight, TKtRecordKind::OldBitmap},
         {"old 24-bit bitmap", Lod(0), "a.pcx", oldTrue, TKtRecordKind::OldBitmap},
         {"old bitmap bytes under another name", Lod(0), "a.bin", oldEight, TKtRecordKind::Raw},
+        // sides whose product is near 2^62: three times it must not overflow
+        {"old bitmap of huge sides", Lod(0), "a.pcx", ByteBuilder().I32(3).I32(INT32_MAX).I32(INT32_MAX).Zeros(3).Build(),
+         TKtRecordKind::Raw},
         {"map", Lod(5), "d.blv", Map(false, packedSize, packed1000), TKtRecordKind::Map},
         {"game map", Lod(6), "d.ODM", Map(true, packedSize, packed1000), TKtRecordKind::Map},
         {"game map without signature", Lod(6), "d.odm", Map(false, packedSize, packed1000), TKtRecordKind::Raw},

@@ -1,0 +1,55 @@
+// Reads every input as an entry's record: the first byte chooses the
+// archive (LOD row, SND or VID), the second the entry's name, the rest is
+// the record. Detection must never fail; decoding, the BMP writer and the
+// naming may only answer a damaged record with the library's own
+// exceptions. Anything else (a crash, a huge allocation, a hang) is a finding.
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "archive/conversion/BmpWrite.h"
+#include "archive/conversion/RecordDecode.h"
+#include "archive/conversion/RecordKind.h"
+#include "archive/kinds/EntryRecord.h"
+#include "platform/Exceptions.h"
+
+namespace vantelm {
+namespace {
+
+volatile uint64_t gSink = 0;
+
+TKtEntryContext ContextFrom(uint8_t choice) {
+    const uint8_t row = choice % 12;
+    if (row == 10) return {TKtArchiveFamily::Snd, 0, 40};
+    if (row == 11) return {TKtArchiveFamily::Vid, 0, 40};
+    return {TKtArchiveFamily::Lod, row, row == 9 ? 64 : 16};
+}
+
+constexpr std::array<const char*, 8> kNames = {"wall", "wall.pcx", "d01.blv", "pal001.act", "x.bmp", "", "../a", "t.ODM"};
+
+}  // namespace
+}  // namespace vantelm
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace vantelm;
+    if (size < 2) return 0;
+    const TKtEntryContext context = ContextFrom(data[0]);
+    const std::string name = kNames[data[1] % kNames.size()];
+    const std::span<const uint8_t> bytes(data + 2, size - 2);
+    const TKtRecordInfo info = DetectRecord(context, name, bytes);
+    gSink = gSink + DecodedNameFor(context, info, name).FileName.size();
+    try {
+        switch (info.Kind) {
+            case TKtRecordKind::Bitmap:
+            case TKtRecordKind::OldBitmap:
+            case TKtRecordKind::Sprite:
+                gSink = gSink + EncodeBmp(DecodeImage(info, bytes)).size();
+                break;
+            default:
+                gSink = gSink + DecodeContent(info, bytes).size();
+        }
+    } catch (const Exception&) {
+    }
+    return 0;
+}
