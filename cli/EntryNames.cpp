@@ -7,13 +7,13 @@
 
 namespace vantelm::cli {
 
-std::string ShownName(std::string_view bytes) { return BytesToUtf8(bytes); }
+std::string ShownName(std::string_view bytes) { return ShowName(bytes); }
 
 std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed) {
     std::vector<int32_t> found;
     std::string missing;
     for (const std::string& text : typed) {
-        const std::string name = Utf8ToBytes(text);
+        const std::string name = ParseNameArgument(text);
         int32_t index = 0;
         if (!archive.Files().FindByName(name, index)) {
             missing += (missing.empty() ? "" : ", ") + ShownName(name);

@@ -78,7 +78,7 @@ int RunShow(const ShowOptions& options, std::ostream& out) {
     }
     TKtQvFiles& files = archive->Files();
     const nlohmann::json result{{"index", index},
-                                {"name", ShownName(archive->GetName(index))},
+                                {"name", BytesToUtf8(archive->GetName(index))},
                                 {"offset", files.DataOffset(index)},
                                 {"stored_size", files.StoredSize(index)},
                                 {"unpacked_size", files.UnpackedSize(index)},

@@ -50,7 +50,7 @@ using StoredFiles = std::map<std::string, Bytes>;
 StoredFiles StoredOf(TKtQvArchive& archive) {
     StoredFiles files;
     for (int32_t i = 0; i < archive.Count(); ++i) {
-        const std::vector<uint8_t> bytes = ReadStoredBytes(archive, i);
+        const std::vector<uint8_t> bytes = TKtEntryReader(archive).StoredBytes(i);
         files[archive.GetName(i)] = Bytes(bytes.begin(), bytes.end());
     }
     return files;
