@@ -13,6 +13,7 @@ namespace vantelm::cli {
 struct ListOptions {
     std::string archive;
     bool json = false;
+    bool humanReadable = false;
 };
 int RunList(const ListOptions& options, std::ostream& out);
 
@@ -20,6 +21,7 @@ struct AddOptions {
     std::string archive;
     int32_t palette = 0;
     std::vector<std::string> files;
+    bool quiet = false;
 };
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
 
@@ -27,6 +29,8 @@ struct CompareOptions {
     std::string original;
     std::string modified;
     bool json = false;
+    bool namesOnly = false;
+    bool quiet = false;  // nothing printed; the exit status tells
 };
 // 0 when nothing is new or changed, 1 when something is (as diff and cmp do).
 int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err);
@@ -36,6 +40,7 @@ struct ExportOptions {
     std::string modified;
     std::string target;
     std::vector<std::string> skip;  // entries deleted from the list before exporting
+    bool quiet = false;
 };
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
 
@@ -46,6 +51,7 @@ struct ExtractOptions {
     bool raw = false;
     bool overwrite = false;
     std::string palettes;  // the bitmaps archive holding the sprites' palettes
+    bool quiet = false;
 };
 int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err);
 
@@ -55,5 +61,26 @@ struct ShowOptions {
     bool json = false;
 };
 int RunShow(const ShowOptions& options, std::ostream& out);
+
+struct CreateOptions {
+    std::string target;
+    std::string like;
+    bool overwrite = false;
+    bool quiet = false;
+};
+int RunCreate(const CreateOptions& options, std::ostream& out, std::ostream& err);
+
+struct DeleteOptions {
+    std::string archive;
+    std::vector<std::string> names;
+    bool quiet = false;
+};
+int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err);
+
+struct CompactOptions {
+    std::string archive;
+    bool quiet = false;
+};
+int RunCompact(const CompactOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace vantelm::cli

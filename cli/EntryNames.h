@@ -11,11 +11,11 @@
 
 namespace vantelm::cli {
 
-// A stored name as the commands print it.
+// A stored name as the commands print it: escaped as ShowName shows it.
 std::string ShownName(std::string_view bytes);
 
-// The entries of the typed names, in the order typed, each once. Whole
-// names are compared as FindByName compares them (ASCII letters folded, no
+// The entries of the typed names (escapes as ParseNameArgument reads them),
+// in the order typed, each once. Whole names are compared as FindByName compares them (ASCII letters folded, no
 // wildcards). Fails, naming them, when any typed name is not in the archive.
 std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed);
 

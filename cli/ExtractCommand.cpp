@@ -14,7 +14,7 @@
 #include "cli/OutputFolder.h"
 #include "cli/SafeName.h"
 #include "cli/TerminalProgress.h"
-#include "deltascan/OpenByExtension.h"
+#include "cli/Failure.h"
 
 namespace vantelm::cli {
 
@@ -46,7 +46,7 @@ class SpritePalettes {
 public:
     SpritePalettes(const std::string& path, std::ostream& err, TerminalProgress& progress)
         : FErr(err), FProgress(progress) {
-        if (!path.empty()) FArchive = OpenByExtension(path, TKtVariant::Adder);
+        if (!path.empty()) FArchive = OpenArchive(path, TKtVariant::Adder);
     }
 
     TKtRgbPalette For(int32_t number) {
@@ -147,29 +147,39 @@ std::vector<int32_t> AllEntries(const TKtQvArchive& archive) {
 }  // namespace
 
 int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err) {
-    const auto archive = OpenByExtension(options.archive, TKtVariant::Adder);
-    const std::vector<int32_t> indices =
-        options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
+    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    std::ostream silent(nullptr);
+    std::ostream& warnings = options.quiet ? silent : err;
+    const std::vector<int32_t> indices = ForFile(options.archive, [&] {
+        return options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
+    });
     TKtEntryReader reader(*archive);
-    TerminalProgress progress(err, STDERR_FILENO);
+    TerminalProgress progress(err, STDERR_FILENO, options.quiet);
+    // Decoding reads every record twice: once to name the files, once to write them.
+    progress.SetCaption("extracting", options.raw ? "files" : "steps (reading, then writing)");
     const auto steps = static_cast<int32_t>(indices.size() * (options.raw ? 1 : 2));
     progress.SetMax(steps);
     progress.Show();
-    const std::vector<PlannedFile> plan = Plan(*archive, reader, indices, options.raw, err, progress);
+    const std::vector<PlannedFile> plan =
+        ForFile(options.archive, [&] { return Plan(*archive, reader, indices, options.raw, warnings, progress); });
 
-    SpritePalettes palettes(options.palettes, err, progress);
+    SpritePalettes palettes(options.palettes, warnings, progress);
     OutputFolder folder(options.folder.empty() ? "." : options.folder);
     const std::string shownFolder =
         options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
     for (const PlannedFile& file : plan) {
-        const std::vector<uint8_t> bytes = ForEntry(file.stored, [&] {
-            if (options.raw) return reader.StoredBytes(file.index);
-            return DecodedFile(reader.Record(file.index), palettes);
+        const std::vector<uint8_t> bytes = ForFile(options.archive, [&] {
+            return ForEntry(file.stored, [&] {
+                if (options.raw) return reader.StoredBytes(file.index);
+                return DecodedFile(reader.Record(file.index), palettes);
+            });
         });
         folder.Write(file.fileName, bytes, options.overwrite);
-        progress.Hide();
-        out << shownFolder << ShownName(file.fileName) << '\n';
-        progress.Show();
+        if (!options.quiet) {
+            progress.Hide();
+            out << shownFolder << ShownName(file.fileName) << '\n';
+            progress.Show();
+        }
         progress.StepIt();
     }
     return 0;

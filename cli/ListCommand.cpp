@@ -6,7 +6,7 @@
 #include "archive/kinds/LodFormat.h"
 #include "cli/Commands.h"
 #include "cli/Text.h"
-#include "deltascan/OpenByExtension.h"
+#include "cli/Failure.h"
 
 namespace vantelm::cli {
 
@@ -48,24 +48,50 @@ void PrintJson(TKtQvArchive& archive, std::ostream& out) {
     out << result.dump(2) << '\n';
 }
 
-void PrintText(TKtQvArchive& archive, std::ostream& out) {
-    TKtQvFiles& files = archive.Files();
-    ColumnTable table({true, false, true, true, false});
-    for (int32_t i = 0; i < archive.Count(); ++i) {
-        table.AddRow({std::to_string(i), ShowName(archive.GetName(i)), std::to_string(files.StoredSize(i)),
-                      std::to_string(files.UnpackedSize(i)), files.IsPacked(i) ? "packed" : "unpacked"});
+// "LOD archive, version QVVI, directory bitmaps, 12 files".
+std::string HeaderLine(const TKtQvArchive& archive) {
+    std::string line;
+    if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive)) {
+        line = lod->TypeIndex == 0 ? "LOD archive (old style)"
+                                   : "LOD archive, version " +
+                                         ShowName(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) +
+                                         ", directory " +
+                                         ShowName(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth));
+    } else if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) {
+        line = snd->HasUnpackedSizes ? "SND archive (52-byte entries)" : "SND archive (48-byte entries)";
+    } else {
+        line = "VID archive";
     }
+    return line + ", " + FileCount(archive.Count());
+}
+
+void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
+    TKtQvFiles& files = archive.Files();
+    const auto size = [humanReadable](int64_t bytes) { return humanReadable ? HumanSize(bytes) : std::to_string(bytes); };
+    out << HeaderLine(archive) << '\n';
+    ColumnTable table({true, false, true, true, false});
+    table.AddRow({"index", "name", "stored", "unpacked", "packing"});
+    int64_t stored = 0, unpacked = 0;
+    for (int32_t i = 0; i < archive.Count(); ++i) {
+        stored += files.StoredSize(i);
+        unpacked += files.UnpackedSize(i);
+        table.AddRow({std::to_string(i), ShowName(archive.GetName(i)), size(files.StoredSize(i)),
+                      size(files.UnpackedSize(i)), files.IsPacked(i) ? "packed" : "unpacked"});
+    }
+    table.AddRow({"", "total", size(stored), size(unpacked)});
     table.Print(out);
 }
 
 }  // namespace
 
 int RunList(const ListOptions& options, std::ostream& out) {
-    const auto archive = OpenByExtension(options.archive, TKtVariant::Comparer);
-    if (options.json)
-        PrintJson(*archive, out);
-    else
-        PrintText(*archive, out);
+    const auto archive = OpenArchive(options.archive, TKtVariant::Comparer);
+    ForFile(options.archive, [&] {
+        if (options.json)
+            PrintJson(*archive, out);
+        else
+            PrintText(*archive, options.humanReadable, out);
+    });
     return 0;
 }
 

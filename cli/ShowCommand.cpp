@@ -7,7 +7,7 @@
 #include "cli/Commands.h"
 #include "cli/EntryNames.h"
 #include "cli/Text.h"
-#include "deltascan/OpenByExtension.h"
+#include "cli/Failure.h"
 
 namespace vantelm::cli {
 
@@ -64,13 +64,13 @@ void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, 
 }  // namespace
 
 int RunShow(const ShowOptions& options, std::ostream& out) {
-    const auto archive = OpenByExtension(options.archive, TKtVariant::Adder);
-    const int32_t index = FindEntries(*archive, {options.name}).front();
+    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    const int32_t index = ForFile(options.archive, [&] { return FindEntries(*archive, {options.name}).front(); });
     TKtRecordInfo info;
     try {
         info = TKtEntryReader(*archive).Record(index).Info;
     } catch (const Exception& failure) {
-        throw Exception(ShownName(archive->GetName(index)) + ": " + failure.Message());
+        throw CommandFailure(options.archive, ShownName(archive->GetName(index)) + ": " + MessageOf(failure));
     }
     if (!options.json) {
         PrintText(*archive, index, info, out);

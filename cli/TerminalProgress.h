@@ -4,15 +4,17 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
+#include "archive/kinds/AddProgress.h"
 #include "deltascan/RunHost.h"
 
 namespace vantelm::cli {
 
-class TerminalProgress : public TProgressDisplay {
+class TerminalProgress : public TProgressDisplay, public TKtAddProgress {
 public:
-    // Draws on err when it is the terminal behind descriptor fd.
-    TerminalProgress(std::ostream& err, int fd);
+    // Draws on err when it is the terminal behind descriptor fd, and quiet is not asked.
+    TerminalProgress(std::ostream& err, int fd, bool quiet = false);
     ~TerminalProgress() override { Hide(); }
 
     void SetMax(int32_t maximum) override;
@@ -21,6 +23,14 @@ public:
     void StepIt() override { SetPosition(FPosition + FStep); }
     void Show() override;
     void Hide() noexcept override;
+
+    // What the bar counts: "comparing 12/50 files" (verb, the counts, noun),
+    // or with an item "adding stone.bmp (2/5)".
+    void SetCaption(std::string verb, std::string noun);
+    void SetItem(std::string item);
+
+    // Within the current item, so that a long conversion moves the bar.
+    void FileStepDone(int32_t done, int32_t steps) noexcept override;
 
 private:
     void Draw();
@@ -31,7 +41,11 @@ private:
     int32_t FMaximum = 100;
     int32_t FPosition = 0;
     int32_t FStep = 1;
+    double FWithinItem = 0;  // the part of the current item done
     int FDrawnPercent = -1;
+    std::string FVerb;
+    std::string FNoun;
+    std::string FItem;
 };
 
 }  // namespace vantelm::cli

@@ -1,6 +1,9 @@
 #include "cli/Text.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace vantelm::cli {
@@ -120,6 +123,25 @@ std::string ParseNameArgument(std::string_view typed) {
     for (const TypedPiece& piece : pieces) bytes += piece.escape || !mapped ? piece.text : *Latin1FromUtf8(piece.text);
     return bytes;
 }
+
+std::string HumanSize(int64_t bytes) {
+    static constexpr const char* kUnits[] = {"KiB", "MiB", "GiB", "TiB"};
+    if (bytes < 1024) return std::to_string(bytes) + " B";
+    double value = static_cast<double>(bytes);
+    size_t unit = 0;
+    for (value /= 1024; value >= 1024 * 0.99995 && unit + 1 < std::size(kUnits); value /= 1024) ++unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
+}
+
+std::string HumanFileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return HumanSize(error ? 0 : static_cast<int64_t>(size));
+}
+
+std::string FileCount(int64_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
 
 void ColumnTable::Print(std::ostream& out) const {
     std::vector<size_t> widths(FAlignRight.size(), 0);

@@ -1,6 +1,7 @@
 // How the command line shows archive content as text.
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -27,6 +28,17 @@ std::string ShowName(std::string_view bytes);
 // becomes bytes as Utf8ToBytes makes them, all of it or none of it. A
 // backslash that starts neither escape is itself. ParseNameArgument(ShowName(b)) == b for every b.
 std::string ParseNameArgument(std::string_view typed);
+
+// A size for people: bytes below 1024 as "900 B", larger ones in powers of
+// 1024 with one decimal, "3.4 MiB".
+std::string HumanSize(int64_t bytes);
+
+// The size of the file at path (links followed) as HumanSize shows it;
+// "0 B" when it cannot be had.
+std::string HumanFileSize(const std::string& path);
+
+// "1 file", "12 files".
+std::string FileCount(int64_t count);
 
 // Rows of cells printed in aligned columns; numeric columns align right.
 class ColumnTable {

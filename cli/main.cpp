@@ -2,15 +2,20 @@
 // programs' rules exactly and adds no behaviour of its own to the archives.
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 
-#include "archive/common/LodExceptions.h"
 #include "cli/Commands.h"
+#include "cli/Failure.h"
+#include "cli/ImageWarnings.h"
 #include "cli/SafeName.h"
-#include "cli/Text.h"
-#include "platform/Exceptions.h"
+#include "cli/Usage.h"
 
 namespace {
+
+using namespace vantelm::cli;
 
 constexpr int kFailure = 2;
 
@@ -20,25 +25,55 @@ constexpr const char* kNamesHelp =
     "Names given as arguments take the same escapes; a backslash that starts neither \\xHH nor \\\\ is "
     "taken as it stands. JSON output shows every byte as the character of the same code, unescaped.";
 
-int Fail(const std::string& message) {
-    std::cerr << "vantelm: " << message << '\n';
+constexpr const char* kCompareHelp =
+    "Output: one line per file, a marker, a space and the name. \"A NAME\": new in MODIFIED; "
+    "\"M NAME (REASON)\": changed, REASON being content, stored size or unpacked size; both in MODIFIED's table "
+    "order. Then \"D NAME\", in ORIGINAL's table order, for each file of ORIGINAL that MODIFIED no longer has: "
+    "for information only, since a mod archive cannot delete files and export never includes them.\n"
+    "Exit status: 0 when no file is new or changed, 1 when some are (D lines do not count), 2 on failure.";
+
+// Whatever a command raised, as the user sees it.
+int Report(const std::exception& failure, bool verbose) {
+    const CommandFailure* about = dynamic_cast<const CommandFailure*>(&failure);
+    const CommandFailure plain({}, MessageOf(failure), HintsFor(failure));
+    std::cerr << (about != nullptr ? *about : plain).Text();
+    if (verbose && ImageWarnings::Count() > 0)
+        std::cerr << "vantelm: the image library warned " << ImageWarnings::Count() << " time(s), first: "
+                  << OneLine(ImageWarnings::First()) << '\n';
+    return kFailure;
+}
+
+// Output that did not reach its file is a failure, as it is for cat: a full
+// disk must not pass for a listing.
+int FinishStandardOutput(int status) {
+    const bool failedBefore = std::ferror(stdout) != 0 || !std::cout;
+    const int earlier = errno;  // most likely still the failed write's reason
+    errno = 0;
+    const bool closeFailed = std::fclose(stdout) != 0;
+    if (!failedBefore && !closeFailed) return status;
+    const int code = errno != 0 ? errno : earlier != 0 ? earlier : EIO;
+    std::cerr << "vantelm: standard output: " << std::strerror(code) << '\n';
     return kFailure;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace vantelm::cli;
-
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
+    app.fallthrough();  // -q and -v before or after the command
     app.footer(kNamesHelp);
+    bool quiet = false;
+    bool verbose = false;
+    app.add_flag("-q,--quiet", quiet, "No progress, warnings or per-file reports; results still print");
+    app.add_flag("-v,--verbose", verbose, "After a failure, also the image library's first warning");
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand("list", "List the files of an archive in table order.");
     listCommand->add_option("ARCHIVE", list.archive, "The archive (.lod, .snd, .vid, .qv6, .qv7, .kyr)")->required();
     listCommand->add_flag("--json", list.json, "One JSON object instead of text");
+    listCommand->add_flag("--human-readable", list.humanReadable, "Sizes in KiB, MiB and GiB (powers of 1024)");
 
     AddOptions add;
     CLI::App* addCommand = app.add_subcommand("add", "Add files to an archive, converting them as the archive wants.");
@@ -46,6 +81,7 @@ int main(int argc, char** argv) {
     addCommand->add_option("--palette", add.palette, "Palette number for sprites (any signed 32-bit value)")
         ->default_val(0);
     addCommand->add_option("FILE", add.files, "Files to add, in this order")->required();
+    addCommand->footer("Reports each file as \"FILE -> NAME (added)\" or \"(replaced)\", NAME as stored.");
 
     CompareOptions compare;
     CLI::App* compareCommand =
@@ -53,7 +89,9 @@ int main(int argc, char** argv) {
     compareCommand->add_option("ORIGINAL", compare.original, "The archive as the game ships it")->required();
     compareCommand->add_option("MODIFIED", compare.modified, "The archive after the changes")->required();
     compareCommand->add_flag("--json", compare.json, "One JSON object, with the reason each file is listed");
-    compareCommand->footer("Exit status: 0 when nothing is listed, 1 when files are, 2 on failure.");
+    compareCommand->add_flag("--names-only", compare.namesOnly,
+                             "Only the names of the new and changed files, bare (what export writes)");
+    compareCommand->footer(kCompareHelp);
 
     ExportOptions exportOptions;
     CLI::App* exportCommand = app.add_subcommand(
@@ -64,7 +102,9 @@ int main(int argc, char** argv) {
     exportCommand->add_option("--skip", exportOptions.skip,
                               "Leave out the listed file of this name (letters in either case, escapes as the list shows "
                               "them); repeatable");
-    exportCommand->footer(kNamesHelp);
+    exportCommand->footer(std::string("Files that ORIGINAL has and MODIFIED lacks are never exported: a mod archive "
+                                      "cannot delete them.\n") +
+                          kNamesHelp);
 
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
@@ -93,28 +133,67 @@ int main(int argc, char** argv) {
     showCommand->add_option("NAME", show.name, "The file's name (letters in either case)")->required();
     showCommand->add_flag("--json", show.json, "One JSON object instead of text");
 
+    CreateOptions create;
+    CLI::App* createCommand =
+        app.add_subcommand("create", "Make an empty archive NEW of the kind and header of ARCHIVE.");
+    createCommand->add_option("NEW", create.target, "The archive to make; its extension must choose ARCHIVE's kind")
+        ->required();
+    createCommand->add_option("--like", create.like, "The archive whose kind and header NEW gets")
+        ->type_name("ARCHIVE")
+        ->required();
+    createCommand->add_flag("--overwrite", create.overwrite, "Replace NEW when it exists");
+
+    DeleteOptions remove;
+    CLI::App* deleteCommand = app.add_subcommand(
+        "delete", "Take files out of an archive's table; their bytes stay until vantelm compact.");
+    deleteCommand->add_option("ARCHIVE", remove.archive, "The archive")->required();
+    deleteCommand->add_option("NAME", remove.names, "The files' names (letters in either case)")->required();
+    deleteCommand->footer(std::string("Nothing is written when any NAME is not in the archive.\n") + kNamesHelp);
+
+    CompactOptions compact;
+    CLI::App* compactCommand = app.add_subcommand(
+        "compact", "Rewrite an archive without the bytes no file uses (left by replacing and deleting files).");
+    compactCommand->add_option("ARCHIVE", compact.archive, "The archive")->required();
+    compactCommand->footer(
+        "The table, the header and every file's stored bytes stay as they are; only the files' addresses change. "
+        "The new archive is written beside the old one and takes its place only when complete, so a failure "
+        "leaves ARCHIVE untouched. A symbolic link is followed and stays a link.");
+
+    if (argc <= 1) {
+        std::cerr << app.help();
+        return kFailure;
+    }
+    std::vector<std::string> commands;
+    for (const CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+        commands.push_back(command->get_name());
+    if (const auto unknown = UnknownCommand(commands, argc, argv)) {
+        std::cerr << *unknown;
+        return kFailure;
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        // Help and version end well; every usage error is a failure like any other.
-        const int status = app.exit(e);
-        return status == 0 ? 0 : kFailure;
+        if (e.get_exit_code() == 0) return app.exit(e);  // help and version end well
+        std::cerr << UsageErrorText(e.what(), argc, argv);
+        return kFailure;
     }
+    add.quiet = compare.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
+        quiet;
 
+    ImageWarnings warnings;
+    int status = kFailure;
     try {
-        if (listCommand->parsed()) return RunList(list, std::cout);
-        if (addCommand->parsed()) return RunAdd(add, std::cout, std::cerr);
-        if (compareCommand->parsed()) return RunCompare(compare, std::cout, std::cerr);
-        if (exportCommand->parsed()) return RunExport(exportOptions, std::cout, std::cerr);
-        if (extractCommand->parsed()) return RunExtract(extract, std::cout, std::cerr);
-        if (showCommand->parsed()) return RunShow(show, std::cout);
-    } catch (const vantelm::EKtLodException& e) {
-        // Fixed texts, but one of them quotes the name that was refused.
-        return Fail(ShowName(e.Message()));
-    } catch (const vantelm::Exception& e) {
-        return Fail(e.Message());
-    } catch (const std::exception& e) {
-        return Fail(e.what());
+        if (listCommand->parsed()) status = RunList(list, std::cout);
+        if (addCommand->parsed()) status = RunAdd(add, std::cout, std::cerr);
+        if (compareCommand->parsed()) status = RunCompare(compare, std::cout, std::cerr);
+        if (exportCommand->parsed()) status = RunExport(exportOptions, std::cout, std::cerr);
+        if (extractCommand->parsed()) status = RunExtract(extract, std::cout, std::cerr);
+        if (showCommand->parsed()) status = RunShow(show, std::cout);
+        if (createCommand->parsed()) status = RunCreate(create, std::cout, std::cerr);
+        if (deleteCommand->parsed()) status = RunDelete(remove, std::cout, std::cerr);
+        if (compactCommand->parsed()) status = RunCompact(compact, std::cout, std::cerr);
+    } catch (const std::exception& failure) {
+        status = Report(failure, verbose);
     }
-    return kFailure;
+    return FinishStandardOutput(status);
 }

@@ -96,6 +96,17 @@ public:
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
 
+    // Takes the entries of these names out of the table, in one write of
+    // header and table; their data stays in the file, unreferenced. Raises,
+    // naming them, before anything is written when names are not there.
+    void DeleteFiles(const std::vector<std::string>& names);
+    // Rewrites the archive without unreferenced bytes: the data of every
+    // file, in table order, from the end of the table (or the lowest data
+    // position the layout allows), and only the addresses changed. The new
+    // archive is written beside the old one and takes its place when it is
+    // complete; then it is loaded afresh.
+    void Compact();
+
     TKtVariant Variant() const { return FVariant; }
     const TKtQvTableLayout& Layout() const { return FLayout; }
     int32_t Count() const { return FCount; }
@@ -188,6 +199,23 @@ private:
     };
     void KeepMemoryState();
     void PutBack();
+    // Runs a change of the archive under the write hold. When it fails,
+    // every earlier file keeps its bytes on disk and the container keeps
+    // the table that still describes them.
+    template <typename Change>
+    void ChangeOnDisk(TStream& stream, Change change) {
+        KeepMemoryState();
+        FOverwrites.Clear();
+        try {
+            change();
+        } catch (...) {
+            FOverwrites.Undo(stream);
+            PutBack();
+            throw;
+        }
+        FOverwrites.Clear();
+        CaptureTopFile();
+    }
     // Copies into to, whose room grows in steps, not to the byte: tables
     // grow by one entry per add.
     template <class T>
@@ -203,6 +231,10 @@ private:
     bool FitsInPlace(int32_t index, int64_t newSize);
     static void InsertBytes(std::vector<uint8_t>& array, int32_t index, int32_t elementSize);
     void CheckNameForAdd(std::string_view name) const;
+    std::vector<int64_t> CompactSpans(int64_t fileLength);
+    // The header and the table as they go to disk; bytes between a short
+    // header and the table come from the archive file, source.
+    void BuildHeaderAndTable(TStream& source, TMemoryStream& image);
     int64_t SizeToStore(TStream& data, int64_t size) const;
     bool ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const;
 

@@ -85,10 +85,8 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 
     TWriteHold hold(*this);
     RereadIfChanged(hold.Stream());
-    KeepMemoryState();
-    FOverwrites.Clear();
     int32_t index = 0;
-    try {
+    ChangeOnDisk(hold.Stream(), [&] {
         PlaceFile(index, name, *source, size);
         const auto entry = Entry(index);
         std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
@@ -97,15 +95,7 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
         if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(unpacked));
         if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(packed));
         Save();
-    } catch (...) {
-        // Every earlier file keeps its bytes on disk, and the container
-        // keeps the table that still describes them.
-        FOverwrites.Undo(hold.Stream());
-        PutBack();
-        throw;
-    }
-    FOverwrites.Clear();
-    CaptureTopFile();
+    });
     return index;
 }
 
@@ -192,9 +182,7 @@ void TKtQvFiles::InsertBytes(std::vector<uint8_t>& array, int32_t index, int32_t
     array.insert(at, static_cast<size_t>(elementSize), uint8_t{0});
 }
 
-void TKtQvFiles::Save() {
-    TWriteHold hold(*this);
-    TMemoryStream image;
+void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
     OnWriteHeader(*this, image);
     if (FCount > 0) {
         // Header and table go to disk in one write, so that a failed write
@@ -204,14 +192,20 @@ void TKtQvFiles::Save() {
         const int64_t tableStart = FLayout.TableStart;
         if (headerEnd < tableStart) {
             image.SetSize(tableStart);
-            hold.Stream().SetPosition(headerEnd);
-            hold.Stream().Read(image.Memory() + headerEnd, tableStart - headerEnd);
+            source.SetPosition(headerEnd);
+            source.Read(image.Memory() + headerEnd, tableStart - headerEnd);
         }
         image.SetPosition(tableStart);
         image.WriteBuffer(FTable.data(), static_cast<int64_t>(FTable.size()));
     }
-    ++FContentVersion;
     image.SetPosition(0);
+}
+
+void TKtQvFiles::Save() {
+    TWriteHold hold(*this);
+    TMemoryStream image;
+    BuildHeaderAndTable(hold.Stream(), image);
+    ++FContentVersion;
     // Inside an add the file holds what was last read or written: the check
     // at the add's start made sure of that.
     const std::span<const uint8_t> known =

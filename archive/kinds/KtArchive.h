@@ -8,6 +8,7 @@
 
 #include "archive/common/Variant.h"
 #include "archive/container/QvFiles.h"
+#include "archive/kinds/AddProgress.h"
 
 namespace vantelm {
 
@@ -48,9 +49,15 @@ public:
     TKtQvFiles& Files() const { return *FFiles; }
     TKtVariant Variant() const { return FFiles->Variant(); }
 
+    // Told the steps of a long add when set; not owned.
+    TKtAddProgress* AddProgress = nullptr;
+
 protected:
     // The comparer's library has no conversions and adds no files this way.
     void RequireAdderLibrary() const;
+    void ReportAddStep(int32_t done, int32_t steps) const {
+        if (AddProgress != nullptr) AddProgress->FileStepDone(done, steps);
+    }
 
 private:
     std::unique_ptr<TKtQvFiles> FFiles;

@@ -24,6 +24,9 @@ bool IsMapFile(const std::string& extension) {
 // Where the palette index lies in a sprite record, after the name field.
 constexpr int64_t kSpritePaletteAt = 4;
 
+// A bitmap's add: loading it, converting it, storing the record.
+constexpr int32_t kBitmapSteps = 3;
+
 }  // namespace
 
 void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
@@ -36,7 +39,9 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     if (extension == ".bmp") {
         // The bitmap loader reads what the bitmap needs: size plays no part.
         const std::string stored = TypeIndex == 0 ? WithoutExtension(name) + ".pcx" : WithoutExtension(name);
-        AddBitmap(stored, LoadBitmap(stream), paletteIndex);
+        std::unique_ptr<TKtBitmap> bitmap = LoadBitmap(stream);
+        ReportAddStep(1, kBitmapSteps);
+        AddBitmap(stored, std::move(bitmap), paletteIndex);
         return;
     }
     if (size < 0) size = stream.Size() - stream.Position();
@@ -95,6 +100,7 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, boo
         throw EKtLodException("This LOD type doesn't support bitmaps");
     }
 
+    ReportAddStep(2, kBitmapSteps);
     record.SetPosition(0);
     if (TypeIndex == 0)
         files.AddFile(name, record, -1, plDefault, -1);  // the container packs whole old-style files

@@ -39,9 +39,35 @@ protected:
 };
 
 TEST_F(CompareExportTest, CompareListsNewAndChangedFilesWithTheirReasons) {
+    // a file of the original that the modified archive no longer has
+    WriteFileBytes(original, OldLod({
+                                 {"same.txt", PatternBytes(50, 1)},
+                                 {"gone.txt", PatternBytes(8, 1)},
+                                 {"bytes.txt", PatternBytes(50, 2)},
+                                 {"grown.txt", PatternBytes(50, 3)},
+                                 {"packed.bin", PatternBytes(40, 4), 100, true},
+                                 {"caf\xE9.pcx", PatternBytes(10, 5)},
+                             }));
     ProgramResult r = Vantelm({"compare", original, modified});
     EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out,
+              "M bytes.txt (content)\n"
+              "M grown.txt (stored size)\n"
+              "M packed.bin (unpacked size)\n"
+              "A new.txt\n"
+              "D gone.txt\n");
+    EXPECT_EQ(r.err, "");
+
+    r = Vantelm({"compare", "--names-only", original, modified});
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "bytes.txt\ngrown.txt\npacked.bin\nnew.txt\n");
+    for (const auto& quiet : {std::vector<std::string>{"-q", "compare"}, std::vector<std::string>{"compare", "-q"}}) {
+        std::vector<std::string> args = quiet;
+        args.insert(args.end(), {original, modified});
+        r = Vantelm(args);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+    }
 
     r = Vantelm({"compare", "--json", original, modified});
     EXPECT_EQ(r.status, 1) << r.err;
@@ -50,21 +76,42 @@ TEST_F(CompareExportTest, CompareListsNewAndChangedFilesWithTheirReasons) {
                                       {{{"index", 1}, {"name", "bytes.txt"}, {"reason", "content"}},
                                        {{"index", 2}, {"name", "grown.txt"}, {"reason", "stored-size"}},
                                        {{"index", 3}, {"name", "packed.bin"}, {"reason", "unpacked-size"}},
-                                       {{"index", 5}, {"name", "new.txt"}, {"reason", "new"}}}}};
+                                       {{"index", 5}, {"name", "new.txt"}, {"reason", "new"}}}},
+                                     {"deleted", {{{"index", 1}, {"name", "gone.txt"}}}}};
     EXPECT_EQ(json, expected);
 
-    r = Vantelm({"compare", modified, modified});
+    // Only new and changed files count for the status.
+    r = Vantelm({"compare", original, original});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
+    r = Vantelm({"compare", modified, original});
+    EXPECT_EQ(r.status, 1) << r.err;
     r = Vantelm({"compare", "--json", modified, modified});
-    EXPECT_EQ(nlohmann::json::parse(r.out), (nlohmann::json{{"files", nlohmann::json::array()}}));
+    EXPECT_EQ(nlohmann::json::parse(r.out),
+              (nlohmann::json{{"files", nlohmann::json::array()}, {"deleted", nlohmann::json::array()}}));
+}
+
+TEST_F(CompareExportTest, ComparingArchivesOfDifferentKindsWarns) {
+    WriteFileBytes(dir / "s.snd", Snd({}, true));
+    WriteFileBytes(dir / "empty.lod", OldLod({}));
+    const ProgramResult r = Vantelm({"compare", dir / "empty.lod", dir / "s.snd"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind("vantelm: warning: " + dir / "empty.lod" + " is read as a LOD archive and " + dir / "s.snd" +
+                              " as an SND archive",
+                          0),
+              0u)
+        << r.err;
 }
 
 TEST_F(CompareExportTest, ExportWritesTheEntriesLeftAfterSkipping) {
     const std::string target = dir / "out/mod.lod";
-    ProgramResult r = Vantelm({"export", original, modified, target, "--skip", "BYTES.txt", "--skip", "new.txt"});
+    ProgramResult r = Vantelm(
+        {"export", original, modified, target, "--skip", "BYTES.txt", "--skip", "new.txt", "--skip", "same.txt"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "grown.txt\npacked.bin\n");
+    EXPECT_EQ(r.err,
+              "vantelm: warning: --skip same.txt matches no new or changed file\n"
+              "vantelm: 2 files, 312.7 KiB written to " + target + "\n");
 
     r = Vantelm({"list", "--json", target});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -95,7 +142,7 @@ TEST_F(CompareExportTest, NamesAreShownAndSkippedWithTheirEscapes) {
     WriteFileBytes(modified, OldLod({{"bell\x07", PatternBytes(3, 7)}, {"line\nfeed", PatternBytes(3, 8)}}));
     ProgramResult r = Vantelm({"compare", original, modified});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, "bell\\x07\nline\\x0afeed\n");
+    EXPECT_EQ(r.out, "A bell\\x07\nA line\\x0afeed\nD same.txt\nD bytes.txt\nD grown.txt\nD packed.bin\nD caf\u00e9.pcx\n");
     r = Vantelm({"export", original, modified, dir / "mod2.lod", "--skip", "BELL\\x07"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "line\\x0afeed\n");

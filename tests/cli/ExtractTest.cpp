@@ -230,7 +230,7 @@ TEST_F(ExtractTest, RunsThatCannotComeBackFailBeforeWritingAnything) {
     // Names not in the archive: all of them named, nothing written.
     const ProgramResult r = Vantelm({"extract", dir / "a.lod", "A.PCX", "none", "other", "-C", dir / "missing"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantelm: Not in the archive: none, other\n");
+    EXPECT_EQ(r.err, "vantelm: " + dir / "a.lod" + ": Not in the archive: none, other\n");
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
@@ -301,10 +301,10 @@ TEST_F(ExtractTest, PackedSizesTheTableClaimsAreBoundedAndNamed) {
     };
     const Case cases[] = {
         {"bomb.lod", OldLod({{"ok.txt", PatternBytes(5, 2)}, {"bomb.txt", NoiseBytes(1024, 3), 1 << 30, true}}),
-         "bomb.txt", "vantelm: bomb.txt: Packed data of 1024 bytes cannot unpack to the 1073741824 bytes claimed\n"},
+         "bomb.txt", "bomb.txt: Packed data of 1024 bytes cannot unpack to the 1073741824 bytes claimed\n"},
         {"short.lod", OldLod({{"short.txt", packed, 99, true}}), "short.txt",
-         "vantelm: short.txt: Packed data unpacks to more than"},
-        {"bomb.snd", Snd({{"boom", packed, 1 << 30}}, true), "boom", "vantelm: boom: Packed data of"},
+         "short.txt: Packed data unpacks to more than"},
+        {"bomb.snd", Snd({{"boom", packed, 1 << 30}}, true), "boom", "boom: Packed data of"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.archive);
@@ -314,7 +314,7 @@ TEST_F(ExtractTest, PackedSizesTheTableClaimsAreBoundedAndNamed) {
         for (const auto& args : runs) {
             const ProgramResult r = Vantelm(args);
             EXPECT_EQ(r.status, 2);
-            EXPECT_EQ(r.err.rfind(c.error, 0), 0u) << r.err;
+            EXPECT_EQ(r.err.rfind("vantelm: " + dir / c.archive + ": " + c.error, 0), 0u) << r.err;
         }
         EXPECT_FALSE(fs::exists(dir / "out"));
     }
@@ -352,7 +352,7 @@ TEST_F(ExtractTest, ShowDescribesTheEntryAndItsRecord) {
 
     r = Vantelm({"show", bitmaps, "stone.bmp"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantelm: Not in the archive: stone.bmp\n");
+    EXPECT_EQ(r.err, "vantelm: " + bitmaps + ": Not in the archive: stone.bmp\n");
 }
 
 }  // namespace

@@ -40,14 +40,34 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
     }
 }
 
-TEST_F(CliTest, ListShowsEveryFileInTableOrderInAlignedColumns) {
+TEST_F(CliTest, ListShowsTheArchiveThenEveryFileInTableOrderInAlignedColumns) {
     WriteFileBytes(dir / "a.lod", OldLod({{"zeta.txt", PatternBytes(1234, 1)},
                                           {"a.pcx", PatternBytes(20, 2), 900, true}}));
-    const ProgramResult r = Vantelm({"list", dir / "a.lod"});
+    ProgramResult r = Vantelm({"list", dir / "a.lod"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
-              "0  zeta.txt  1234  1234  unpacked\n"
-              "1  a.pcx       20   900  packed\n");
+              "LOD archive (old style), 2 files\n"
+              "index  name      stored  unpacked  packing\n"
+              "    0  zeta.txt    1234      1234  unpacked\n"
+              "    1  a.pcx         20       900  packed\n"
+              "       total       1254      2134\n");
+
+    WriteFileBytes(dir / "b.lod", NewLod("QVVI", "bitmaps", {{"big", PatternBytes(3500000, 1)}, {"k", PatternBytes(1536, 2)}}));
+    r = Vantelm({"list", "--human-readable", dir / "b.lod"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "LOD archive, version QVVI, directory bitmaps, 2 files\n"
+              "index  name    stored  unpacked  packing\n"
+              "    0  big    3.3 MiB   3.3 MiB  unpacked\n"
+              "    1  k      1.5 KiB   1.5 KiB  unpacked\n"
+              "       total  3.3 MiB   3.3 MiB\n");
+
+    WriteFileBytes(dir / "s.snd", Snd({{"boom", Wave(100)}}, false));
+    r = Vantelm({"list", dir / "s.snd"});
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')), "SND archive (48-byte entries), 1 file");
+    WriteFileBytes(dir / "v.vid", Vid({}));
+    r = Vantelm({"list", dir / "v.vid"});
+    EXPECT_EQ(r.out, "VID archive, 0 files\nindex  name   stored  unpacked  packing\n       total       0         0\n");
 }
 
 TEST_F(CliTest, ListAsJsonGivesTheKindHeaderAndEveryEntry) {
@@ -82,9 +102,10 @@ TEST_F(CliTest, NamesReachTheTerminalEscapedOneLineEach) {
     WriteFileBytes(dir / "c.lod", OldLod({{"a\x1b[2J\nb", PatternBytes(3, 1)}, {"c\\d", PatternBytes(4, 1)}}));
     ProgramResult r = Vantelm({"list", dir / "c.lod"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "0  a\\x1b[2J\\x0ab  3  3  unpacked\n"
-              "1  c\\\\d           4  4  unpacked\n");
+    EXPECT_EQ(r.out.substr(r.out.find("    0")),
+              "    0  a\\x1b[2J\\x0ab       3         3  unpacked\n"
+              "    1  c\\\\d                4         4  unpacked\n"
+              "       total               7         7\n");
     r = Vantelm({"list", "--json", dir / "c.lod"});
     EXPECT_EQ(nlohmann::json::parse(r.out)["files"][0]["name"], "a\x1b[2J\nb");
 
@@ -94,26 +115,8 @@ TEST_F(CliTest, NamesReachTheTerminalEscapedOneLineEach) {
     WriteFileBytes(dir / (longName + ".wav"), Wave(10));
     r = Vantelm({"add", dir / "s.snd", dir / (longName + ".wav")});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantelm: File name (\\x1b]0;" + std::string(40, 'x') + ") length exceeds 40 symbols\n");
-}
-
-TEST_F(CliTest, FailuresPrintTheSystemsMessageAndExitWithTwo) {
-    WriteFileBytes(dir / "bad.lod", NewLod("qvvi", "bitmaps", {}));
-    struct Case {
-        std::vector<std::string> args;
-        std::string message;
-    };
-    const Case cases[] = {
-        {{"list", dir / "bad.lod"}, "vantelm: Unknown LOD version\n"},
-        {{"list", dir / "none.lod"}, "vantelm: System Error.  Code: 2.\r\nNo such file or directory\n"},
-        {{"add", dir / "bad.lod", dir / "x"}, "vantelm: Unknown LOD version\n"},
-    };
-    for (const Case& c : cases) {
-        const ProgramResult r = Vantelm(c.args);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_EQ(r.err, c.message);
-        EXPECT_EQ(r.out, "");
-    }
+    EXPECT_EQ(r.err, "vantelm: " + dir / (longName + ".wav") + ": File name (\\x1b]0;" + std::string(40, 'x') +
+                         ") length exceeds 40 symbols\nvantelm: the archive's table holds names of up to 39 bytes\n");
 }
 
 TEST_F(CliTest, AddStopsAtTheFirstFailureAndKeepsWhatWasAdded) {
@@ -123,12 +126,14 @@ TEST_F(CliTest, AddStopsAtTheFirstFailureAndKeepsWhatWasAdded) {
     const ProgramResult r =
         Vantelm({"add", dir / "s.snd", "--palette", "-7", dir / "one.wav", dir / "missing.wav", dir / "three.wav"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, dir / "one.wav" + "\n");
-    EXPECT_EQ(r.err.rfind("vantelm: Cannot open file \"" + dir / "missing.wav" + "\". ", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, dir / "one.wav" + " -> one (added)\n");  // stored without extension
+    EXPECT_EQ(r.err.rfind("vantelm: " + dir / "missing.wav" + ": Cannot open file \"" + dir / "missing.wav" + "\". ", 0),
+              0u)
+        << r.err;
 
-    const ProgramResult list = Vantelm({"list", dir / "s.snd"});
-    EXPECT_EQ(list.out.substr(0, list.out.find(' ', 3)), "0  one");  // stored without extension
-    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), 1);
+    const auto list = nlohmann::json::parse(Vantelm({"list", "--json", dir / "s.snd"}).out);
+    EXPECT_EQ(list["count"], 1);
+    EXPECT_EQ(list["files"][0]["name"], "one");
 }
 
 TEST_F(CliTest, AddConvertsByTheArchivesVersionWithTheGivenPalette) {
@@ -136,7 +141,7 @@ TEST_F(CliTest, AddConvertsByTheArchivesVersionWithTheGivenPalette) {
     WriteFileBytes(dir / "Imp.BMP", BmpBuilder(2, 2, 8).Palette(RampPalette()).Pixels({0, 3, 4, 0}).Build());
     const ProgramResult r = Vantelm({"add", dir / "sprites.lod", "--palette", "-2147483648", dir / "Imp.BMP"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, dir / "Imp.BMP" + "\n");
+    EXPECT_EQ(r.out, dir / "Imp.BMP" + " -> Imp (added)\n");
     const ProgramResult list = Vantelm({"list", "--json", dir / "sprites.lod"});
     const auto json = nlohmann::json::parse(list.out);
     EXPECT_EQ(json["files"][0]["name"], "Imp");  // a sprite record, stored without extension

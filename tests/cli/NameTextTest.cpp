@@ -62,5 +62,13 @@ TEST(NameTextTest, EveryByteStringComesBackFromItsShownText) {
     ASSERT_EQ(ParseNameArgument(ShowName("\\x41")), "\\x41");
 }
 
+TEST(HumanSizeTest, PowersOf1024WithOneDecimalAndNoUnitRoundedIntoTheNext) {
+    const std::pair<int64_t, const char*> cases[] = {
+        {0, "0 B"},          {1023, "1023 B"},         {1024, "1.0 KiB"},          {1535, "1.5 KiB"},
+        {1048575, "1.0 MiB"}, {3565158, "3.4 MiB"},    {int64_t{1} << 31, "2.0 GiB"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(HumanSize(bytes), text) << bytes;
+}
+
 }  // namespace
 }  // namespace vantelm::cli

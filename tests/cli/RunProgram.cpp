@@ -21,9 +21,10 @@ std::string Slurp(const std::string& path) {
 }
 }  // namespace
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& stdoutPath) {
     TempDir dir;
-    const std::string outPath = dir / "out", errPath = dir / "err";
+    const std::string outPath = stdoutPath.empty() ? dir / "out" : stdoutPath, errPath = dir / "err";
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -32,7 +33,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     const pid_t child = fork();
     if (child == 0) {
         const int in = open("/dev/null", O_RDONLY);
-        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | (stdoutPath.empty() ? O_TRUNC : 0), 0644);
         const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (in < 0 || out < 0 || err < 0) _exit(127);
         dup2(in, 0);
@@ -44,7 +45,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     ProgramResult result;
     int status = 0;
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = Slurp(outPath);
+    if (stdoutPath.empty()) result.out = Slurp(outPath);
     result.err = Slurp(errPath);
     return result;
 }

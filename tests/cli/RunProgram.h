@@ -12,7 +12,9 @@ struct ProgramResult {
 };
 
 // Runs the program with the arguments, standard input empty, and collects
-// what it printed.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// what it printed; with stdoutPath, standard output goes to that file
+// instead (/dev/full, say).
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& stdoutPath = {});
 
 }  // namespace vantelm::test

@@ -1,0 +1,94 @@
+// Compacting: the archive rewritten without the bytes that replacing and
+// deleting files leave behind. The old file is only read; the new one is
+// written beside it and takes its place when complete.
+#include <algorithm>
+
+#include "archive/common/LodExceptions.h"
+#include "archive/container/QvFiles.h"
+#include "support/CopyStreamData.h"
+#include "support/ReplacementFile.h"
+
+namespace vantelm {
+
+// How many bytes of each file move. With sizes in the table that is the
+// stored size. A kind that sizes files itself (VID, from a video header
+// that may undercount) keeps everything up to the next file's address or
+// the end of the data, so that no byte of a video is lost.
+std::vector<int64_t> TKtQvFiles::CompactSpans(int64_t fileLength) {
+    std::vector<int64_t> spans(static_cast<size_t>(FCount));
+    std::vector<int32_t> addresses;
+    for (int32_t i = 0; i < FCount; ++i) {
+        const int32_t address = DataOffset(i);
+        if (address < 0 || address > fileLength)
+            throw EKtLodException(
+                FormatText("File %s has an invalid address in the archive (%d)", EntryName(i).c_str(), address));
+        addresses.push_back(address);
+    }
+    std::vector<int32_t> sorted = addresses;
+    std::sort(sorted.begin(), sorted.end());
+    for (int32_t i = 0; i < FCount; ++i) {
+        const int32_t address = addresses[static_cast<size_t>(i)];
+        if (!OnGetFileSize) {
+            const int32_t size = StoredSize(i);
+            if (size < 0)
+                throw EKtLodException(
+                    FormatText("File %s has an invalid size in the archive (%d)", EntryName(i).c_str(), size));
+            spans[static_cast<size_t>(i)] = size;
+            continue;
+        }
+        const auto next = std::upper_bound(sorted.begin(), sorted.end(), address);
+        const int64_t end = next != sorted.end() ? int64_t{*next} : std::max<int64_t>(FEndOfData, address);
+        spans[static_cast<size_t>(i)] = end - address;
+    }
+    return spans;
+}
+
+void TKtQvFiles::Compact() {
+    const std::string path = FWritePath;
+    TReplacementFile replacement(path);
+    {
+        TWriteHold hold(*this);
+        TStream& source = hold.Stream();
+        RereadIfChanged(source);
+        const std::vector<int64_t> spans = CompactSpans(source.Size());
+
+        std::vector<uint8_t> table = FTable;
+        const int64_t tableEnd = int64_t{FLayout.TableStart} + int64_t{FCount} * FLayout.EntrySize;
+        int64_t position = std::max<int64_t>(tableEnd, FLayout.MinDataStart);
+        TStream& target = replacement.Stream();
+        for (int32_t i = 0; i < FCount; ++i) {
+            const int64_t span = spans[static_cast<size_t>(i)];
+            if (position + span > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
+            source.SetPosition(DataOffset(i));
+            target.SetPosition(position);
+            CopyStreamData(target, source, span);
+            PutI32LE(std::span<uint8_t>(table).subspan(static_cast<size_t>(i) * FLayout.EntrySize,
+                                                      static_cast<size_t>(FLayout.EntrySize)),
+                     static_cast<size_t>(FLayout.OffsetPos), Wrap32(position - FLayout.OffsetBase));
+            position += span;
+        }
+
+        // The kind writes its header from the container: for that moment the
+        // container describes the new file.
+        TMemoryStream image;
+        std::swap(FTable, table);
+        const int32_t endOfData = FEndOfData;
+        FEndOfData = static_cast<int32_t>(position);
+        try {
+            BuildHeaderAndTable(source, image);
+        } catch (...) {
+            std::swap(FTable, table);
+            FEndOfData = endOfData;
+            throw;
+        }
+        std::swap(FTable, table);
+        FEndOfData = endOfData;
+        target.SetPosition(0);
+        target.WriteBuffer(image.Memory(), image.Size());
+        if (FCount > 0 && target.Size() < position) target.SetSize(position);
+    }
+    replacement.Commit();
+    Load(path);
+}
+
+}  // namespace vantelm

@@ -1,0 +1,87 @@
+// vantelm create, delete and compact: the archive operations every archive
+// tool has, over the library's CreateLike, DeleteFiles and Compact.
+#include <sys/stat.h>
+
+#include "archive/KtLod.h"
+#include "cli/Commands.h"
+#include "cli/Failure.h"
+#include "cli/Text.h"
+#include "deltascan/OpenByExtension.h"
+#include "deltascan/SameFile.h"
+
+namespace vantelm::cli {
+
+namespace {
+
+bool Exists(const std::string& path) {
+    struct stat status {};
+    return lstat(path.c_str(), &status) == 0;
+}
+
+// What the new, empty archive will be read as differs from its model in
+// ways its header cannot carry.
+void WarnWhenReadBackDiffers(const TKtQvArchive& like, const std::string& likePath, const std::string& path,
+                             std::ostream& err) {
+    const auto created = ForFile(path, [&] { return OpenByExtension(path, TKtVariant::Adder); });
+    const auto* likeSnd = dynamic_cast<const TKtSndBase*>(&like);
+    const auto* newSnd = dynamic_cast<const TKtSndBase*>(created.get());
+    if (likeSnd != nullptr && newSnd != nullptr && likeSnd->HasUnpackedSizes != newSnd->HasUnpackedSizes)
+        err << "vantelm: warning: " << path << " reads back with " << (newSnd->HasUnpackedSizes ? 52 : 48)
+            << "-byte entries, " << likePath << " has " << (likeSnd->HasUnpackedSizes ? 52 : 48)
+            << "-byte ones: an empty SND archive has 48-byte entries only beside a Zqsprite.lod\n";
+    const auto* likeVid = dynamic_cast<const TKtVidBase*>(&like);
+    const auto* newVid = dynamic_cast<const TKtVidBase*>(created.get());
+    if (likeVid != nullptr && newVid != nullptr && likeVid->NoExtensions != newVid->NoExtensions)
+        err << "vantelm: warning: the names of " << likePath << " have no extensions, but files added to " << path
+            << " keep theirs: an empty VID archive is read as one whose names have them\n";
+}
+
+}  // namespace
+
+int RunCreate(const CreateOptions& options, std::ostream&, std::ostream& err) {
+    const std::string kind = KindOfPath(options.like);
+    if (kind != KindOfPath(options.target))
+        throw CommandFailure(options.target,
+                             "its extension would open it as " + KindWithArticle(options.target) + " archive, but " +
+                                 options.like + " is " + KindWithArticle(options.like) + " archive",
+                             {"give it an extension that chooses " + kind + " (.snd: SND, .vid: VID, any other: LOD)"});
+    if (Exists(options.target) && !options.overwrite)
+        throw CommandFailure(options.target, "File exists", {"give --overwrite to replace it"});
+    if (SameFileOnDisk(options.target, options.like))
+        throw CommandFailure(options.target, "is the archive it is to be made like");
+
+    const auto like = OpenArchive(options.like, TKtVariant::Adder);
+    ForFile(options.target, [&] {
+        const auto created = like->CreateLike(options.target, 0);
+        created->Files().Save();  // an empty archive is its header
+    });
+    if (!options.quiet) WarnWhenReadBackDiffers(*like, options.like, options.target, err);
+    return 0;
+}
+
+int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream&) {
+    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    std::vector<std::string> names;
+    for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
+    std::vector<std::string> stored;
+    for (const std::string& name : names) {
+        int32_t index = 0;
+        if (archive->Files().FindByName(name, index)) stored.push_back(archive->GetName(index));
+    }
+    ForFile(options.archive, [&] { archive->Files().DeleteFiles(names); });
+    if (!options.quiet)
+        for (const std::string& name : stored) out << ShowName(name) << " (deleted)\n";
+    return 0;
+}
+
+int RunCompact(const CompactOptions& options, std::ostream&, std::ostream& err) {
+    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    const std::string before = HumanFileSize(options.archive);
+    ForFile(options.archive, [&] { archive->Files().Compact(); });
+    if (!options.quiet)
+        err << "vantelm: " << options.archive << ": " << before << " before, "
+            << HumanFileSize(options.archive) << " now\n";
+    return 0;
+}
+
+}  // namespace vantelm::cli

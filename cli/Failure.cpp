@@ -1,0 +1,83 @@
+#include "cli/Failure.h"
+
+#include "archive/common/LodExceptions.h"
+#include "cli/Text.h"
+#include "deltascan/OpenByExtension.h"
+#include "platform/Paths.h"
+
+namespace vantelm::cli {
+
+namespace {
+
+// Opening failed before the file was read: it is missing, unreadable or
+// locked, and the system's text says so.
+bool FailedToOpen(const std::exception& failure) {
+    return dynamic_cast<const EOSError*>(&failure) != nullptr || dynamic_cast<const EFOpenError*>(&failure) != nullptr;
+}
+
+}  // namespace
+
+std::string CommandFailure::Text() const {
+    std::string text = "vantelm: " + (FFile.empty() ? "" : FFile + ": ") + FMessage + '\n';
+    for (const std::string& hint : FHints) text += "vantelm: " + hint + '\n';
+    return text;
+}
+
+std::string OneLine(std::string_view message) {
+    std::string line;
+    for (size_t i = 0; i < message.size(); ++i) {
+        const char c = message[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < message.size() && message[i + 1] == '\n') ++i;
+            line += ' ';
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
+std::string MessageOf(const std::exception& failure) {
+    // The library's own texts are fixed, but one of them quotes the refused name.
+    if (const auto* lod = dynamic_cast<const EKtLodException*>(&failure)) return ShowName(lod->Message());
+    if (const auto* own = dynamic_cast<const Exception*>(&failure)) return OneLine(own->Message());
+    return OneLine(failure.what());
+}
+
+std::vector<std::string> HintsFor(const std::exception& failure) {
+    const std::string_view message = failure.what();
+    if (message == "Palette index for sprite must be specified")
+        return {"give the sprite's palette number with --palette NUMBER"};
+    return {};
+}
+
+CommandFailure AboutFile(const std::string& file, const std::exception& failure) {
+    if (const auto* already = dynamic_cast<const CommandFailure*>(&failure)) return *already;
+    return CommandFailure(file, MessageOf(failure), HintsFor(failure));
+}
+
+const char* KindOfPath(const std::string& path) {
+    const std::string extension = ExtractFileExt(path);
+    if (SameTextAscii(extension, ".snd")) return "SND";
+    if (SameTextAscii(extension, ".vid")) return "VID";
+    return "LOD";
+}
+
+std::string KindWithArticle(const std::string& path) {
+    const std::string kind = KindOfPath(path);
+    return (kind == "SND" ? "an " : "a ") + kind;
+}
+
+std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
+    try {
+        return OpenByExtension(path, variant);
+    } catch (const std::exception& failure) {
+        CommandFailure about = AboutFile(path, failure);
+        if (!FailedToOpen(failure))
+            about.AddHint("not " + KindWithArticle(path) +
+                          " archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)");
+        throw about;
+    }
+}
+
+}  // namespace vantelm::cli

@@ -1,0 +1,100 @@
+// vantelm create, delete and compact end to end.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "tests/cli/RunProgram.h"
+#include "tests/kit/Archives.h"
+#include "tests/kit/TempDir.h"
+
+namespace vantelm::test {
+namespace {
+
+ProgramResult Vantelm(const std::vector<std::string>& args) { return RunProgram(VANTELM_PROGRAM, args); }
+
+class ArchiveOperationsTest : public ::testing::Test {
+protected:
+    TempDir dir;
+};
+
+TEST_F(ArchiveOperationsTest, CreateMakesAnEmptyArchiveWithTheModelsHeader) {
+    WriteFileBytes(dir / "model.lod", NewLod("QVVI", "icons", {{"a", PatternBytes(30, 1)}}, PatternBytes(12, 3)));
+    ProgramResult r = Vantelm({"create", dir / "new.lod", "--like", dir / "model.lod"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    Bytes expected = Slice(ReadFileBytes(dir / "model.lod"), 0, 300);
+    std::fill_n(expected.begin() + 276, 4, 0);  // no data
+    std::fill_n(expected.begin() + 284, 4, 0);  // no files
+    EXPECT_EQ(ReadFileBytes(dir / "new.lod"), expected);
+    EXPECT_EQ(nlohmann::json::parse(Vantelm({"list", "--json", dir / "new.lod"}).out)["count"], 0);
+
+    // an existing NEW only with --overwrite, which makes it empty
+    r = Vantelm({"create", dir / "new.lod", "--like", dir / "model.lod"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "vantelm: " + dir / "new.lod" + ": File exists\nvantelm: give --overwrite to replace it\n");
+    WriteFileBytes(dir / "new.lod", PatternBytes(1000, 1));
+    r = Vantelm({"create", dir / "new.lod", "--like", dir / "model.lod", "--overwrite"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFileBytes(dir / "new.lod"), expected);
+
+    // a NEW that its extension would open as another kind
+    r = Vantelm({"create", dir / "new.snd", "--like", dir / "model.lod"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("vantelm: " + dir / "new.snd" + ": its extension would open it as an SND archive", 0), 0u)
+        << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.snd"));
+}
+
+TEST_F(ArchiveOperationsTest, CreateWarnsWhenTheEmptyArchiveReadsBackDifferently) {
+    WriteFileBytes(dir / "model.snd", Snd({{"a", Wave(20)}}, false));
+    WriteFileBytes(dir / "model.vid", Vid({{"intro", BinkVideo(100)}}));
+    struct Case {
+        std::string target, like, warning;
+    };
+    const Case cases[] = {
+        {dir / "new.snd", dir / "model.snd", "-byte entries"},
+        {dir / "new.vid", dir / "model.vid", "have no extensions"},
+    };
+    for (const Case& c : cases) {
+        ProgramResult r = Vantelm({"create", c.target, "--like", c.like});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+        r = Vantelm({"create", "-q", c.target, "--like", c.like, "--overwrite"});
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(ArchiveOperationsTest, DeleteThenCompactKeepsEveryOtherFileAsItWas) {
+    const std::string archive = dir / "a.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "bitmaps",
+                                   {{"a", PatternBytes(300, 1)}, {"b", PatternBytes(40, 2)}, {"c", PatternBytes(70, 3)},
+                                    {"d", PatternBytes(20, 4)}}));
+    WriteFileBytes(dir / "b", PatternBytes(90, 9));
+    ASSERT_EQ(Vantelm({"add", archive, dir / "b"}).status, 0);  // leaves the old b behind
+    std::filesystem::copy_file(archive, dir / "before.lod");
+
+    ProgramResult r = Vantelm({"delete", archive, "A", "d"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "a (deleted)\nd (deleted)\n");
+    r = Vantelm({"compare", dir / "before.lod", archive});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "D a\nD d\n");
+    std::filesystem::copy_file(archive, dir / "deleted.lod");
+
+    r = Vantelm({"compact", archive});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(std::filesystem::file_size(archive), std::filesystem::file_size(dir / "deleted.lod"));
+    // same table order, same stored bytes: nothing new, changed or gone
+    r = Vantelm({"compare", dir / "deleted.lod", archive});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const auto json = nlohmann::json::parse(Vantelm({"list", "--json", archive}).out);
+    EXPECT_EQ(json["files"][0]["name"], "b");
+    EXPECT_EQ(json["files"][1]["name"], "c");
+    EXPECT_EQ(std::filesystem::file_size(archive),
+              288u + 2 * 32 + json["files"][0]["stored_size"].get<size_t>() + json["files"][1]["stored_size"].get<size_t>());
+}
+
+}  // namespace
+}  // namespace vantelm::test
