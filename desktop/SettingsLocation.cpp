@@ -28,7 +28,7 @@ bool Installed(const std::string& programName, const std::string& executable) {
 TSettingsPlaces ProcessSettingsPlaces() {
     TSettingsPlaces places;
     places.Executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    // The base directory specification ignores a relative XDG_CONFIG_HOME.
+    // XDG base directories ignore a relative XDG_CONFIG_HOME.
     places.ConfigHome = Environment("XDG_CONFIG_HOME");
     if (places.ConfigHome.empty() || places.ConfigHome.front() != PathDelim) {
         const std::string home = Environment("HOME");
