@@ -245,6 +245,14 @@ void TKtSpinEdit::CreateParams(TKtCreateParams& params) {
 
 void TKtSpinEdit::keyPressEvent(QKeyEvent* event) {
     Guarded([&] {
+        const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+        if (arrow) {
+            const bool up = event->key() == Qt::Key_Up;
+            if (!isReadOnly()) up ? FButton->SetUpPressed(true) : FButton->SetDownPressed(true);
+            up ? StepUp(1, false) : StepDown(1, false);
+        }
+        if (OnKeyDown) OnKeyDown(*this, event->key(), event->modifiers());
+        if (arrow) return event->accept();
         if (event->matches(QKeySequence::Paste)) {
             Paste();
             return event->accept();
@@ -253,32 +261,36 @@ void TKtSpinEdit::keyPressEvent(QKeyEvent* event) {
             Cut();
             return event->accept();
         }
-        if (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) {
-            const bool up = event->key() == Qt::Key_Up;
-            if (!isReadOnly()) up ? FButton->SetUpPressed(true) : FButton->SetDownPressed(true);
-            up ? StepUp(1, false) : StepDown(1, false);
-            return event->accept();
-        }
         const std::optional<QChar> typed = TypedChar(*event);
         if (!typed) return QLineEdit::keyPressEvent(event);
         QChar key = *typed;
         KeyPress(key);
-        if (key == NoKey)
-            event->accept();
-        else
+        event->accept();
+        if (key == *typed)
             QLineEdit::keyPressEvent(event);
+        else if (key == Backspace && !isReadOnly())
+            backspace();
+        else if (key.unicode() >= 32 && !isReadOnly())
+            insert(QString(key));
     });
 }
 
 void TKtSpinEdit::KeyPress(QChar& key) {
-    if (key == Enter) {
+    const bool enter = key == Enter;
+    if (enter) {
         CommitText();
         selectAll();
         key = NoKey;
-    } else if (key == CtrlA) {
+    }
+    if (OnKeyPress) {
+        // The handler still sees a consumed Enter, but cannot bring it back.
+        QChar consumedEnter = Enter;
+        OnKeyPress(*this, enter ? consumedEnter : key);
+    }
+    if (key == CtrlA) {
         selectAll();
         key = NoKey;
-    } else if (!AcceptsChar(key)) {
+    } else if (key != NoKey && !AcceptsChar(key)) {
         key = NoKey;
         Beep();
     }
@@ -287,11 +299,14 @@ void TKtSpinEdit::KeyPress(QChar& key) {
 void TKtSpinEdit::keyReleaseEvent(QKeyEvent* event) {
     // Qt reports a release between the repeats of a held key; Windows only
     // the final one.
-    if (!event->isAutoRepeat()) {
-        if (event->key() == Qt::Key_Up) FButton->SetUpPressed(false);
-        if (event->key() == Qt::Key_Down) FButton->SetDownPressed(false);
-    }
-    QLineEdit::keyReleaseEvent(event);
+    Guarded([&] {
+        if (!event->isAutoRepeat()) {
+            if (event->key() == Qt::Key_Up) FButton->SetUpPressed(false);
+            if (event->key() == Qt::Key_Down) FButton->SetDownPressed(false);
+            if (OnKeyUp) OnKeyUp(*this, event->key(), event->modifiers());
+        }
+        QLineEdit::keyReleaseEvent(event);
+    });
 }
 
 bool TKtSpinEdit::CursorOverButton() const {

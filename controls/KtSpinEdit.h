@@ -23,6 +23,9 @@ class TKtSpinEdit : public QLineEdit {
 
 public:
     using TNotifyEvent = std::function<void(TKtSpinEdit& sender)>;
+    using TKeyEvent = std::function<void(TKtSpinEdit& sender, int key, Qt::KeyboardModifiers modifiers)>;
+    // Changing the key changes what is typed; setting it to 0 consumes it.
+    using TKeyPressEvent = std::function<void(TKtSpinEdit& sender, QChar& key)>;
 
     explicit TKtSpinEdit(QWidget* parent = nullptr);
     ~TKtSpinEdit() override;
@@ -67,6 +70,9 @@ public:
     TNotifyEvent OnChanged;
     TNotifyEvent OnUpClick;
     TNotifyEvent OnDownClick;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TKeyPressEvent OnKeyPress;
     TKtCreateParamsEvent OnCreateParams;
     TKtWndProcEvent OnWndProc;
 

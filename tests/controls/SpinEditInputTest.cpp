@@ -139,6 +139,73 @@ TEST(SpinEditInput, CtrlASelectsAll) {
     EXPECT_EQ(beeps.Count, 0);
 }
 
+TEST(SpinEditInput, KeyPressHandlerSeesAndChangesTheKey) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        QChar replacement;  // what the handler makes of the key; 0xFFFF leaves it
+        QString text;
+        int beeps;
+    };
+    const QChar Keep(0xFFFF);
+    const std::vector<Case> cases = {
+        {"unchanged", Qt::Key_7, Keep, "127", 0},
+        {"changed to another digit", Qt::Key_7, QChar('9'), "129", 0},
+        {"refused letter made a digit", Qt::Key_X, QChar('3'), "123", 0},
+        {"digit made a refused letter", Qt::Key_7, QChar('x'), "12", 1},
+        {"consumed refused letter", Qt::Key_X, QChar(0), "12", 0},
+        {"made Ctrl+A", Qt::Key_7, QChar(1), "12", 0},
+        {"Enter's copy goes nowhere", Qt::Key_Return, QChar('5'), "12", 0},
+    };
+    for (const auto& c : cases) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.SetValue(12);
+        edit.end(false);
+        std::vector<QChar> seen;
+        edit.OnKeyPress = [&](TKtSpinEdit&, QChar& key) {
+            seen.push_back(key);
+            if (c.replacement != Keep) key = c.replacement;
+        };
+        QTest::keyClick(&edit, c.key);
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+        EXPECT_EQ(beeps.Count, c.beeps) << c.name;
+        ASSERT_EQ(seen.size(), 1u) << c.name;
+        if (c.key == Qt::Key_Return) {
+            EXPECT_EQ(seen.front(), QChar(13)) << c.name;
+            EXPECT_EQ(edit.selectedText(), "12") << c.name;
+        }
+        if (c.replacement == QChar(1)) {
+            EXPECT_EQ(edit.selectedText(), "12") << c.name;
+        }
+    }
+}
+
+TEST(SpinEditInput, KeyDownAndUpHandlersFollowTheArrowHandling) {
+    TKtSpinEdit edit;
+    edit.SetValue(5);
+    std::vector<std::string> events;
+    // QTest presses and releases the Shift key itself as well.
+    edit.OnKeyDown = [&](TKtSpinEdit& sender, int key, Qt::KeyboardModifiers modifiers) {
+        if (key == Qt::Key_Shift) return;
+        events.push_back("down " + std::to_string(key == Qt::Key_Up) + " value " +
+                         std::to_string(sender.GetValue()) + " pressed " +
+                         std::to_string(sender.Button().UpPressed()) + " shift " +
+                         std::to_string(modifiers.testFlag(Qt::ShiftModifier)));
+    };
+    edit.OnKeyUp = [&](TKtSpinEdit& sender, int key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_Shift) return;
+        events.push_back("up " + std::to_string(key == Qt::Key_Up) + " pressed " +
+                         std::to_string(sender.Button().UpPressed()));
+    };
+    QTest::keyPress(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyRelease(&edit, Qt::Key_Up);
+    QTest::keyClick(&edit, Qt::Key_A);
+    const std::vector<std::string> expected = {"down 1 value 6 pressed 1 shift 1", "up 1 pressed 0",
+                                               "down 0 value 6 pressed 0 shift 0", "up 0 pressed 0"};
+    EXPECT_EQ(events, expected);
+}
+
 // Every way Qt offers a paste or a cut: keys and the context menu.
 enum class TWay { CtrlKey, ShiftKey, Menu };
 
