@@ -1,10 +1,13 @@
 #include "controls/KtSpinEdit.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QStyleOptionFrame>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -237,6 +240,20 @@ void TKtSpinEdit::CreateWnd() {
     CreateParams(params);
     ApplyCreateParams(*this, params);
     PlaceButton();
+    // A height change makes the edit lay its text out anew for the font it
+    // was created with.
+    const int oldHeight = height();
+    resize(width(), MinimumHeight());
+    resize(width(), oldHeight);
+    UpdateEditRect();
+}
+
+int TKtSpinEdit::MinimumHeight() const {
+    // Qt draws the edit's border one pixel high, as SM_CYBORDER is.
+    constexpr int BorderHeight = 1;
+    const int fontHeight = QFontMetrics(font()).height();
+    const int systemHeight = QFontMetrics(QApplication::font()).height();
+    return 4 * BorderHeight + fontHeight + std::min(fontHeight, systemHeight) / 4 + 2;
 }
 
 void TKtSpinEdit::CreateParams(TKtCreateParams& params) {

@@ -87,6 +87,8 @@ public:
     void NotifyChanged();
     // Puts the button at the right edge and keeps the text clear of it.
     void PlaceButton();
+    // The height that shows the font's text inside the borders.
+    int MinimumHeight() const;
 
     // The standard context menu, with cut and paste following the edit's
     // rules; the caller owns it.

@@ -2,10 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -249,6 +252,22 @@ TEST(SpinEditButton, SitsInsideTheRightEdgeWithTheTextClearOfIt) {
     EXPECT_EQ(edit.textMargins().right(), 15);
     edit.resize(200, 30);
     EXPECT_EQ(edit.Button().geometry().right(), 199 - (30 - edit.Button().height()) / 2);
+}
+
+TEST(SpinEditButton, MinimumHeightFitsTheSmallerFontAndCreationKeepsTheHeight) {
+    const int systemHeight = QFontMetrics(QApplication::font()).height();
+    for (int pixels : {6, 40}) {
+        TKtSpinEdit edit;
+        QFont font = edit.font();
+        font.setPixelSize(pixels);
+        edit.setFont(font);
+        const int fontHeight = QFontMetrics(font).height();
+        EXPECT_EQ(edit.MinimumHeight(), 4 + fontHeight + std::min(fontHeight, systemHeight) / 4 + 2) << pixels;
+        edit.resize(121, 21);
+        edit.show();
+        EXPECT_EQ(edit.height(), 21) << pixels;
+        EXPECT_EQ(edit.textMargins().right(), 15) << pixels;
+    }
 }
 
 TEST(SpinEditButton, AccessiblePressStepsOnceWithoutRepeating) {
