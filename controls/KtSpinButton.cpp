@@ -84,9 +84,45 @@ void TKtSpinButton::SetStyledOnXP(bool value) {
     FDownButton->SetStyledOnXP(value);
 }
 
+const QPixmap& TKtSpinButton::UpGlyph() const { return FUpButton->Glyph(); }
 void TKtSpinButton::SetUpGlyph(const QPixmap& glyph) { FUpButton->SetGlyph(glyph); }
-
+const QPixmap& TKtSpinButton::DownGlyph() const { return FDownButton->Glyph(); }
 void TKtSpinButton::SetDownGlyph(const QPixmap& glyph) { FDownButton->SetGlyph(glyph); }
+int TKtSpinButton::UpNumGlyphs() const { return FUpButton->NumGlyphs(); }
+void TKtSpinButton::SetUpNumGlyphs(int value) { FUpButton->SetNumGlyphs(value); }
+int TKtSpinButton::DownNumGlyphs() const { return FDownButton->NumGlyphs(); }
+void TKtSpinButton::SetDownNumGlyphs(int value) { FDownButton->SetNumGlyphs(value); }
+
+// The button's place, its group and its press stay with the spin button,
+// which lays it out and runs it.
+static void CopyButtonSettings(TKtSpinSpeedButton& to, const TKtSpinSpeedButton& from) {
+    if (&to == &from) return;
+    to.SetGlyph(from.Glyph());
+    to.SetNumGlyphs(from.NumGlyphs());
+    to.SetLayout(from.Layout());
+    to.SetMargin(from.Margin());
+    to.SetSpacing(from.Spacing());
+    to.SetTransparent(from.Transparent());
+    to.SetFlat(from.Flat());
+    to.SetStyled(from.Styled());
+    to.SetStyledOnXP(from.StyledOnXP());
+    to.SetHighlighted(from.Highlighted());
+    to.SetHighlightedXP(from.HighlightedXP());
+    to.SetDrawFrame(from.DrawFrame());
+    to.SetColorTheme(from.ColorTheme());
+    // Its own setting, not one its disabled spin button imposes.
+    to.setEnabled(!from.testAttribute(Qt::WA_ForceDisabled));
+}
+
+void TKtSpinButton::SetUpButton(const TKtSpinSpeedButton& button) {
+    CopyButtonSettings(*FUpButton, button);
+    LayoutButtons();
+}
+
+void TKtSpinButton::SetDownButton(const TKtSpinSpeedButton& button) {
+    CopyButtonSettings(*FDownButton, button);
+    LayoutButtons();
+}
 
 void TKtSpinButton::LayoutButtons() {
     const int w = width();

@@ -29,6 +29,9 @@ public:
 
     TKtSpinSpeedButton& UpButton() const { return *FUpButton; }
     TKtSpinSpeedButton& DownButton() const { return *FDownButton; }
+    // The owned buttons stay; they take over the given one's settings.
+    void SetUpButton(const TKtSpinSpeedButton& button);
+    void SetDownButton(const TKtSpinSpeedButton& button);
     // The button held down with the left mouse button, or null.
     TKtSpinSpeedButton* HeldButton() const { return FHeldButton; }
     TKtTimer& RepeatTimer() { return FRepeatTimer; }
@@ -62,8 +65,14 @@ public:
     bool StyledOnXP() const;
     void SetStyledOnXP(bool value);
     // Without a glyph of their own the buttons draw the default arrows.
+    const QPixmap& UpGlyph() const;
     void SetUpGlyph(const QPixmap& glyph);
+    const QPixmap& DownGlyph() const;
     void SetDownGlyph(const QPixmap& glyph);
+    int UpNumGlyphs() const;
+    void SetUpNumGlyphs(int value);
+    int DownNumGlyphs() const;
+    void SetDownNumGlyphs(int value);
 
     TKtCreateParamsEvent OnCreateParams;
     TKtSpinEvent OnUpClick;

@@ -218,6 +218,51 @@ TEST(SpinButtonLook, DefaultArrowsAreDrawnButNeverKept) {
     }
 }
 
+TEST(SpinButton, WritingAButtonCopiesItsSettingsIntoTheOwnedOne) {
+    TKtSpinButton source;
+    TKtSpeedButton& given = source.DownButton();
+    QPixmap glyph(14, 5);
+    glyph.fill(Qt::red);
+    given.SetGlyph(glyph);
+    given.SetNumGlyphs(2);
+    given.SetFlat(true);
+    given.SetStyled(true);
+    given.SetStyledOnXP(true);
+    given.SetHighlighted(true);
+    given.SetDrawFrame(true);
+    given.setEnabled(false);
+    // The source's own state is not a setting of the button.
+    source.setEnabled(false);
+
+    TKtSpinButton spin;
+    TKtSpinSpeedButton* const owned = &spin.UpButton();
+    spin.SetUpButton(source.DownButton());
+    EXPECT_EQ(&spin.UpButton(), owned);
+    EXPECT_EQ(spin.UpGlyph().cacheKey(), glyph.cacheKey());
+    EXPECT_EQ(spin.UpNumGlyphs(), 2);
+    EXPECT_TRUE(owned->Flat());
+    EXPECT_TRUE(owned->Styled());
+    EXPECT_TRUE(owned->StyledOnXP());
+    EXPECT_TRUE(owned->Highlighted());
+    EXPECT_TRUE(owned->DrawFrame());
+    EXPECT_FALSE(owned->isEnabled());
+    // The other button keeps its own.
+    EXPECT_TRUE(spin.DownGlyph().isNull());
+    EXPECT_EQ(spin.DownNumGlyphs(), 1);
+    EXPECT_FALSE(spin.DownButton().Flat());
+    EXPECT_TRUE(spin.DownButton().isEnabled());
+
+    given.setEnabled(true);
+    ASSERT_FALSE(given.isEnabled());
+    spin.SetDownButton(source.DownButton());
+    EXPECT_TRUE(spin.DownButton().isEnabled());
+    EXPECT_TRUE(spin.DownButton().Flat());
+    spin.SetDownNumGlyphs(3);
+    spin.SetDownGlyph(QPixmap());
+    EXPECT_EQ(spin.DownButton().NumGlyphs(), 3);
+    EXPECT_TRUE(spin.DownButton().Glyph().isNull());
+}
+
 TEST(SpinEditButton, AButtonStepFiresItsEventsInOrder) {
     TKtSpinEdit edit;
     edit.resize(121, 21);
