@@ -26,6 +26,8 @@ TKtSpinButton::TKtSpinButton(QWidget* parent) : QWidget(parent), FRepeatTimer(th
     FDownButton = new TKtSpinSpeedButton(*this);
     FDownButton->setObjectName(QStringLiteral("DownButton"));
     FDownButton->setAccessibleName(QStringLiteral("Down"));
+    // The pair as a whole is a control to accessibility tools too.
+    setAccessibleName(QStringLiteral("Step up or down"));
     FFocusedButton = FUpButton;
     resize(20, 25);
 }

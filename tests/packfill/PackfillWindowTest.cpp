@@ -118,6 +118,7 @@ TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
     EXPECT_EQ(FilesButton().Glyph().toImage(), browse.Glyph().toImage());
     EXPECT_EQ(AccessibleName(Palette().Button().UpButton()), "Up");
     EXPECT_EQ(AccessibleName(Palette().Button().DownButton()), "Down");
+    EXPECT_EQ(AccessibleName(Palette().Button()), "Step up or down");
 
     // Tab order as designed; the glyph and spin buttons take no focus.
     QStringList tabStops;
