@@ -4,8 +4,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "controls/ApplicationErrors.h"
-
 namespace vantelm {
 
 bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
@@ -20,13 +18,6 @@ bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& e
     }
     wndProc(message);
     return message.Result;
-}
-
-bool GuardedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
-                    const TKtNextWndProc& wndProc) noexcept {
-    bool result = false;
-    Guarded([&] { result = HookedWndProc(control, onWndProc, event, wndProc); });
-    return result;
 }
 
 void TKtControlEvents::Notify(QObject& sender, const QEvent& event) const {

@@ -1,10 +1,12 @@
 #include "controls/KtSpinEdit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
+#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -261,6 +263,50 @@ TEST(SpinEditInput, PasteAndCutFollowTheEditorRules) {
             EXPECT_EQ(clipboard.text(), copied ? "345" : "none") << where;
             EXPECT_EQ(edit.text(), c.cutRemoves ? "" : "345") << where;
         }
+    }
+}
+
+// Qt's own texts of the edit menu in German, for as long as it lives.
+class TGermanEditMenu : public QTranslator {
+public:
+    TGermanEditMenu() { QCoreApplication::installTranslator(this); }
+    ~TGermanEditMenu() override { QCoreApplication::removeTranslator(this); }
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QLatin1String(context) != QLatin1String("QLineEdit")) return {};
+        const QLatin1String text(source);
+        if (text == QLatin1String("Cu&t")) return "&Ausschneiden";
+        if (text == QLatin1String("&Copy")) return "&Kopieren";
+        if (text == QLatin1String("&Paste")) return QString::fromUtf8("Einf\xc3\xbc&gen");
+        return {};
+    }
+};
+
+TEST(SpinEditInput, ContextMenuFollowsTheEditorRulesInAnyLanguage) {
+    const TGermanEditMenu german;
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    for (bool editorEnabled : {true, false}) {
+        TKtSpinEdit edit;
+        edit.SetEditorEnabled(editorEnabled);
+        edit.SetValue(345);
+        edit.selectAll();
+        clipboard.setText("none");
+        std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
+        auto* cut = menu->findChild<QAction*>("edit-cut");
+        auto* paste = menu->findChild<QAction*>("edit-paste");
+        ASSERT_TRUE(cut && paste) << "editor " << editorEnabled;
+        EXPECT_TRUE(cut->text().startsWith("&Ausschneiden"));
+        EXPECT_EQ(paste->isEnabled(), editorEnabled);
+
+        cut->trigger();
+        EXPECT_EQ(clipboard.text(), "345") << "editor " << editorEnabled;
+        EXPECT_EQ(edit.text(), editorEnabled ? "" : "345");
+        // Enabled by force, the action still runs the edit's own paste.
+        clipboard.setText("12");
+        paste->setEnabled(true);
+        paste->trigger();
+        EXPECT_EQ(edit.text(), editorEnabled ? "12" : "345") << "editor " << editorEnabled;
     }
 }
 
