@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QStyleOptionFrame>
 
@@ -274,6 +275,26 @@ void TKtSpinEdit::KeyPress(QChar& key) {
         key = NoKey;
         Beep();
     }
+}
+
+void TKtSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty()) return QLineEdit::inputMethodEvent(event);
+    Guarded([&] {
+        // Dead keys, compose and input methods commit text that Windows
+        // hands to an edit as typed characters: each goes through KeyPress,
+        // and those it keeps go in together, where the input method put
+        // them.
+        QString kept;
+        for (const QChar typed : event->commitString()) {
+            QChar key = typed;
+            KeyPress(key);
+            if (key.unicode() >= 32) kept += key;
+        }
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
+        event->setAccepted(filtered.isAccepted());
+    });
 }
 
 void TKtSpinEdit::keyReleaseEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTest>
 #include <QTranslator>
@@ -56,6 +57,53 @@ TEST(SpinEditInput, TypedCharactersAreFiltered) {
         EXPECT_EQ(edit.text(), c.text) << c.name;
         EXPECT_EQ(beeps.Count, c.beeps) << c.name;
     }
+}
+
+TEST(SpinEditInput, InputMethodTextIsFilteredLikeTypedText) {
+    struct Case {
+        const char* name;
+        bool editorEnabled;
+        QString committed;
+        int replacementStart;  // from the cursor, which stands after "2"
+        int replacementLength;
+        QString text;
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"editor disabled", false, "99", 0, 0, "2", 2},
+        {"letters", true, "xyz", 0, 0, "2", 3},
+        {"digits", true, "99", 0, 0, "299", 0},
+        {"refused in the middle", true, "9x1", 0, 0, "291", 1},
+        {"composed letter", true, QString::fromUtf8("\xc3\xa9"), 0, 0, "2", 1},
+        {"replacing the 2", true, "5", -1, 1, "5", 0},
+        {"preedit only", true, "", 0, 0, "2", 0},
+    };
+    for (const auto& c : cases) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.SetEditorEnabled(c.editorEnabled);
+        edit.SetValue(2);
+        edit.end(false);
+        QInputMethodEvent composing("9", {});
+        QCoreApplication::sendEvent(&edit, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(c.committed, c.replacementStart, c.replacementLength);
+        if (!c.committed.isEmpty()) QCoreApplication::sendEvent(&edit, &commit);
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+        EXPECT_EQ(beeps.Count, c.beeps) << c.name;
+    }
+
+    // Committed characters reach the key press handler as typed ones do.
+    TKtSpinEdit edit;
+    edit.SetValue(2);
+    edit.end(false);
+    edit.OnKeyPress = [](TKtSpinEdit&, QChar& key) {
+        if (key == QChar('x')) key = QChar('3');
+    };
+    QInputMethodEvent commit;
+    commit.setCommitString("x4");
+    QCoreApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), "234");
 }
 
 TEST(SpinEditInput, BackspaceOnlyWhileTheEditorIsEnabled) {
