@@ -320,8 +320,19 @@ static bool EntersOrLeaves(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// QLineEdit selects all when it is entered by these, whatever AutoSelect
+// says.
+static bool QtSelectsAllOnEntry(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
 void TKtSpinEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
+    if (!AutoSelect && QtSelectsAllOnEntry(event->reason())) {
+        QFocusEvent keepingSelection(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&keepingSelection);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
     Guarded([&] {
         if (!EntersOrLeaves(event->reason())) return;
         const bool pressedOnText = event->reason() == Qt::MouseFocusReason &&

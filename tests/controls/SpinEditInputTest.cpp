@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTranslator>
@@ -388,6 +389,41 @@ TEST(SpinEditInput, EnteringSelectsAllAndLeavingCommits) {
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(edit->CurrentValue(), 40);
+}
+
+TEST(SpinEditInput, AutoSelectDecidesForEveryWayIn) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* label = new QLabel("&Value", &window);
+    auto* edit = new TKtSpinEdit(&window);
+    auto* after = new QLineEdit(&window);
+    label->setBuddy(edit);
+    label->move(0, 30);
+    edit->move(0, 60);
+    after->move(0, 90);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    enum class TWayIn { Tab, Backtab, Shortcut };
+    for (bool autoSelect : {true, false}) {
+        for (TWayIn way : {TWayIn::Tab, TWayIn::Backtab, TWayIn::Shortcut}) {
+            const auto where = ::testing::Message() << "AutoSelect " << autoSelect << " way " << static_cast<int>(way);
+            QLineEdit* from = way == TWayIn::Backtab ? after : before;
+            from->setFocus(Qt::OtherFocusReason);
+            edit->AutoSelect = autoSelect;
+            edit->SetValue(1234);
+            edit->setCursorPosition(2);
+            switch (way) {
+            case TWayIn::Tab: QTest::keyClick(from, Qt::Key_Tab); break;
+            case TWayIn::Backtab: QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier); break;
+            case TWayIn::Shortcut: QTest::keyClick(from, Qt::Key_V, Qt::AltModifier); break;
+            }
+            ASSERT_TRUE(edit->hasFocus()) << where;
+            EXPECT_EQ(edit->selectedText(), autoSelect ? QString("1234") : QString()) << where;
+            if (!autoSelect) EXPECT_EQ(edit->cursorPosition(), 2) << where;
+        }
+    }
 }
 
 }  // namespace
