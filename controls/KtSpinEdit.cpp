@@ -7,6 +7,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QStyleOptionFrame>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -295,6 +296,19 @@ void TKtSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
         QLineEdit::inputMethodEvent(&filtered);
         event->setAccepted(filtered.isAccepted());
     });
+}
+
+void TKtSpinEdit::wheelEvent(QWheelEvent* event) {
+    // Steps as the arrow keys do. A high-resolution wheel sends parts of a
+    // step, which add up as they do in Qt's own spin box.
+    Guarded([&] {
+        FWheelTurn += event->angleDelta().y();
+        const int steps = FWheelTurn / QWheelEvent::DefaultDeltasPerStep;
+        FWheelTurn -= steps * QWheelEvent::DefaultDeltasPerStep;
+        if (steps > 0) StepUp(steps, false);
+        if (steps < 0) StepDown(-steps, false);
+    });
+    event->accept();
 }
 
 void TKtSpinEdit::keyReleaseEvent(QKeyEvent* event) {

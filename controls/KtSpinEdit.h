@@ -100,6 +100,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -125,6 +126,8 @@ private:
     char FThousandsSeparator = 0;
     int32_t FCurrentValue = 0;
     int FDigits = 0;
+    // The part of a wheel step turned so far, in Qt's eighths of a degree.
+    int FWheelTurn = 0;
 };
 
 }  // namespace vantelm

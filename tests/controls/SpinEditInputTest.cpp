@@ -7,8 +7,10 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QSpontaneKeyEvent>
 #include <QTest>
 #include <QTranslator>
+#include <QWheelEvent>
 
 #include <memory>
 #include <string>
@@ -156,6 +158,52 @@ TEST(SpinEditInput, ReadOnlyArrowKeysBeepWithoutPressedLook) {
     QTest::keyClick(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.text(), "0");
     EXPECT_EQ(beeps.Count, 2);
+}
+
+TEST(SpinEditInput, WheelStepsLikeTheArrowKeys) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool overButton;
+        std::vector<int> turns;  // 120 is one step of a common wheel
+        QString text;            // from 5
+        int changes;
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"one step up", false, false, {120}, "6", 1, 0},
+        {"one step down", false, false, {-120}, "4", 1, 0},
+        {"two steps at once", false, false, {240}, "7", 1, 0},
+        {"parts adding up to a step", false, false, {40, 40, 40}, "6", 1, 0},
+        {"parts short of a step", false, false, {60, 50}, "5", 0, 0},
+        {"parts cancelling", false, false, {60, -60, 60}, "5", 0, 0},
+        {"parts past a step keep the rest", false, false, {-50, -50, -50, -50, -50}, "3", 2, 0},
+        {"over the button", false, true, {120}, "6", 1, 0},
+        {"read-only", true, false, {120, -120}, "5", 0, 2},
+    };
+    for (const auto& c : cases) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.setReadOnly(c.readOnly);
+        edit.SetValue(5);
+        int changes = 0;
+        edit.OnChanged = [&](TKtSpinEdit&) { ++changes; };
+        edit.OnUpClick = [&](TKtSpinEdit&) { ADD_FAILURE() << "a button event from the wheel"; };
+        edit.OnDownClick = edit.OnUpClick;
+        QWidget& target = c.overButton ? static_cast<QWidget&>(edit.Button().UpButton()) : edit;
+        for (int turn : c.turns) {
+            QWheelEvent wheel(QPointF(2, 2), target.mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, turn), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As from the mouse, as QTest sends its events: Qt passes such an
+            // event on to the parent.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QCoreApplication::instance()->notify(&target, &wheel);
+        }
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+        EXPECT_EQ(changes, c.changes) << c.name;
+        EXPECT_EQ(beeps.Count, c.beeps) << c.name;
+        EXPECT_FALSE(edit.Button().UpPressed() || edit.Button().DownPressed()) << c.name;
+    }
 }
 
 TEST(SpinEditInput, EnterCommitsAndSelectsAll) {
