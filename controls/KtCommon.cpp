@@ -44,7 +44,9 @@ void TrackMouseInside(const QEvent& event, bool& mouseInside) {
 TKtCreateParams WidgetCreateParams(const QWidget& widget, const QString& caption, const QString& className) {
     TKtCreateParams params;
     params.Caption = caption;
-    if (!widget.isEnabled()) params.Style |= WS_DISABLED;
+    // The control's own setting: a window in a disabled parent is not
+    // disabled itself, and must come back with its parent.
+    if (widget.testAttribute(Qt::WA_ForceDisabled)) params.Style |= WS_DISABLED;
     if (widget.focusPolicy() & Qt::TabFocus) params.Style |= WS_TABSTOP;
     const QRect bounds = widget.geometry();
     params.X = bounds.x();

@@ -131,6 +131,23 @@ TEST(EditHooks, OnCreateParamsAdjustsTheWidgetBeforeItIsShown) {
     EXPECT_EQ(edit.geometry(), QRect(10, 6, 70, 30));
 }
 
+TEST(EditHooks, CreatedInADisabledWindowTheEditComesBackWithIt) {
+    QWidget window;
+    window.setEnabled(false);
+    auto* edit = new TKtEdit(&window);
+    auto* disabled = new TKtEdit(&window);
+    disabled->setEnabled(false);
+    bool styleDisabled = false;
+    edit->OnCreateParams = [&](TKtCreateParams& params) { styleDisabled = (params.Style & WS_DISABLED) != 0; };
+    window.ensurePolished();
+    edit->ensurePolished();
+    disabled->ensurePolished();
+    EXPECT_FALSE(styleDisabled);
+    window.setEnabled(true);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
+}
+
 TEST(EditHooks, MouseAndResizeNotifications) {
     TKtEdit edit;
     QStringList seen;
