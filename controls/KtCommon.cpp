@@ -4,8 +4,6 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "controls/ApplicationErrors.h"
-
 namespace vantelm {
 
 bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
@@ -20,13 +18,6 @@ bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& e
     }
     wndProc(message);
     return message.Result;
-}
-
-bool GuardedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
-                    const TKtNextWndProc& wndProc) noexcept {
-    bool result = false;
-    Guarded([&] { result = HookedWndProc(control, onWndProc, event, wndProc); });
-    return result;
 }
 
 void TKtControlEvents::Notify(QObject& sender, const QEvent& event) const {
@@ -53,7 +44,9 @@ void TrackMouseInside(const QEvent& event, bool& mouseInside) {
 TKtCreateParams WidgetCreateParams(const QWidget& widget, const QString& caption, const QString& className) {
     TKtCreateParams params;
     params.Caption = caption;
-    if (!widget.isEnabled()) params.Style |= WS_DISABLED;
+    // The control's own setting: a window in a disabled parent is not
+    // disabled itself, and must come back with its parent.
+    if (widget.testAttribute(Qt::WA_ForceDisabled)) params.Style |= WS_DISABLED;
     if (widget.focusPolicy() & Qt::TabFocus) params.Style |= WS_TABSTOP;
     const QRect bounds = widget.geometry();
     params.X = bounds.x();

@@ -1,15 +1,19 @@
 // The window hooks shared by the maker's controls: a hook that sees every
 // event before the control does, a hook over the parameters a control is
 // created with, and the exact tracking of the mouse being inside a control.
+// A control gets the first two by deriving from TKtHookedControl or
+// TKtHookedWindow at the end of this file.
 #pragma once
 
+#include <QEvent>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 
-class QEvent;
+#include "controls/ApplicationErrors.h"
+
 class QObject;
 class QWidget;
 
@@ -68,10 +72,6 @@ using TKtCreateParamsEvent = std::function<void(TKtCreateParams& params)>;
 // the control's own handling; returns the event's result.
 bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
                    const TKtNextWndProc& wndProc);
-// The same at the boundary to Qt: an error goes to the application's error
-// box, and the event counts as not dealt with.
-bool GuardedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
-                    const TKtNextWndProc& wndProc) noexcept;
 
 // Stores a property's new value; false when it was unchanged, so that a
 // setter does nothing more.
@@ -94,5 +94,58 @@ void ApplyCreateParams(QWidget& widget, const TKtCreateParams& params);
 // style but Qt's classic "windows" look, which is what Windows draws with
 // its themes switched off.
 bool ThemesActive(const QWidget& widget);
+
+// A control whose every event passes OnWndProc on its way to the control's
+// own WndProc. This is Qt's way in, so no error goes further: it reaches
+// the application's error box and the event counts as not dealt with.
+template <class TBase>
+class TKtHookedControl : public TBase {
+public:
+    using TBase::TBase;
+
+    TKtWndProcEvent OnWndProc;
+
+    // The control's own event handling, behind the hook. An override does
+    // its own work around this one.
+    virtual void WndProc(TKtMessage& message) { message.Result = TBase::event(&message.Event); }
+
+protected:
+    bool event(QEvent* event) final {
+        bool result = false;
+        Guarded([&] {
+            result = HookedWndProc(*this, OnWndProc, *event, [this](TKtMessage& message) { WndProc(message); });
+        });
+        return result;
+    }
+};
+
+// A hooked control with a window of its own. Its first polish stands for
+// the moment a Windows control gets its window: CreateWnd runs then, once,
+// and fills in the parameters through CreateParams, which leaves the last
+// word to OnCreateParams.
+template <class TBase>
+class TKtHookedWindow : public TKtHookedControl<TBase> {
+public:
+    using TKtHookedControl<TBase>::TKtHookedControl;
+
+    TKtCreateParamsEvent OnCreateParams;
+
+    void WndProc(TKtMessage& message) override {
+        if (message.Event.type() == QEvent::Polish && !FWindowCreated) {
+            FWindowCreated = true;
+            CreateWnd();
+        }
+        TKtHookedControl<TBase>::WndProc(message);
+    }
+
+protected:
+    virtual void CreateWnd() = 0;
+    virtual void CreateParams(TKtCreateParams& params) {
+        if (OnCreateParams) OnCreateParams(params);
+    }
+
+private:
+    bool FWindowCreated = false;
+};
 
 }  // namespace vantelm

@@ -4,25 +4,11 @@
 
 #include <optional>
 
+#include "controls/KeyChar.h"
 
 namespace vantelm {
 
 namespace {
-
-constexpr QChar kNoKey{0};
-constexpr QChar kCtrlA{1};
-
-// The character a Windows edit would get for this key: Ctrl with a letter
-// gives the control codes #1 to #26, other keys their text. Keys without a
-// character (arrows, function keys) have none.
-std::optional<QChar> KeyCharOf(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const int key = event.key();
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
-    if (event.text().size() == 1) return event.text().at(0);
-    return std::nullopt;
-}
 
 // A key press standing for a character that a handler put in place of the
 // typed one.
@@ -46,20 +32,14 @@ QKeyEvent KeyEventFor(QChar key, const QKeyEvent& typed) {
 
 }  // namespace
 
-TKtEdit::TKtEdit(QWidget* parent) : QLineEdit(parent) {}
-
-bool TKtEdit::event(QEvent* event) {
-    return GuardedWndProc(*this, OnWndProc, *event, [this](TKtMessage& message) { WndProc(message); });
-}
+TKtEdit::TKtEdit(QWidget* parent) : TKtHookedWindow(parent) {}
 
 void TKtEdit::WndProc(TKtMessage& message) {
-    if (message.Event.type() == QEvent::Polish && !FWindowCreated) CreateWnd();
-    message.Result = QLineEdit::event(&message.Event);
+    TKtHookedWindow::WndProc(message);
     Events.Notify(*this, message.Event);
 }
 
 void TKtEdit::CreateWnd() {
-    FWindowCreated = true;
     TKtCreateParams params = WidgetCreateParams(*this, text(), QStringLiteral("TKtEdit"));
     if (isReadOnly()) params.Style |= ES_READONLY;
     CreateParams(params);
@@ -68,19 +48,15 @@ void TKtEdit::CreateWnd() {
     ApplyCreateParams(*this, params);
 }
 
-void TKtEdit::CreateParams(TKtCreateParams& params) {
-    if (OnCreateParams) OnCreateParams(params);
-}
-
 void TKtEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<QChar> typed = KeyCharOf(*event);
+    const std::optional<QChar> typed = KeyChar(*event);
     if (!typed) {
         QLineEdit::keyPressEvent(event);
         return;
     }
     QChar key = *typed;
     KeyPress(key);
-    if (key == kNoKey) {
+    if (key == NoKey) {
         event->accept();
     } else if (key == *typed) {
         QLineEdit::keyPressEvent(event);
@@ -96,9 +72,9 @@ void TKtEdit::KeyPress(QChar& key) {
         const TKeyPressEvent handler = OnKeyPress;
         handler(*this, key);
     }
-    if (key == kCtrlA) {
+    if (key == CtrlA) {
         selectAll();
-        key = kNoKey;
+        key = NoKey;
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace vantelm {
 
-class TKtEdit : public QLineEdit {
+class TKtEdit : public TKtHookedWindow<QLineEdit> {
     Q_OBJECT
 
 public:
@@ -19,27 +19,15 @@ public:
 
     explicit TKtEdit(QWidget* parent = nullptr);
 
-    TKtWndProcEvent OnWndProc;
-    TKtCreateParamsEvent OnCreateParams;
     TKeyPressEvent OnKeyPress;
     TKtControlEvents Events;
 
-    // The control's own event handling, behind the OnWndProc hook.
-    virtual void WndProc(TKtMessage& message);
+    void WndProc(TKtMessage& message) override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-    // Filled in just before the widget is first polished, which is where a
-    // Windows control gets its window; the hook runs last.
-    virtual void CreateParams(TKtCreateParams& params);
+    void CreateWnd() override;
     virtual void KeyPress(QChar& key);
-
-private:
-    void CreateWnd();
-
-    bool FWindowCreated = false;
 };
 
 }  // namespace vantelm

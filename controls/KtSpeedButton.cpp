@@ -34,7 +34,7 @@ private:
 
 }  // namespace
 
-TKtSpeedButton::TKtSpeedButton(QWidget* parent) : QToolButton(parent) {
+TKtSpeedButton::TKtSpeedButton(QWidget* parent) : TKtHookedControl(parent) {
     resize(23, 22);
     setAttribute(Qt::WA_Hover, false);
     DefaultColorTheme();
@@ -214,10 +214,6 @@ void TKtSpeedButton::Repaint() {
         repaint();
 }
 
-bool TKtSpeedButton::event(QEvent* event) {
-    return GuardedWndProc(*this, OnWndProc, *event, [this](TKtMessage& message) { WndProc(message); });
-}
-
 void TKtSpeedButton::WndProc(TKtMessage& message) {
     const QEvent::Type type = message.Event.type();
     if (type == QEvent::Enter || type == QEvent::Leave) {
@@ -234,7 +230,7 @@ void TKtSpeedButton::WndProc(TKtMessage& message) {
         else
             BaseMouseLeave();
     }
-    message.Result = QToolButton::event(&message.Event);
+    TKtHookedControl::WndProc(message);
     Events.Notify(*this, message.Event);
     // Styles switch hover repaints on when they polish a button; the hot
     // look here follows the tracking above only.

@@ -31,7 +31,7 @@ using TKtSpeedButtonPaintEvent =
     std::function<void(TKtSpeedButton& sender, const TKtProcedure& defaultPaint, TButtonState& state,
                        bool& mouseInControl, bool mouseReallyInControl)>;
 
-class TKtSpeedButton : public QToolButton {
+class TKtSpeedButton : public TKtHookedControl<QToolButton> {
     Q_OBJECT
 
 public:
@@ -95,7 +95,6 @@ public:
     void Invalidate();
     void Repaint();
 
-    TKtWndProcEvent OnWndProc;
     TKtSpeedButtonPaintEvent OnPaint;
     TKtControlEvents Events;
 
@@ -113,11 +112,9 @@ public:
     // The group notification: a button of the group went down.
     void ButtonPressed(int groupIndex, TKtSpeedButton& sender);
 
-    // The control's own event handling, behind the OnWndProc hook.
-    virtual void WndProc(TKtMessage& message);
+    void WndProc(TKtMessage& message) override;
 
 protected:
-    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void nextCheckState() override;
 

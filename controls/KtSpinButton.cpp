@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 
-#include "controls/ApplicationErrors.h"
 #include "controls/KtColors.h"
 #include "controls/KtGlyphs.h"
 #include "controls/KtSpinSpeedButton.h"
@@ -13,7 +12,7 @@
 
 namespace vantelm {
 
-TKtSpinButton::TKtSpinButton(QWidget* parent) : QWidget(parent), FRepeatTimer(this), FPointer(&SystemPointerState()) {
+TKtSpinButton::TKtSpinButton(QWidget* parent) : TKtHookedWindow(parent), FRepeatTimer(this), FPointer(&SystemPointerState()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Not a Tab stop: a click on an arrow goes to the focus control.
     setFocusPolicy(Qt::NoFocus);
@@ -234,30 +233,15 @@ void TKtSpinButton::PaintButtonFace(TKtSpinSpeedButton& button, const TKtProcedu
                        ThemedSpinState(state, mouseReallyInControl));
 }
 
-bool TKtSpinButton::event(QEvent* event) {
-    bool result = false;
-    Guarded([&] {
-        result = HookedWndProc(*this, OnWndProc, *event, [this](TKtMessage& message) { WndProc(message); });
-    });
-    return result;
-}
-
 void TKtSpinButton::WndProc(TKtMessage& message) {
-    QEvent& event = message.Event;
-    if (event.type() == QEvent::Polish && !FWindowCreated) CreateWnd();
-    message.Result = QWidget::event(&event);
-    if (event.type() == QEvent::Resize) LayoutButtons();
+    TKtHookedWindow::WndProc(message);
+    if (message.Event.type() == QEvent::Resize) LayoutButtons();
 }
 
 void TKtSpinButton::CreateWnd() {
-    FWindowCreated = true;
     TKtCreateParams params = WidgetCreateParams(*this, QString(), QStringLiteral("TKtSpinButton"));
     CreateParams(params);
     ApplyCreateParams(*this, params);
-}
-
-void TKtSpinButton::CreateParams(TKtCreateParams& params) {
-    if (OnCreateParams) OnCreateParams(params);
 }
 
 bool TKtSpinButton::KeyLook(int key, bool pressed) {

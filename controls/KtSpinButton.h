@@ -18,7 +18,7 @@ namespace vantelm {
 
 class TKtSpinSpeedButton;
 
-class TKtSpinButton : public QWidget {
+class TKtSpinButton : public TKtHookedWindow<QWidget> {
     Q_OBJECT
 
 public:
@@ -74,10 +74,8 @@ public:
     int DownNumGlyphs() const;
     void SetDownNumGlyphs(int value);
 
-    TKtCreateParamsEvent OnCreateParams;
     TKtSpinEvent OnUpClick;
     TKtSpinEvent OnDownClick;
-    TKtWndProcEvent OnWndProc;
 
     // Where the repeat cycle reads the cursor and the mouse button.
     void SetPointerState(const TPointerState& state) { FPointer = &state; }
@@ -97,15 +95,12 @@ public:
     // The repeat timer's tick.
     void RepeatTick();
 
-    // The control's own event handling, behind the OnWndProc hook.
-    virtual void WndProc(TKtMessage& message);
+    void WndProc(TKtMessage& message) override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-
-    virtual void CreateParams(TKtCreateParams& params);
+    void CreateWnd() override;
 
 private:
     // Keys only change the look; stepping by key is the spin edit's. False
@@ -113,7 +108,6 @@ private:
     bool KeyLook(int key, bool pressed);
     void PaintButtonFace(TKtSpinSpeedButton& button, const TKtProcedure& defaultPaint, TButtonState state,
                          bool mouseReallyInControl);
-    void CreateWnd();
 
     TKtSpinSpeedButton* FUpButton = nullptr;
     TKtSpinSpeedButton* FDownButton = nullptr;
@@ -122,7 +116,6 @@ private:
     QPointer<QWidget> FFocusControl;
     bool FUpPressed = false;
     bool FDownPressed = false;
-    bool FWindowCreated = false;
     TKtTimer FRepeatTimer;
     const TPointerState* FPointer;
 };

@@ -4,8 +4,10 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QStyleOptionFrame>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <limits>
@@ -13,6 +15,7 @@
 
 #include "controls/ApplicationErrors.h"
 #include "controls/Beep.h"
+#include "controls/KeyChar.h"
 #include "controls/KtSpinEditButton.h"
 #include "controls/NumberText.h"
 #include "controls/SpinValueText.h"
@@ -20,35 +23,14 @@
 namespace vantelm {
 namespace {
 
-constexpr QChar NoKey{0};
-constexpr QChar CtrlA{1};
-constexpr QChar Backspace{8};
-constexpr QChar Enter{13};
-
-// The character a Windows edit would be given for this key: Ctrl with a
-// letter gives #1 to #26, Enter #13, Backspace #8, other keys their printable
-// text. Delete, the arrows and the function keys give none.
-std::optional<QChar> TypedChar(const QKeyEvent& event) {
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const int key = event.key();
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
-    switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Enter;
-    case Qt::Key_Backspace: return Backspace;
-    case Qt::Key_Escape: return QChar(27);
-    default: break;
-    }
-    const QString text = event.text();
-    if (text.size() == 1 && text.at(0).unicode() >= 32 && text.at(0).unicode() != 127) return text.at(0);
-    return std::nullopt;
-}
-
-// The standard menu's actions carry no names: they are known by their
-// texts, translated as Qt translates them, before the shortcut.
-bool IsStandardAction(const QAction& action, const char* sourceText) {
-    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr(sourceText);
+// Qt gives the standard menu's actions no object names, and their texts
+// change with the translation. Each is wired by signature to the edit slot
+// it runs: taking that wire off tells the action, which is then named after
+// its icon so that it can be found whatever the language.
+bool TakeOverStandardAction(QAction& action, QLineEdit& edit, const char* slot, const char* name) {
+    if (!QObject::disconnect(&action, SIGNAL(triggered()), &edit, slot)) return false;
+    action.setObjectName(QLatin1String(name));
+    return true;
 }
 
 int64_t StepSize(int count, int32_t increment) { return static_cast<int64_t>(count) * increment; }
@@ -60,7 +42,7 @@ int32_t Saturated(int64_t value) {
 
 }  // namespace
 
-TKtSpinEdit::TKtSpinEdit(QWidget* parent) : QLineEdit(parent) {
+TKtSpinEdit::TKtSpinEdit(QWidget* parent) : TKtHookedWindow(parent) {
     FButton = new TKtSpinEditButton(*this);
     FButton->setObjectName(QStringLiteral("Button"));
     FButton->resize(15, FButton->height());
@@ -207,11 +189,9 @@ void TKtSpinEdit::Cut() {
 QMenu* TKtSpinEdit::CreateContextMenu() {
     QMenu* menu = createStandardContextMenu();
     for (QAction* action : menu->actions()) {
-        if (IsStandardAction(*action, "Cu&t")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
+        if (TakeOverStandardAction(*action, *this, SLOT(cut()), "edit-cut")) {
             connect(action, &QAction::triggered, this, [this] { Guarded([this] { Cut(); }); });
-        } else if (IsStandardAction(*action, "&Paste")) {
-            disconnect(action, &QAction::triggered, nullptr, nullptr);
+        } else if (TakeOverStandardAction(*action, *this, SLOT(paste()), "edit-paste")) {
             connect(action, &QAction::triggered, this, [this] { Guarded([this] { Paste(); }); });
             if (!PasteAllowed()) action->setEnabled(false);
         }
@@ -219,23 +199,12 @@ QMenu* TKtSpinEdit::CreateContextMenu() {
     return menu;
 }
 
-bool TKtSpinEdit::event(QEvent* event) {
-    bool result = false;
-    Guarded([&] {
-        result = HookedWndProc(*this, OnWndProc, *event, [this](TKtMessage& message) { WndProc(message); });
-    });
-    return result;
-}
-
 void TKtSpinEdit::WndProc(TKtMessage& message) {
-    QEvent& event = message.Event;
-    if (event.type() == QEvent::Polish && !FWindowCreated) CreateWnd();
-    message.Result = QLineEdit::event(&event);
-    if (event.type() == QEvent::Resize) PlaceButton();
+    TKtHookedWindow::WndProc(message);
+    if (message.Event.type() == QEvent::Resize) PlaceButton();
 }
 
 void TKtSpinEdit::CreateWnd() {
-    FWindowCreated = true;
     TKtCreateParams params = WidgetCreateParams(*this, text(), QStringLiteral("TKtSpinEdit"));
     CreateParams(params);
     ApplyCreateParams(*this, params);
@@ -256,10 +225,6 @@ int TKtSpinEdit::MinimumHeight() const {
     return 4 * BorderHeight + fontHeight + std::min(fontHeight, systemHeight) / 4 + 2;
 }
 
-void TKtSpinEdit::CreateParams(TKtCreateParams& params) {
-    if (OnCreateParams) OnCreateParams(params);
-}
-
 void TKtSpinEdit::keyPressEvent(QKeyEvent* event) {
     Guarded([&] {
         const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
@@ -278,7 +243,7 @@ void TKtSpinEdit::keyPressEvent(QKeyEvent* event) {
             Cut();
             return event->accept();
         }
-        const std::optional<QChar> typed = TypedChar(*event);
+        const std::optional<QChar> typed = KeyChar(*event);
         if (!typed) return QLineEdit::keyPressEvent(event);
         QChar key = *typed;
         KeyPress(key);
@@ -313,6 +278,39 @@ void TKtSpinEdit::KeyPress(QChar& key) {
     }
 }
 
+void TKtSpinEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty()) return QLineEdit::inputMethodEvent(event);
+    Guarded([&] {
+        // Dead keys, compose and input methods commit text that Windows
+        // hands to an edit as typed characters: each goes through KeyPress,
+        // and those it keeps go in together, where the input method put
+        // them.
+        QString kept;
+        for (const QChar typed : event->commitString()) {
+            QChar key = typed;
+            KeyPress(key);
+            if (key.unicode() >= 32) kept += key;
+        }
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        filtered.setCommitString(kept, event->replacementStart(), event->replacementLength());
+        QLineEdit::inputMethodEvent(&filtered);
+        event->setAccepted(filtered.isAccepted());
+    });
+}
+
+void TKtSpinEdit::wheelEvent(QWheelEvent* event) {
+    // Steps as the arrow keys do. A high-resolution wheel sends parts of a
+    // step, which add up as they do in Qt's own spin box.
+    Guarded([&] {
+        FWheelTurn += event->angleDelta().y();
+        const int steps = FWheelTurn / QWheelEvent::DefaultDeltasPerStep;
+        FWheelTurn -= steps * QWheelEvent::DefaultDeltasPerStep;
+        if (steps > 0) StepUp(steps, false);
+        if (steps < 0) StepDown(-steps, false);
+    });
+    event->accept();
+}
+
 void TKtSpinEdit::keyReleaseEvent(QKeyEvent* event) {
     // Qt reports a release between the repeats of a held key; Windows only
     // the final one.
@@ -336,8 +334,19 @@ static bool EntersOrLeaves(Qt::FocusReason reason) {
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// QLineEdit selects all when it is entered by these, whatever AutoSelect
+// says.
+static bool QtSelectsAllOnEntry(Qt::FocusReason reason) {
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+}
+
 void TKtSpinEdit::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
+    if (!AutoSelect && QtSelectsAllOnEntry(event->reason())) {
+        QFocusEvent keepingSelection(event->type(), Qt::OtherFocusReason);
+        QLineEdit::focusInEvent(&keepingSelection);
+    } else {
+        QLineEdit::focusInEvent(event);
+    }
     Guarded([&] {
         if (!EntersOrLeaves(event->reason())) return;
         const bool pressedOnText = event->reason() == Qt::MouseFocusReason &&

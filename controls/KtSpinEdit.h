@@ -18,7 +18,7 @@ namespace vantelm {
 
 class TKtSpinEditButton;
 
-class TKtSpinEdit : public QLineEdit {
+class TKtSpinEdit : public TKtHookedWindow<QLineEdit> {
     Q_OBJECT
 
 public:
@@ -73,8 +73,6 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
     TKeyPressEvent OnKeyPress;
-    TKtCreateParamsEvent OnCreateParams;
-    TKtWndProcEvent OnWndProc;
 
     // The count is multiplied by Increment; the value saturates at the ends
     // of the 32-bit range. fire: whether OnUpClick / OnDownClick follow.
@@ -91,24 +89,24 @@ public:
     int MinimumHeight() const;
 
     // The standard context menu, with cut and paste following the edit's
-    // rules; the caller owns it.
+    // rules and named "edit-cut" and "edit-paste"; the caller owns it.
     QMenu* CreateContextMenu();
     void Paste();
     void Cut();
 
-    // The control's own event handling, behind the OnWndProc hook.
-    virtual void WndProc(TKtMessage& message);
+    void WndProc(TKtMessage& message) override;
 
 protected:
-    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-    virtual void CreateParams(TKtCreateParams& params);
+    void CreateWnd() override;
     // A typed character; set to 0 when consumed.
     virtual void KeyPress(QChar& key);
 
@@ -117,7 +115,6 @@ private:
     bool CursorOverButton() const;
     char Separator() const;
     void UpdateEditRect();
-    void CreateWnd();
 
     TKtSpinEditButton* FButton = nullptr;
     int FBase = 0;
@@ -129,7 +126,8 @@ private:
     char FThousandsSeparator = 0;
     int32_t FCurrentValue = 0;
     int FDigits = 0;
-    bool FWindowCreated = false;
+    // The part of a wheel step turned so far, in Qt's eighths of a degree.
+    int FWheelTurn = 0;
 };
 
 }  // namespace vantelm

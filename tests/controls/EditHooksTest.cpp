@@ -1,11 +1,15 @@
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 #include <QTest>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "controls/KtEdit.h"
+#include "controls/KtSpinEdit.h"
 
 namespace vantelm {
 namespace {
@@ -70,6 +74,39 @@ TEST(EditHooks, OnKeyPressChangesOrDropsTheCharacter) {
     EXPECT_EQ(edit.cursorPosition(), 1);
 }
 
+TEST(EditHooks, BothEditsSeeTheCharactersWindowsSends) {
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        int seen;  // -1: no character
+    };
+    const Case cases[] = {
+        {"digit", Qt::Key_7, Qt::NoModifier, "7", '7'},
+        {"Ctrl+A", Qt::Key_A, Qt::ControlModifier, "", 1},
+        {"Enter without a text", Qt::Key_Return, Qt::NoModifier, "", 13},
+        {"Backspace without a text", Qt::Key_Backspace, Qt::NoModifier, "", 8},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, "\x1b", 27},
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, "\t", 9},
+        {"Delete with the DEL of X11", Qt::Key_Delete, Qt::NoModifier, "\x7f", -1},
+        {"arrow", Qt::Key_Left, Qt::NoModifier, "", -1},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> seen;
+        TKtEdit edit;
+        edit.OnKeyPress = [&](TKtEdit&, QChar& key) { seen.push_back(key.unicode()); };
+        TKtSpinEdit spinEdit;
+        spinEdit.OnKeyPress = [&](TKtSpinEdit&, QChar& key) { seen.push_back(key.unicode()); };
+        for (QWidget* widget : {static_cast<QWidget*>(&edit), static_cast<QWidget*>(&spinEdit)}) {
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+            QCoreApplication::sendEvent(widget, &press);
+        }
+        const std::vector<int> expected = c.seen < 0 ? std::vector<int>() : std::vector<int>(2, c.seen);
+        EXPECT_EQ(seen, expected) << c.name;
+    }
+}
+
 TEST(EditHooks, OnCreateParamsAdjustsTheWidgetBeforeItIsShown) {
     TKtEdit edit;
     edit.setText("first");
@@ -92,6 +129,23 @@ TEST(EditHooks, OnCreateParamsAdjustsTheWidgetBeforeItIsShown) {
     EXPECT_EQ(edit.text(), "second");
     EXPECT_TRUE(edit.isReadOnly());
     EXPECT_EQ(edit.geometry(), QRect(10, 6, 70, 30));
+}
+
+TEST(EditHooks, CreatedInADisabledWindowTheEditComesBackWithIt) {
+    QWidget window;
+    window.setEnabled(false);
+    auto* edit = new TKtEdit(&window);
+    auto* disabled = new TKtEdit(&window);
+    disabled->setEnabled(false);
+    bool styleDisabled = false;
+    edit->OnCreateParams = [&](TKtCreateParams& params) { styleDisabled = (params.Style & WS_DISABLED) != 0; };
+    window.ensurePolished();
+    edit->ensurePolished();
+    disabled->ensurePolished();
+    EXPECT_FALSE(styleDisabled);
+    window.setEnabled(true);
+    EXPECT_TRUE(edit->isEnabled());
+    EXPECT_FALSE(disabled->isEnabled());
 }
 
 TEST(EditHooks, MouseAndResizeNotifications) {

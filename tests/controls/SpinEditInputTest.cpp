@@ -1,10 +1,16 @@
 #include "controls/KtSpinEdit.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QMenu>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTranslator>
+#include <QWheelEvent>
 
 #include <memory>
 #include <string>
@@ -56,6 +62,53 @@ TEST(SpinEditInput, TypedCharactersAreFiltered) {
     }
 }
 
+TEST(SpinEditInput, InputMethodTextIsFilteredLikeTypedText) {
+    struct Case {
+        const char* name;
+        bool editorEnabled;
+        QString committed;
+        int replacementStart;  // from the cursor, which stands after "2"
+        int replacementLength;
+        QString text;
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"editor disabled", false, "99", 0, 0, "2", 2},
+        {"letters", true, "xyz", 0, 0, "2", 3},
+        {"digits", true, "99", 0, 0, "299", 0},
+        {"refused in the middle", true, "9x1", 0, 0, "291", 1},
+        {"composed letter", true, QString::fromUtf8("\xc3\xa9"), 0, 0, "2", 1},
+        {"replacing the 2", true, "5", -1, 1, "5", 0},
+        {"preedit only", true, "", 0, 0, "2", 0},
+    };
+    for (const auto& c : cases) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.SetEditorEnabled(c.editorEnabled);
+        edit.SetValue(2);
+        edit.end(false);
+        QInputMethodEvent composing("9", {});
+        QCoreApplication::sendEvent(&edit, &composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(c.committed, c.replacementStart, c.replacementLength);
+        if (!c.committed.isEmpty()) QCoreApplication::sendEvent(&edit, &commit);
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+        EXPECT_EQ(beeps.Count, c.beeps) << c.name;
+    }
+
+    // Committed characters reach the key press handler as typed ones do.
+    TKtSpinEdit edit;
+    edit.SetValue(2);
+    edit.end(false);
+    edit.OnKeyPress = [](TKtSpinEdit&, QChar& key) {
+        if (key == QChar('x')) key = QChar('3');
+    };
+    QInputMethodEvent commit;
+    commit.setCommitString("x4");
+    QCoreApplication::sendEvent(&edit, &commit);
+    EXPECT_EQ(edit.text(), "234");
+}
+
 TEST(SpinEditInput, BackspaceOnlyWhileTheEditorIsEnabled) {
     for (bool enabled : {true, false}) {
         TBeepCounter beeps;
@@ -105,6 +158,52 @@ TEST(SpinEditInput, ReadOnlyArrowKeysBeepWithoutPressedLook) {
     QTest::keyClick(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.text(), "0");
     EXPECT_EQ(beeps.Count, 2);
+}
+
+TEST(SpinEditInput, WheelStepsLikeTheArrowKeys) {
+    struct Case {
+        const char* name;
+        bool readOnly;
+        bool overButton;
+        std::vector<int> turns;  // 120 is one step of a common wheel
+        QString text;            // from 5
+        int changes;
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"one step up", false, false, {120}, "6", 1, 0},
+        {"one step down", false, false, {-120}, "4", 1, 0},
+        {"two steps at once", false, false, {240}, "7", 1, 0},
+        {"parts adding up to a step", false, false, {40, 40, 40}, "6", 1, 0},
+        {"parts short of a step", false, false, {60, 50}, "5", 0, 0},
+        {"parts cancelling", false, false, {60, -60, 60}, "5", 0, 0},
+        {"parts past a step keep the rest", false, false, {-50, -50, -50, -50, -50}, "3", 2, 0},
+        {"over the button", false, true, {120}, "6", 1, 0},
+        {"read-only", true, false, {120, -120}, "5", 0, 2},
+    };
+    for (const auto& c : cases) {
+        TBeepCounter beeps;
+        TKtSpinEdit edit;
+        edit.setReadOnly(c.readOnly);
+        edit.SetValue(5);
+        int changes = 0;
+        edit.OnChanged = [&](TKtSpinEdit&) { ++changes; };
+        edit.OnUpClick = [&](TKtSpinEdit&) { ADD_FAILURE() << "a button event from the wheel"; };
+        edit.OnDownClick = edit.OnUpClick;
+        QWidget& target = c.overButton ? static_cast<QWidget&>(edit.Button().UpButton()) : edit;
+        for (int turn : c.turns) {
+            QWheelEvent wheel(QPointF(2, 2), target.mapToGlobal(QPointF(2, 2)), QPoint(), QPoint(0, turn), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As from the mouse, as QTest sends its events: Qt passes such an
+            // event on to the parent.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            QCoreApplication::instance()->notify(&target, &wheel);
+        }
+        EXPECT_EQ(edit.text(), c.text) << c.name;
+        EXPECT_EQ(changes, c.changes) << c.name;
+        EXPECT_EQ(beeps.Count, c.beeps) << c.name;
+        EXPECT_FALSE(edit.Button().UpPressed() || edit.Button().DownPressed()) << c.name;
+    }
 }
 
 TEST(SpinEditInput, EnterCommitsAndSelectsAll) {
@@ -264,6 +363,50 @@ TEST(SpinEditInput, PasteAndCutFollowTheEditorRules) {
     }
 }
 
+// Qt's own texts of the edit menu in German, for as long as it lives.
+class TGermanEditMenu : public QTranslator {
+public:
+    TGermanEditMenu() { QCoreApplication::installTranslator(this); }
+    ~TGermanEditMenu() override { QCoreApplication::removeTranslator(this); }
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (QLatin1String(context) != QLatin1String("QLineEdit")) return {};
+        const QLatin1String text(source);
+        if (text == QLatin1String("Cu&t")) return "&Ausschneiden";
+        if (text == QLatin1String("&Copy")) return "&Kopieren";
+        if (text == QLatin1String("&Paste")) return QString::fromUtf8("Einf\xc3\xbc&gen");
+        return {};
+    }
+};
+
+TEST(SpinEditInput, ContextMenuFollowsTheEditorRulesInAnyLanguage) {
+    const TGermanEditMenu german;
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    for (bool editorEnabled : {true, false}) {
+        TKtSpinEdit edit;
+        edit.SetEditorEnabled(editorEnabled);
+        edit.SetValue(345);
+        edit.selectAll();
+        clipboard.setText("none");
+        std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
+        auto* cut = menu->findChild<QAction*>("edit-cut");
+        auto* paste = menu->findChild<QAction*>("edit-paste");
+        ASSERT_TRUE(cut && paste) << "editor " << editorEnabled;
+        EXPECT_TRUE(cut->text().startsWith("&Ausschneiden"));
+        EXPECT_EQ(paste->isEnabled(), editorEnabled);
+
+        cut->trigger();
+        EXPECT_EQ(clipboard.text(), "345") << "editor " << editorEnabled;
+        EXPECT_EQ(edit.text(), editorEnabled ? "" : "345");
+        // Enabled by force, the action still runs the edit's own paste.
+        clipboard.setText("12");
+        paste->setEnabled(true);
+        paste->trigger();
+        EXPECT_EQ(edit.text(), editorEnabled ? "12" : "345") << "editor " << editorEnabled;
+    }
+}
+
 TEST(SpinEditInput, EnteringSelectsAllAndLeavingCommits) {
     QWidget window;
     auto* edit = new TKtSpinEdit(&window);
@@ -294,6 +437,41 @@ TEST(SpinEditInput, EnteringSelectsAllAndLeavingCommits) {
     other->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(edit->CurrentValue(), 40);
+}
+
+TEST(SpinEditInput, AutoSelectDecidesForEveryWayIn) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* label = new QLabel("&Value", &window);
+    auto* edit = new TKtSpinEdit(&window);
+    auto* after = new QLineEdit(&window);
+    label->setBuddy(edit);
+    label->move(0, 30);
+    edit->move(0, 60);
+    after->move(0, 90);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    enum class TWayIn { Tab, Backtab, Shortcut };
+    for (bool autoSelect : {true, false}) {
+        for (TWayIn way : {TWayIn::Tab, TWayIn::Backtab, TWayIn::Shortcut}) {
+            const auto where = ::testing::Message() << "AutoSelect " << autoSelect << " way " << static_cast<int>(way);
+            QLineEdit* from = way == TWayIn::Backtab ? after : before;
+            from->setFocus(Qt::OtherFocusReason);
+            edit->AutoSelect = autoSelect;
+            edit->SetValue(1234);
+            edit->setCursorPosition(2);
+            switch (way) {
+            case TWayIn::Tab: QTest::keyClick(from, Qt::Key_Tab); break;
+            case TWayIn::Backtab: QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier); break;
+            case TWayIn::Shortcut: QTest::keyClick(from, Qt::Key_V, Qt::AltModifier); break;
+            }
+            ASSERT_TRUE(edit->hasFocus()) << where;
+            EXPECT_EQ(edit->selectedText(), autoSelect ? QString("1234") : QString()) << where;
+            if (!autoSelect) EXPECT_EQ(edit->cursorPosition(), 2) << where;
+        }
+    }
 }
 
 }  // namespace
