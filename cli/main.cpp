@@ -12,6 +12,7 @@
 #include "cli/ImageWarnings.h"
 #include "cli/SafeName.h"
 #include "cli/Usage.h"
+#include "support/RemoveIfKilled.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ int FinishStandardOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A compact's copy of the archive must not stay behind when the user
+    // stops the program.
+    vantelm::RemoveRegisteredFilesOnSignals();
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
