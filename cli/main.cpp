@@ -161,7 +161,9 @@ int main(int argc, char** argv) {
     compactCommand->footer(
         "The table, the header and every file's stored bytes stay as they are; only the files' addresses change. "
         "The new archive is written beside the old one and takes its place only when complete, so a failure "
-        "leaves ARCHIVE untouched. A symbolic link is followed and stays a link.");
+        "leaves ARCHIVE untouched. A symbolic link is followed and stays a link. Meanwhile the new archive is "
+        "ARCHIVE.vantelm-compact-XXXXXX; SIGINT, SIGTERM and SIGHUP remove it, and the next compact removes one "
+        "that a kill left.");
 
     if (argc <= 1) {
         std::cerr << app.help();
