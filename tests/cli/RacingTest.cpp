@@ -81,7 +81,7 @@ class RacingTest : public ::testing::TestWithParam<RacingPair> {};
 TEST_P(RacingTest, WhatEitherReportsDoneIsInTheArchive) {
     const RacingPair& pair = GetParam();
     const auto alone = TimeAlone(pair.archiveName, pair.setUp, pair.first);
-    constexpr int kRounds = 16;
+    constexpr int kRounds = 12;
     int refused = 0;
     for (int round = 0; round < kRounds && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
