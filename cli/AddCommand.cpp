@@ -50,7 +50,7 @@ void AddOne(TKtQvArchive& archive, const AddOptions& options, const std::string&
         if (!ConcernsArchive(failure)) throw AboutFile(file, failure);
         CommandFailure about = AboutFile(options.archive, failure);
         if (options.files.size() > 1)
-            about.AddHint("this happened while adding " + file + "; the files before it were added");
+            about.AddHint("this happened while adding " + ShowPath(file) + "; the files before it were added");
         throw about;
     }
 }
@@ -72,7 +72,7 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
         AddOne(*archive, options, file);
         if (!options.quiet) {
             progress.Hide();
-            out << file << " -> " << ShowName(stored) << (replacing ? " (replaced)" : " (added)") << '\n'
+            out << ShowPath(file) << " -> " << ShowName(stored) << (replacing ? " (replaced)" : " (added)") << '\n'
                 << std::flush;
             progress.Show();
         }

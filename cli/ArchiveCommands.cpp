@@ -18,21 +18,24 @@ bool Exists(const std::string& path) {
     return lstat(path.c_str(), &status) == 0;
 }
 
-// What the new, empty archive will be read as differs from its model in
-// ways its header cannot carry.
-void WarnWhenReadBackDiffers(const TKtQvArchive& like, const std::string& likePath, const std::string& path,
+// An empty archive is read back differently from its model in ways its
+// header cannot carry. model: the archive it was made like, or the archive
+// itself before its last files were deleted (modelPath empty).
+void WarnWhenReadBackDiffers(const TKtQvArchive& model, const std::string& modelPath, const std::string& path,
                              std::ostream& err) {
     const auto created = ForFile(path, [&] { return OpenByExtension(path, TKtVariant::Adder); });
-    const auto* likeSnd = dynamic_cast<const TKtSndBase*>(&like);
+    const std::string modelHas = modelPath.empty() ? "it had" : ShowPath(modelPath) + " has";
+    const auto* modelSnd = dynamic_cast<const TKtSndBase*>(&model);
     const auto* newSnd = dynamic_cast<const TKtSndBase*>(created.get());
-    if (likeSnd != nullptr && newSnd != nullptr && likeSnd->HasUnpackedSizes != newSnd->HasUnpackedSizes)
-        err << "vantelm: warning: " << path << " reads back with " << (newSnd->HasUnpackedSizes ? 52 : 48)
-            << "-byte entries, " << likePath << " has " << (likeSnd->HasUnpackedSizes ? 52 : 48)
+    if (modelSnd != nullptr && newSnd != nullptr && modelSnd->HasUnpackedSizes != newSnd->HasUnpackedSizes)
+        err << "vantelm: warning: " << ShowPath(path) << " reads back with " << (newSnd->HasUnpackedSizes ? 52 : 48)
+            << "-byte entries, " << modelHas << " " << (modelSnd->HasUnpackedSizes ? 52 : 48)
             << "-byte ones: an empty SND archive has 48-byte entries only beside a Zqsprite.lod\n";
-    const auto* likeVid = dynamic_cast<const TKtVidBase*>(&like);
+    const auto* modelVid = dynamic_cast<const TKtVidBase*>(&model);
     const auto* newVid = dynamic_cast<const TKtVidBase*>(created.get());
-    if (likeVid != nullptr && newVid != nullptr && likeVid->NoExtensions != newVid->NoExtensions)
-        err << "vantelm: warning: the names of " << likePath << " have no extensions, but files added to " << path
+    if (modelVid != nullptr && newVid != nullptr && modelVid->NoExtensions != newVid->NoExtensions)
+        err << "vantelm: warning: the names of " << (modelPath.empty() ? "the deleted files" : ShowPath(modelPath))
+            << " have no extensions, but files added to " << ShowPath(path)
             << " keep theirs: an empty VID archive is read as one whose names have them\n";
 }
 
@@ -43,7 +46,7 @@ int RunCreate(const CreateOptions& options, std::ostream&, std::ostream& err) {
     if (kind != KindOfPath(options.target))
         throw CommandFailure(options.target,
                              "its extension would open it as " + KindWithArticle(options.target) + " archive, but " +
-                                 options.like + " is " + KindWithArticle(options.like) + " archive",
+                                 ShowPath(options.like) + " is " + KindWithArticle(options.like) + " archive",
                              {"give it an extension that chooses " + kind + " (.snd: SND, .vid: VID, any other: LOD)"});
     if (Exists(options.target) && !options.overwrite)
         throw CommandFailure(options.target, "File exists", {"give --overwrite to replace it"});
@@ -59,7 +62,7 @@ int RunCreate(const CreateOptions& options, std::ostream&, std::ostream& err) {
     return 0;
 }
 
-int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream&) {
+int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     std::vector<std::string> names;
     for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
@@ -69,18 +72,25 @@ int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream&) {
         if (archive->Files().FindByName(name, index)) stored.push_back(archive->GetName(index));
     }
     ForFile(options.archive, [&] { archive->Files().DeleteFiles(names); });
-    if (!options.quiet)
+    if (!options.quiet) {
         for (const std::string& name : stored) out << ShowName(name) << " (deleted)\n";
+        // An SND table's entry width is read from its first file: with none
+        // left, it may come back as the other one.
+        if (archive->Count() == 0) WarnWhenReadBackDiffers(*archive, {}, options.archive, err);
+    }
     return 0;
 }
 
 int RunCompact(const CompactOptions& options, std::ostream&, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     const std::string before = HumanFileSize(options.archive);
-    ForFile(options.archive, [&] { archive->Files().Compact(); });
-    if (!options.quiet)
-        err << "vantelm: " << options.archive << ": " << before << " before, "
+    const std::vector<std::string> leftovers = ForFile(options.archive, [&] { return archive->Files().Compact(); });
+    if (!options.quiet) {
+        for (const std::string& leftover : leftovers)
+            err << "vantelm: removed " << ShowPath(leftover) << ", left by a compact that was interrupted\n";
+        err << "vantelm: " << ShowPath(options.archive) << ": " << before << " before, "
             << HumanFileSize(options.archive) << " now\n";
+    }
     return 0;
 }
 

@@ -39,8 +39,8 @@ std::vector<GoneFile> CheckInputs(const std::string& originalPath, const std::st
     const auto original = OpenArchive(originalPath, TKtVariant::Comparer);
     const auto modified = OpenArchive(modifiedPath, TKtVariant::Comparer);
     if (!quiet && std::string_view(KindOfPath(originalPath)) != KindOfPath(modifiedPath))
-        err << "vantelm: warning: " << originalPath << " is read as " << KindWithArticle(originalPath) << " archive and "
-            << modifiedPath << " as " << KindWithArticle(modifiedPath)
+        err << "vantelm: warning: " << ShowPath(originalPath) << " is read as " << KindWithArticle(originalPath)
+            << " archive and " << ShowPath(modifiedPath) << " as " << KindWithArticle(modifiedPath)
             << " archive; files of different kinds of archive compare as different\n";
     std::vector<GoneFile> gone;
     for (const int32_t index : FilesGoneFrom(*original, *modified)) gone.push_back({index, original->GetName(index)});
@@ -145,7 +145,7 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     for (const auto& entry : list.Entries()) out << ShowName(entry.Text) << '\n';
     if (!options.quiet)
         err << "vantelm: " << FileCount(list.Count()) << ", " << HumanFileSize(options.target)
-            << " written to " << options.target << '\n';
+            << " written to " << ShowPath(options.target) << '\n';
     return 0;
 }
 

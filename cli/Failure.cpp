@@ -15,10 +15,23 @@ bool FailedToOpen(const std::exception& failure) {
     return dynamic_cast<const EOSError*>(&failure) != nullptr || dynamic_cast<const EFOpenError*>(&failure) != nullptr;
 }
 
+std::string SystemErrorOnOneLine(std::string_view message) {
+    std::string line;
+    for (size_t i = 0; i < message.size(); ++i) {
+        if (message.substr(i).starts_with("\r\n")) {
+            line += ' ';
+            ++i;
+        } else {
+            line += message[i];
+        }
+    }
+    return line;
+}
+
 }  // namespace
 
 std::string CommandFailure::Text() const {
-    std::string text = "vantelm: " + (FFile.empty() ? "" : FFile + ": ") + FMessage + '\n';
+    std::string text = "vantelm: " + (FFile.empty() ? "" : ShowPath(FFile) + ": ") + FMessage + '\n';
     for (const std::string& hint : FHints) text += "vantelm: " + hint + '\n';
     return text;
 }
@@ -40,8 +53,10 @@ std::string OneLine(std::string_view message) {
 std::string MessageOf(const std::exception& failure) {
     // The library's own texts are fixed, but one of them quotes the refused name.
     if (const auto* lod = dynamic_cast<const EKtLodException*>(&failure)) return ShowName(lod->Message());
-    if (const auto* own = dynamic_cast<const Exception*>(&failure)) return OneLine(own->Message());
-    return OneLine(failure.what());
+    // Other messages may quote paths: their control codes are escaped, and
+    // the line break of a system error's text becomes a space.
+    if (const auto* own = dynamic_cast<const Exception*>(&failure)) return ShowMessage(SystemErrorOnOneLine(own->Message()));
+    return ShowMessage(SystemErrorOnOneLine(failure.what()));
 }
 
 std::vector<std::string> HintsFor(const std::exception& failure) {

@@ -41,6 +41,52 @@ std::optional<std::string> Latin1FromUtf8(std::string_view text) {
 
 bool ShownEscaped(unsigned char b) { return b < 0x20 || (b >= 0x7F && b < 0xA0); }
 
+void AppendHex(std::string& text, unsigned char b) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    text += "\\x";
+    text += kHex[b >> 4];
+    text += kHex[b & 0x0F];
+}
+
+// The length of the UTF-8 character at the start of bytes, or 0 when it is
+// not one (a stray byte, an overlong form, a surrogate, past U+10FFFF).
+size_t Utf8Length(std::string_view bytes) {
+    const auto at = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned char b = at(0);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF) length = 2;
+    else if (b >= 0xE0 && b <= 0xEF) length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+    else if (b >= 0xF0 && b <= 0xF4) length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+    else return 0;
+    if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if ((at(i) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+std::string ShowUtf8(std::string_view text, bool doubleBackslashes) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8Length(text.substr(i));
+        const auto b = static_cast<unsigned char>(text[i]);
+        // U+0080 to U+009F are C2 80 to C2 9F.
+        const bool control = length == 1 ? ShownEscaped(b)
+                                         : length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length == 0 || control) {
+            for (size_t k = 0; k < std::max<size_t>(length, 1); ++k) AppendHex(shown, static_cast<unsigned char>(text[i + k]));
+            i += std::max<size_t>(length, 1);
+        } else {
+            if (b == '\\' && doubleBackslashes) shown += '\\';
+            shown.append(text.substr(i, length));
+            i += length;
+        }
+    }
+    return shown;
+}
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -94,15 +140,12 @@ std::string BytesToUtf8(std::string_view bytes) {
 std::string Utf8ToBytes(std::string_view text) { return Latin1FromUtf8(text).value_or(std::string(text)); }
 
 std::string ShowName(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
         if (ShownEscaped(b)) {
-            text += "\\x";
-            text += kHex[b >> 4];
-            text += kHex[b & 0x0F];
+            AppendHex(text, b);
         } else if (b == '\\') {
             text += "\\\\";
         } else {
@@ -111,6 +154,10 @@ std::string ShowName(std::string_view bytes) {
     }
     return text;
 }
+
+std::string ShowPath(std::string_view path) { return ShowUtf8(path, true); }
+
+std::string ShowMessage(std::string_view message) { return ShowUtf8(message, false); }
 
 std::string ParseNameArgument(std::string_view typed) {
     const std::vector<TypedPiece> pieces = SplitEscapes(typed);

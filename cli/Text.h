@@ -23,6 +23,14 @@ std::string Utf8ToBytes(std::string_view text);
 // 159 (control codes to some terminals as U+0080 to U+009F) appear as \xHH
 // with two lower-case hex digits, and a backslash as two.
 std::string ShowName(std::string_view bytes);
+// A path (of this system, so UTF-8 as a rule) for the terminal, escaped as
+// names are: bytes 0 to 31 and 127, the characters U+0080 to U+009F and
+// bytes that are not UTF-8 appear as \xHH, one escape per byte, and a
+// backslash as two. Other UTF-8 characters stay as they are.
+std::string ShowPath(std::string_view path);
+// A message for the terminal: as ShowPath, but a backslash stays single,
+// since the names a message quotes are escaped already.
+std::string ShowMessage(std::string_view message);
 // A name typed as an argument, back to its bytes: \xHH (either case) is
 // the byte, two backslashes are one, and the text between the escapes
 // becomes bytes as Utf8ToBytes makes them, all of it or none of it. A

@@ -12,6 +12,7 @@
 #include "cli/ImageWarnings.h"
 #include "cli/SafeName.h"
 #include "cli/Usage.h"
+#include "support/RemoveIfKilled.h"
 
 namespace {
 
@@ -59,6 +60,9 @@ int FinishStandardOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A compact's copy of the archive must not stay behind when the user
+    // stops the program.
+    vantelm::RemoveRegisteredFilesOnSignals();
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
@@ -157,7 +161,9 @@ int main(int argc, char** argv) {
     compactCommand->footer(
         "The table, the header and every file's stored bytes stay as they are; only the files' addresses change. "
         "The new archive is written beside the old one and takes its place only when complete, so a failure "
-        "leaves ARCHIVE untouched. A symbolic link is followed and stays a link.");
+        "leaves ARCHIVE untouched. A symbolic link is followed and stays a link. Meanwhile the new archive is "
+        "ARCHIVE.vantelm-compact-XXXXXX; SIGINT, SIGTERM and SIGHUP remove it, and the next compact removes one "
+        "that a kill left.");
 
     if (argc <= 1) {
         std::cerr << app.help();

@@ -55,6 +55,8 @@ public:
 class EWriteError : public EStreamError {
 public:
     EWriteError() : EStreamError("Stream write error") {}
+    // A write to a file: which file, and the system's reason.
+    explicit EWriteError(std::string message) : EStreamError(std::move(message)) {}
 };
 
 // A file stream that could not be opened: "Cannot open file "<full path>". <reason>"

@@ -1,11 +1,13 @@
 #include "platform/FileStream.h"
 
+#include <cerrno>
+
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
 
-TFileStream::TFileStream(THandle handle) : FHandle(handle) {}
+TFileStream::TFileStream(THandle handle, std::string path) : FHandle(handle), FPath(std::move(path)) {}
 
 namespace {
 
@@ -36,7 +38,7 @@ THandle OpenByMode(const std::string& fileName, uint16_t mode) {
 }  // namespace
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
-    : FHandle(OpenByMode(fileName, mode)) {
+    : FHandle(OpenByMode(fileName, mode)), FPath(fileName) {
     if (FHandle == INVALID_HANDLE_VALUE)
         throw EFOpenError(ExpandFileName(fileName), SysErrorMessage(GetLastError()));
 }
@@ -56,7 +58,10 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
     if (count <= 0) return 0;
     const int64_t put = FileWriteAt(FHandle, FPosition, buffer, count);
-    if (put <= 0) return 0;
+    if (put <= 0) {
+        FWriteErrorCode = GetLastError();
+        return 0;
+    }
     FPosition += put;
     return put;
 }
@@ -76,7 +81,23 @@ int64_t TFileStream::Size() {
 }
 
 void TFileStream::SetSize(int64_t newSize) {
-    if (newSize < 0 || !FileSetSize(FHandle, newSize)) throw EWriteError();
+    if (newSize < 0) {
+        FWriteErrorCode = EINVAL;
+        RaiseWriteError();
+    }
+    if (!FileSetSize(FHandle, newSize)) {
+        FWriteErrorCode = GetLastError();
+        RaiseWriteError();
+    }
+}
+
+void TFileStream::RaiseWriteError() {
+    // A write before the file's start fails before the system is asked.
+    const uint32_t code = FWriteErrorCode != 0 ? FWriteErrorCode : EINVAL;
+    FWriteErrorCode = 0;
+    const std::string reason = SysErrorMessage(code);
+    if (FPath.empty()) throw EWriteError("Stream write error: " + reason);
+    throw EWriteError(FormatText("Cannot write \"%s\": %s", FPath.c_str(), reason.c_str()));
 }
 
 }  // namespace vantelm

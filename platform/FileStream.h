@@ -20,8 +20,8 @@ inline constexpr uint16_t fmCreate = 0xFF00;
 
 class TFileStream : public TStream {
 public:
-    // Takes ownership of an open handle.
-    explicit TFileStream(THandle handle);
+    // Takes ownership of an open handle; path names the file in write errors.
+    explicit TFileStream(THandle handle, std::string path = {});
     // Opens a file by name; raises EFOpenError ("Cannot open file ...").
     TFileStream(const std::string& fileName, uint16_t mode);
     ~TFileStream() override;
@@ -34,9 +34,15 @@ public:
 
     THandle Handle() const { return FHandle; }
 
+protected:
+    // "Cannot write "PATH": REASON", the system's reason for the failure.
+    [[noreturn]] void RaiseWriteError() override;
+
 private:
     THandle FHandle;
+    std::string FPath;
     int64_t FPosition = 0;
+    uint32_t FWriteErrorCode = 0;  // the system's code for the last failed write
 };
 
 }  // namespace vantelm

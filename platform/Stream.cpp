@@ -25,14 +25,16 @@ void TStream::ReadBuffer(void* buffer, int64_t count) {
 
 void TStream::WriteBuffer(const void* buffer, int64_t count) {
     if (count == 0) return;
-    if (count < 0) throw EWriteError();
+    if (count < 0) RaiseWriteError();
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     int64_t total = 0;
     while (total < count) {
         const int64_t put = Write(bytes + total, count - total);
-        if (put <= 0) throw EWriteError();
+        if (put <= 0) RaiseWriteError();
         total += put;
     }
 }
+
+void TStream::RaiseWriteError() { throw EWriteError(); }
 
 }  // namespace vantelm

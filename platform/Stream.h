@@ -31,8 +31,14 @@ public:
 
     // Read exactly count bytes or raise EReadError ("Stream read error").
     void ReadBuffer(void* buffer, int64_t count);
-    // Write exactly count bytes or raise EWriteError ("Stream write error").
+    // Write exactly count bytes or raise EWriteError ("Stream write error",
+    // or what the stream knows of the failure).
     void WriteBuffer(const void* buffer, int64_t count);
+
+protected:
+    // The failure of the last write or size change; a stream that knows
+    // more than "Stream write error" says it.
+    [[noreturn]] virtual void RaiseWriteError();
 };
 
 }  // namespace vantelm

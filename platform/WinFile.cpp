@@ -73,11 +73,18 @@ THandle Fail(uint32_t code) {
     return INVALID_HANDLE_VALUE;
 }
 
-}  // namespace
+// True when the name no longer leads to the file fd has open: another
+// program put a new file in its place (a compact does) between the open
+// and the admission. Sharing is decided per file, so an open admitted to
+// the file just replaced would read or write bytes nobody will see again.
+bool ReplacedMeanwhile(const char* fileName, const struct stat& opened) {
+    struct stat now {};
+    if (stat(fileName, &now) != 0) return false;  // gone: the open file is all there is
+    return now.st_dev != opened.st_dev || now.st_ino != opened.st_ino;
+}
 
-THandle CreateFileA(const char* fileName, uint32_t desiredAccess, uint32_t shareMode,
-                    SECURITY_ATTRIBUTES*, uint32_t creationDisposition, uint32_t,
-                    THandle) {
+THandle OpenOnce(const char* fileName, uint32_t desiredAccess, uint32_t shareMode, uint32_t creationDisposition,
+                 bool& replaced) {
     if (fileName == nullptr || *fileName == '\0') return Fail(ENOENT);
 
     int flags = O_CLOEXEC;
@@ -105,6 +112,11 @@ THandle CreateFileA(const char* fileName, uint32_t desiredAccess, uint32_t share
         ::close(fd);
         return Fail(ERROR_SHARING_VIOLATION);
     }
+    if (ReplacedMeanwhile(fileName, info)) {
+        ::close(fd);
+        replaced = true;
+        return Fail(ERROR_SHARING_VIOLATION);
+    }
     // Truncate only once the open is admitted, so a refused open never
     // damages a file that someone else holds.
     if (truncate && ftruncate(fd, 0) != 0) {
@@ -114,6 +126,21 @@ THandle CreateFileA(const char* fileName, uint32_t desiredAccess, uint32_t share
     }
     tLastError = ERROR_SUCCESS;
     return fd;
+}
+
+}  // namespace
+
+THandle CreateFileA(const char* fileName, uint32_t desiredAccess, uint32_t shareMode, SECURITY_ATTRIBUTES*,
+                    uint32_t creationDisposition, uint32_t, THandle) {
+    // A replacement is one rename: the next attempt opens the new file.
+    constexpr int kAttempts = 16;
+    THandle handle = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        bool replaced = false;
+        handle = OpenOnce(fileName, desiredAccess, shareMode, creationDisposition, replaced);
+        if (!replaced) return handle;
+    }
+    return handle;
 }
 
 bool CloseHandle(THandle handle) {

@@ -1,13 +1,17 @@
 #include "support/ReplacementFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 
+#include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "support/SystemError.h"
 
@@ -26,29 +30,46 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-}  // namespace
-
-TReplacementFile::TReplacementFile(const std::string& path) {
+std::string ResolvedTarget(const std::string& path) {
     char resolved[PATH_MAX];
     if (realpath(path.c_str(), resolved) == nullptr) RaiseErrno();
-    FTarget = resolved;
+    return resolved;
+}
+
+// NAME.vantelm-PURPOSE-, the part of a replacement's name before mkstemp's six characters.
+std::string TemporaryPrefix(const std::string& target, const std::string& purpose) {
+    return target.substr(target.rfind('/') + 1) + ".vantelm-" + purpose + "-";
+}
+
+constexpr size_t kRandomPart = 6;
+
+bool IsLeftoverName(const std::string& name, const std::string& prefix) {
+    return name.size() == prefix.size() + kRandomPart && name.starts_with(prefix) &&
+           std::all_of(name.begin() + static_cast<ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+}  // namespace
+
+TReplacementFile::TReplacementFile(const std::string& path, const std::string& purpose)
+    : FTarget(ResolvedTarget(path)) {
     struct stat target {};
     if (stat(FTarget.c_str(), &target) != 0) RaiseErrno();
 
-    const size_t slash = FTarget.rfind('/');
-    std::string pattern = FTarget.substr(0, slash + 1) + "." + FTarget.substr(slash + 1) + ".XXXXXX";
+    std::string pattern = FolderOf(FTarget) + "/" + TemporaryPrefix(FTarget, purpose) + std::string(kRandomPart, 'X');
     const int fd = mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0) RaiseErrno();
     FTemporary = pattern;
-    // mkstemp made it private to us; it gets the bits the archive had.
-    if (fchmod(fd, target.st_mode & 07777) != 0) {
-        const int error = errno;
+    try {
+        FRemoveIfKilled = std::make_unique<TRemoveIfKilled>(FTemporary);
+        // mkstemp made it private to us; it gets the bits the archive had.
+        if (fchmod(fd, target.st_mode & 07777) != 0) RaiseErrno();
+    } catch (...) {
         close(fd);
         unlink(FTemporary.c_str());
-        errno = error;
-        RaiseErrno();
+        throw;
     }
-    FStream = std::make_unique<TFileStream>(static_cast<THandle>(fd));
+    FStream = std::make_unique<TFileStream>(static_cast<THandle>(fd), FTemporary);
 }
 
 TReplacementFile::~TReplacementFile() {
@@ -61,12 +82,43 @@ void TReplacementFile::Commit() {
     FStream.reset();
     if (rename(FTemporary.c_str(), FTarget.c_str()) != 0) RaiseErrno();
     FCommitted = true;
+    FRemoveIfKilled.reset();
     // The rename itself lasts only once the folder is on disk too.
     const int folder = open(FolderOf(FTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder >= 0) {
         fsync(folder);
         close(folder);
     }
+}
+
+std::vector<std::string> TReplacementFile::RemoveLeftovers(const std::string& path, const std::string& purpose) {
+    const std::string target = ResolvedTarget(path);
+    const std::string folder = FolderOf(target);
+    const std::string prefix = TemporaryPrefix(target, purpose);
+    std::vector<std::string> leftovers;
+    {
+        const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.c_str()), closedir);
+        if (listing == nullptr) RaiseErrno();
+        while (const dirent* entry = readdir(listing.get())) {
+            const std::string name = entry->d_name;
+            struct stat status {};
+            if (IsLeftoverName(name, prefix) && lstat((folder + "/" + name).c_str(), &status) == 0 &&
+                S_ISREG(status.st_mode))
+                leftovers.push_back(folder + "/" + name);
+        }
+    }
+    std::sort(leftovers.begin(), leftovers.end());
+    std::vector<std::string> removed;
+    for (const std::string& leftover : leftovers) {
+        if (unlink(leftover.c_str()) != 0) {
+            const int error = errno;
+            if (error == ENOENT) continue;
+            throw EOSError(FormatText("Cannot remove \"%s\": %s", leftover.c_str(), SysErrorMessage(error).c_str()),
+                           static_cast<uint32_t>(error));
+        }
+        removed.push_back(leftover);
+    }
+    return removed;
 }
 
 }  // namespace vantelm

@@ -239,7 +239,7 @@ TKtStoredData TKtQvFiles::OpenForReading() {
     const THandle handle = CreateFileWithFolders(FReadPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                                  FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-    auto stream = std::make_unique<TFileStream>(handle);
+    auto stream = std::make_unique<TFileStream>(handle, FReadPath);
     TStream* raw = stream.get();
     return TKtStoredData(nullptr, raw, std::move(stream));
 }
@@ -250,7 +250,7 @@ TStream& TKtQvFiles::OpenForWriting() {
             CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   FNewFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
         if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-        FWriteStream = std::make_unique<TFileStream>(handle);
+        FWriteStream = std::make_unique<TFileStream>(handle, FWritePath);
         FNewFile = false;
     }
     FWriteStream->SetPosition(0);

@@ -104,8 +104,9 @@ public:
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
     // archive is written beside the old one and takes its place when it is
-    // complete; then it is loaded afresh.
-    void Compact();
+    // complete; then it is loaded afresh. Copies that interrupted compacts
+    // left beside the archive are removed first; answers their paths.
+    std::vector<std::string> Compact();
 
     TKtVariant Variant() const { return FVariant; }
     const TKtQvTableLayout& Layout() const { return FLayout; }

@@ -10,6 +10,11 @@
 
 namespace vantelm {
 
+namespace {
+// Names the copy: ARCHIVE.vantelm-compact-XXXXXX.
+constexpr const char* kCompactPurpose = "compact";
+}  // namespace
+
 // How many bytes of each file move. With sizes in the table that is the
 // stored size. A kind that sizes files itself (VID, from a video header
 // that may undercount) keeps everything up to the next file's address or
@@ -43,11 +48,18 @@ std::vector<int64_t> TKtQvFiles::CompactSpans(int64_t fileLength) {
     return spans;
 }
 
-void TKtQvFiles::Compact() {
+std::vector<std::string> TKtQvFiles::Compact() {
     const std::string path = FWritePath;
-    TReplacementFile replacement(path);
+    std::vector<std::string> leftovers;
     {
+        // Held from before the copy is made until the copy has taken the
+        // archive's place: a write of another program in between would go
+        // into the file the rename throws away. It fails with the sharing
+        // error instead, or comes after and finds the compacted archive.
         TWriteHold hold(*this);
+        // No other compact of this archive can be running now.
+        leftovers = TReplacementFile::RemoveLeftovers(path, kCompactPurpose);
+        TReplacementFile replacement(path, kCompactPurpose);
         TStream& source = hold.Stream();
         RereadIfChanged(source);
         const std::vector<int64_t> spans = CompactSpans(source.Size());
@@ -86,9 +98,10 @@ void TKtQvFiles::Compact() {
         target.SetPosition(0);
         target.WriteBuffer(image.Memory(), image.Size());
         if (FCount > 0 && target.Size() < position) target.SetSize(position);
+        replacement.Commit();
     }
-    replacement.Commit();
     Load(path);
+    return leftovers;
 }
 
 }  // namespace vantelm

@@ -113,14 +113,15 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
         WriteData(index, source, size, DataOffset(index));
         return;
     }
+    // Files that the grown table would cover move out of its way first.
+    // This holds below a reserve for the table too (the old LOD's): other
+    // tools write archives whose data starts right after a small table.
     const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
-    if (static_cast<uint32_t>(FLayout.MinDataStart) < static_cast<uint32_t>(tableEnd)) {
-        for (int32_t j = 0; j < FCount; ++j) {
-            // Past the grown table as well, or writing the table would
-            // destroy the moved bytes again.
-            if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
-                MoveFileData(j, std::max(FEndOfData, tableEnd));
-        }
+    for (int32_t j = 0; j < FCount; ++j) {
+        // Past the grown table as well, or writing the table would
+        // destroy the moved bytes again.
+        if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+            MoveFileData(j, std::max(FEndOfData, tableEnd));
     }
     FCount = WrapAdd(FCount, 1);
     InsertBytes(FTable, index, FLayout.EntrySize);

@@ -65,6 +65,38 @@ TEST_F(ArchiveOperationsTest, CreateWarnsWhenTheEmptyArchiveReadsBackDifferently
     }
 }
 
+TEST_F(ArchiveOperationsTest, DeletingEveryFileWarnsWhenTheEmptyArchiveReadsBackDifferently) {
+    struct Case {
+        std::string archive;
+        Bytes bytes;
+        std::vector<std::string> names;
+        std::string warning;  // empty: none
+    };
+    std::filesystem::create_directory(dir / "beside");
+    WriteFileBytes(dir / "beside/Zqsprite.lod", {});
+    const Case cases[] = {
+        {dir / "a.snd", Snd({{"x", Wave(20)}, {"y", Wave(30)}}, false), {"x", "y"},
+         "vantelm: warning: " + dir / "a.snd" +
+             " reads back with 52-byte entries, it had 48-byte ones: an empty SND archive has 48-byte entries only "
+             "beside a Zqsprite.lod\n"},
+        {dir / "b.snd", Snd({{"x", Wave(20)}, {"y", Wave(30)}}, false), {"x"}, ""},  // one is left
+        {dir / "c.snd", Snd({{"x", Wave(20)}}, true), {"x"}, ""},                    // 52-byte entries come back
+        {dir / "beside/d.snd", Snd({{"x", Wave(20)}}, false), {"x"}, ""},            // and 48-byte ones here
+        {dir / "e.vid", Vid({{"intro", BinkVideo(100)}}), {"intro"}, "have no extensions"},
+    };
+    for (const Case& c : cases) {
+        WriteFileBytes(c.archive, c.bytes);
+        std::vector<std::string> args = {"delete", c.archive};
+        args.insert(args.end(), c.names.begin(), c.names.end());
+        const ProgramResult r = Vantelm(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (c.warning.empty())
+            EXPECT_EQ(r.err, "") << c.archive;
+        else
+            EXPECT_NE(r.err.find(c.warning), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(ArchiveOperationsTest, DeleteThenCompactKeepsEveryOtherFileAsItWas) {
     const std::string archive = dir / "a.lod";
     WriteFileBytes(archive, NewLod("QVVI", "bitmaps",

@@ -1,5 +1,7 @@
 // The vantelm program end to end: list, add, statuses and messages.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/cli/RunProgram.h"
@@ -115,8 +117,17 @@ TEST_F(CliTest, NamesReachTheTerminalEscapedOneLineEach) {
     WriteFileBytes(dir / (longName + ".wav"), Wave(10));
     r = Vantelm({"add", dir / "s.snd", dir / (longName + ".wav")});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantelm: " + dir / (longName + ".wav") + ": File name (\\x1b]0;" + std::string(40, 'x') +
+    EXPECT_EQ(r.err, "vantelm: " + dir / ("\\x1b]0;" + std::string(40, 'x') + ".wav") + ": File name (\\x1b]0;" + std::string(40, 'x') +
                          ") length exceeds 40 symbols\nvantelm: the archive's table holds names of up to 39 bytes\n");
+
+    // Paths too: add's FILE -> NAME line, and the file a message is about.
+    std::filesystem::create_directory(dir / "e\x1b[2J\nd");
+    WriteFileBytes(dir / "e\x1b[2J\nd/w.wav", Wave(10));
+    r = Vantelm({"add", dir / "s.snd", dir / "e\x1b[2J\nd/w.wav"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, dir / "e\\x1b[2J\\x0ad/w.wav -> w (added)\n");
+    r = Vantelm({"list", dir / "e\x1b[2J\nd/w.wav"});
+    EXPECT_EQ(r.err.rfind("vantelm: " + dir / "e\\x1b[2J\\x0ad/w.wav: ", 0), 0u) << r.err;
 }
 
 TEST_F(CliTest, AddStopsAtTheFirstFailureAndKeepsWhatWasAdded) {

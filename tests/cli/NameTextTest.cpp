@@ -27,6 +27,25 @@ TEST(NameTextTest, ShowNameEscapesWhatATerminalWouldObey) {
     for (const Case& c : cases) EXPECT_EQ(ShowName(c.bytes), c.shown) << c.shown;
 }
 
+TEST(NameTextTest, ShowPathEscapesAsNamesAreButKeepsUtf8) {
+    struct Case {
+        std::string path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"work/caf\u00e9/\u65e5.bmp", "work/caf\u00e9/\u65e5.bmp"},  // UTF-8 stays as it is
+        {"o/\x1b[2J\nx.bmp", "o/\\x1b[2J\\x0ax.bmp"},
+        {"back\\slash", "back\\\\slash"},
+        {"c1/\u009b/\u007f", "c1/\\xc2\\x9b/\\x7f"},       // U+009B, a control code to some terminals
+        {"latin1/\xe9t\xe9", "latin1/\\xe9t\\xe9"},         // not UTF-8: each byte escaped
+        {"cut/\xe6\x97", "cut/\\xe6\\x97"},                   // a character cut short
+        {"over/\xc0\xaf", "over/\\xc0\\xaf"},                 // an overlong slash
+    };
+    for (const Case& c : cases) EXPECT_EQ(ShowPath(c.path), c.shown) << c.shown;
+    // messages keep their backslashes: the names they quote are escaped already
+    EXPECT_EQ(ShowMessage("Cannot write \"a\\x1b\x1b\": reason"), "Cannot write \"a\\x1b\\x1b\": reason");
+}
+
 TEST(NameTextTest, ParseNameArgumentUndoesEscapesAndTakesMalformedOnesLiterally) {
     struct Case {
         std::string typed;

@@ -72,7 +72,7 @@ TEST_P(AddFileTest, AFileMovedFromASmallArchiveIsNotOverwrittenByTheTable) {
 
 TEST_P(AddFileTest, NothingMovesWhileTheTableStaysInsideItsReserve) {
     const auto layout = PackedLayout(92, 92 + 4 * 32);
-    auto kind = Open(layout, {{"a", PatternBytes(10, 1)}, {"b", PatternBytes(10, 2)}});
+    auto kind = Open(layout, {{"a", PatternBytes(10, 1), 92 + 4 * 32}, {"b", PatternBytes(10, 2)}});
     const int32_t a = kind->Files().DataOffset(0);
     const int32_t b = kind->Files().DataOffset(1);
     kind->Files().AddFile("c", *MemoryStreamOf(PatternBytes(10, 3)));
@@ -82,6 +82,28 @@ TEST_P(AddFileTest, NothingMovesWhileTheTableStaysInsideItsReserve) {
     kind->Files().AddFile("e", *MemoryStreamOf(PatternBytes(10, 5)));  // the fifth entry outgrows the reserve
     EXPECT_NE(kind->Files().DataOffset(0), a);
     ExpectSavedAsHeld(*kind, layout);
+}
+
+TEST_P(AddFileTest, FilesBelowTheReserveMoveBeforeTheTableCoversThem) {
+    // an old-style LOD as other tools write it: the data starts right after
+    // a three-entry table, far below the 320092 bytes kept for the table
+    const auto layout = PackedLayout(92, 320092);
+    std::vector<TestEntry> entries = {
+        {"b", PatternBytes(40, 1), 92 + 3 * 32}, {"d", PatternBytes(70, 2)}, {"f", PatternBytes(33, 3)}};
+    auto kind = Open(layout, entries);
+    ASSERT_EQ(kind->Files().DataOffset(0), 92 + 3 * 32);
+    for (int i = 0; i < 8; ++i) {
+        entries.push_back({"n" + std::to_string(i), PatternBytes(20 + static_cast<size_t>(i), 10 + i)});
+        kind->Files().AddFile(entries.back().name, *MemoryStreamOf(entries.back().data));
+        auto fresh = ExpectSavedAsHeld(*kind, layout);
+        for (const TestEntry& entry : entries) {
+            int32_t index = -1;
+            ASSERT_TRUE(fresh->Files().FindByName(entry.name, index)) << entry.name;
+            EXPECT_EQ(Stored(fresh->Files(), index), entry.data) << "after " << i + 1 << " adds: " << entry.name;
+            // what lay at the reserve or above stays, and nothing goes below it any more
+            if (entry.name.starts_with("n")) EXPECT_GE(fresh->Files().DataOffset(index), 320092) << entry.name;
+        }
+    }
 }
 
 TEST_P(AddFileTest, ReplacementGoesInPlaceOnlyWhenSmallerOrLast) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -178,6 +179,53 @@ TEST(CompactTest, ALinkedArchiveIsCompactedAtItsTargetAndKeepsItsPermissionBits)
     ASSERT_EQ(stat((dir / "real/a.lod").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(status.st_size, 320092 + 60);
+}
+
+TEST(CompactTest, AFullDiskNamesTheFileBeingWrittenAndTheSystemsReason) {
+    TempDir dir;
+    WriteFileBytes(dir / "a.lod", OldLod({{"a", PatternBytes(50, 1)}, {"b", PatternBytes(60, 2)}}));
+    TKtLodBase archive(TKtVariant::Adder);
+    archive.Load(dir / "a.lod");
+    FaultInjection::LimitFileSize(1000);
+    try {
+        archive.Files().Compact();
+        ADD_FAILURE() << "compacted";
+    } catch (const EWriteError& e) {
+        const std::string copy = std::filesystem::canonical(dir.Path()).string() + "/a.lod.vantelm-compact-";
+        EXPECT_TRUE(e.Message().starts_with("Cannot write \"" + copy)) << e.Message();
+        EXPECT_TRUE(e.Message().ends_with("\": No space left on device")) << e.Message();
+    }
+    FaultInjection::Reset();
+}
+
+TEST(CompactTest, RemovesTheCopiesInterruptedCompactsLeftAndNothingElse) {
+    TempDir dir;
+    const Bytes archiveBytes = OldLod({{"a", PatternBytes(50, 1)}});
+    WriteFileBytes(dir / "a.lod", archiveBytes);
+    const std::string ours[] = {"a.lod.vantelm-compact-Ab12yZ", "a.lod.vantelm-compact-000000"};
+    // another archive's, a shorter random part, another tool's hidden copy
+    const std::string others[] = {"b.lod.vantelm-compact-Ab12yZ", "a.lod.vantelm-compact-Ab12y",
+                                  ".a.lod.Ab12yZ", "a.lod.vantelm-export-Ab12yZ"};
+    for (const std::string& name : ours) WriteFileBytes(dir / name, archiveBytes);
+    for (const std::string& name : others) WriteFileBytes(dir / name, archiveBytes);
+
+    TKtLodBase archive(TKtVariant::Adder);
+    archive.Load(dir / "a.lod");
+    {
+        // while another program holds the archive for writing nothing is touched
+        const THandle writer = CreateFileA((dir / "a.lod").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+        EXPECT_THROW(archive.Files().Compact(), EOSError);
+        CloseHandle(writer);
+        for (const std::string& name : ours) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    }
+    const std::string folder = std::filesystem::canonical(dir.Path()).string();
+    std::vector<std::string> removed = archive.Files().Compact();
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, (std::vector<std::string>{folder + "/" + ours[1], folder + "/" + ours[0]}));
+    for (const std::string& name : ours) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+    for (const std::string& name : others) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
 }
 
 TEST(CompactTest, AVideoKeepsEveryByteUpToTheNextVideo) {

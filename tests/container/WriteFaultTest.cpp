@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"replacement at the end", SizedLayout(), "A", 500, plNone},
                       FaultCase{"smaller replacement in place", SizedLayout(), "a", 25, plNone},
                       FaultCase{"same-size replacement of the last file", SizedLayout(), "b", 300'000, plNone},
-                      FaultCase{"last file growing in place", SizedLayout(), "b", 700'000, plNone}),
+                      FaultCase{"last file growing in place", SizedLayout(), "b", 700'000, plNone},
+                      FaultCase{"new file over data below a reserve", PackedLayout(4, 320092), "c", 100, plNone}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace

@@ -28,8 +28,13 @@ TEST_P(LodWriteTest, OldStyleSaveRewritesOnlyTheCount) {
     Add(*lod, "c", PatternBytes(10, 3));
     const Bytes file = ReadFileBytes(dir / "a.arc");
     EXPECT_EQ(Slice(file, 0, 92), ExpectedHeader(source, 92, 3));
-    EXPECT_EQ(lod->Files().DataOffset(2), 320092);  // new data goes past the reserved table area
-    EXPECT_EQ(file.size(), 320092u + 10);
+    // a and b lay right after the table, where its third entry goes: they
+    // move first, past the reserved table area, and new data follows them
+    EXPECT_EQ(lod->Files().DataOffset(0), 320092);
+    EXPECT_EQ(lod->Files().DataOffset(1), 320092 + 30);
+    EXPECT_EQ(lod->Files().DataOffset(2), 320092 + 50);
+    EXPECT_EQ(Slice(file, 320092, 60), ByteBuilder().Raw(PatternBytes(30, 1)).Raw(PatternBytes(20, 2)).Raw(PatternBytes(10, 3)).Build());
+    EXPECT_EQ(file.size(), 320092u + 60);
 }
 
 TEST_P(LodWriteTest, NewStyleSaveRewritesCountAndDirectorySizeAndKeepsHeaderExtra) {

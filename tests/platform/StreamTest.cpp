@@ -89,7 +89,10 @@ TEST_P(StreamTest, WriteBufferBeforeTheStartRaisesTheWriteError) {
         stream->WriteBuffer("x", 1);
         ADD_FAILURE() << "no error";
     } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), "Stream write error");
+        // a file names itself and the system's reason
+        EXPECT_EQ(e.Message(), GetParam().what == std::string("File")
+                                   ? "Cannot write \"" + dir / "stream.bin" + "\": Invalid argument"
+                                   : "Stream write error");
     }
     EXPECT_EQ(stream->Size(), 10);
 }
