@@ -8,8 +8,8 @@
 #include "cli/Failure.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
-#include "deltascan/ArchiveComparer.h"
-#include "deltascan/GoneFiles.h"
+#include "comparison/ArchiveComparer.h"
+#include "comparison/GoneFiles.h"
 #include "platform/Paths.h"
 
 namespace vantelm::cli {

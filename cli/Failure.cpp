@@ -2,7 +2,7 @@
 
 #include "archive/common/LodExceptions.h"
 #include "cli/Text.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "platform/Paths.h"
 
 namespace vantelm::cli {

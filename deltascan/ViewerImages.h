@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "archive/conversion/RecordDecode.h"
+#include "archive/records/RecordDecode.h"
 
 namespace vantelm {
 

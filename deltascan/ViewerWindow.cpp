@@ -14,7 +14,7 @@
 
 #include "controls/ApplicationErrors.h"
 #include "deltascan/ListBoxResults.h"
-#include "deltascan/SpritePalette.h"
+#include "comparison/SpritePalette.h"
 #include "deltascan/ViewerImages.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <string>
 
-#include "deltascan/RecordView.h"
+#include "comparison/RecordView.h"
 
 class QCheckBox;
 class QComboBox;

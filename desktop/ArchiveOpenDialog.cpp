@@ -1,6 +1,6 @@
 #include "desktop/ArchiveOpenDialog.h"
 
-#include "deltascan/SaveDialog.h"
+#include "comparison/SaveChoice.h"
 
 namespace vantelm {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/conversion/RecordKind.h"
+#include "archive/records/RecordKind.h"
 #include "archive/kinds/KtArchive.h"
 
 namespace vantelm {

@@ -5,8 +5,9 @@
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
-#include "archive/conversion/BitmapLoad.h"
-#include "archive/conversion/LodRecords.h"
+#include "archive/imaging/BitmapLoad.h"
+#include "archive/imaging/BitmapRecords.h"
+#include "archive/records/LodRecords.h"
 #include "archive/kinds/LodBase.h"
 #include "platform/Paths.h"
 

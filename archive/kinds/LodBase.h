@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/conversion/Bitmap.h"
+#include "archive/imaging/Bitmap.h"
 #include "archive/kinds/KtArchive.h"
 
 namespace vantelm {

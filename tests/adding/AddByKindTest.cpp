@@ -2,8 +2,8 @@
 // in the table and the packing, by the file's extension and the LOD version.
 #include <gtest/gtest.h>
 
-#include "archive/KtLod.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"

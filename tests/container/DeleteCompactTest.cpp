@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
 #include "platform/FaultInjection.h"
 #include "tests/kit/Archives.h"

@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 
-#include "deltascan/SaveDialog.h"
+#include "comparison/SaveChoice.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/NameFilters.h"
 
