@@ -1,6 +1,7 @@
 #include "cli/Failure.h"
 
 #include "archive/common/LodExceptions.h"
+#include "archive/kinds/ArchiveKinds.h"
 #include "cli/Text.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Paths.h"
@@ -71,16 +72,11 @@ CommandFailure AboutFile(const std::string& file, const std::exception& failure)
     return CommandFailure(file, MessageOf(failure), HintsFor(failure));
 }
 
-const char* KindOfPath(const std::string& path) {
-    const std::string extension = ExtractFileExt(path);
-    if (SameTextAscii(extension, ".snd")) return "SND";
-    if (SameTextAscii(extension, ".vid")) return "VID";
-    return "LOD";
-}
+const char* KindOfPath(const std::string& path) { return ArchiveFilesOf(path).KindName.data(); }
 
 std::string KindWithArticle(const std::string& path) {
-    const std::string kind = KindOfPath(path);
-    return (kind == "SND" ? "an " : "a ") + kind;
+    const TKtArchiveFiles& files = ArchiveFilesOf(path);
+    return std::string(files.Article) + ' ' + std::string(files.KindName);
 }
 
 std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
@@ -90,7 +86,7 @@ std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant va
         CommandFailure about = AboutFile(path, failure);
         if (!FailedToOpen(failure))
             about.AddHint("not " + KindWithArticle(path) +
-                          " archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)");
+                          " archive, the kind its extension chooses (" + KindChoiceText() + ")");
         throw about;
     }
 }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "archive/kinds/ArchiveKinds.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"
 #include "cli/ImageWarnings.h"
@@ -75,7 +76,7 @@ int main(int argc, char** argv) {
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand("list", "List the files of an archive in table order.");
-    listCommand->add_option("ARCHIVE", list.archive, "The archive (.lod, .snd, .vid, .qv6, .qv7, .kyr)")->required();
+    listCommand->add_option("ARCHIVE", list.archive, "The archive (" + vantelm::AllExtensions(", ") + ")")->required();
     listCommand->add_flag("--json", list.json, "One JSON object instead of text");
     listCommand->add_flag("--human-readable", list.humanReadable, "Sizes in KiB, MiB and GiB (powers of 1024)");
 

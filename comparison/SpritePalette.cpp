@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Exceptions.h"
@@ -13,11 +14,10 @@ namespace {
 
 constexpr uint8_t kBitmapsRow = 1;
 
-bool HasLodExtension(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension == ".lod";
+// Files of the kinds whose bitmaps archives hold the sprites' palettes.
+bool MayHoldSpritePalettes(const std::filesystem::path& path) {
+    const TKtArchiveFiles* files = ArchiveFilesListing(path.extension().string());
+    return files != nullptr && files->SpritePalettes;
 }
 
 bool IsBitmapsArchive(const std::string& path) {
@@ -36,7 +36,7 @@ std::vector<std::string> BitmapsArchivesBeside(const std::string& archivePath) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::absolute(archivePath, error).parent_path();
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && HasLodExtension(entry.path()) && IsBitmapsArchive(entry.path().string()))
+        if (entry.is_regular_file(error) && MayHoldSpritePalettes(entry.path()) && IsBitmapsArchive(entry.path().string()))
             found.push_back(entry.path().string());
     }
     std::sort(found.begin(), found.end());

@@ -7,7 +7,8 @@
 
 namespace vantelm {
 
-// The archive at path, loaded, of the kind its extension names: ".snd" SND,
+// The archive at path, loaded, of the kind its extension names in the table
+// of archive kinds (archive/kinds/ArchiveKinds.h): ".snd" SND,
 // ".vid" VID (ASCII letters in either case), anything else LOD.
 std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant);
 

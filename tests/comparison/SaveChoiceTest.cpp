@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "archive/kinds/ArchiveKinds.h"
 #include "comparison/SaveChoice.h"
 
 namespace vantelm {
@@ -25,10 +26,12 @@ TEST(SaveDialogTest, TheModifiedArchivesExtensionChoosesFilterAndDefaultExtensio
 }
 
 TEST(SaveDialogTest, TheFilterTextListsFivePairsInFilterIndexOrder) {
-    const std::string_view filter = kArchiveFilter;
-    EXPECT_EQ(std::count(filter.begin(), filter.end(), '|'), 9);
-    EXPECT_TRUE(filter.starts_with("All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr)|"));
-    EXPECT_NE(filter.find("|Video Archives (*.vid)|*.vid|Savegames (*.qv6;*.qv7;*.kyr)|"), std::string_view::npos);
+    EXPECT_EQ(ArchiveFilter(),
+              "All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr)|*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr|"
+              "Lod Archives (*.lod)|*.lod|"
+              "Sound Archives (*.snd)|*.snd|"
+              "Video Archives (*.vid)|*.vid|"
+              "Savegames (*.qv6;*.qv7;*.kyr)|*.qv6;*.qv7;*.kyr");
 }
 
 }  // namespace
