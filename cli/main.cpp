@@ -10,7 +10,7 @@
 #include "archive/kinds/ArchiveKinds.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"
-#include "cli/ImageWarnings.h"
+#include "cli/ImagingModule.h"
 #include "cli/SafeName.h"
 #include "cli/Usage.h"
 #include "support/RemoveIfKilled.h"
@@ -18,6 +18,7 @@
 namespace {
 
 using namespace vantelm::cli;
+using vantelm::TKtImageWork;
 
 constexpr int kFailure = 2;
 
@@ -39,9 +40,11 @@ int Report(const std::exception& failure, bool verbose) {
     const CommandFailure* about = dynamic_cast<const CommandFailure*>(&failure);
     const CommandFailure plain({}, MessageOf(failure), HintsFor(failure));
     std::cerr << (about != nullptr ? *about : plain).Text();
-    if (verbose && ImageWarnings::Count() > 0)
-        std::cerr << "vantelm: the image library warned " << ImageWarnings::Count() << " time(s), first: "
-                  << OneLine(ImageWarnings::First()) << '\n';
+    const TKtImageWork* images = LoadedImagingModule();
+    const TKtImageWork::TWarnings warnings = images != nullptr ? images->Warnings() : TKtImageWork::TWarnings{};
+    if (verbose && warnings.Count > 0)
+        std::cerr << "vantelm: the image library warned " << warnings.Count << " time(s), first: "
+                  << OneLine(warnings.First) << '\n';
     return kFailure;
 }
 
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
     // A compact's copy of the archive must not stay behind when the user
     // stops the program.
     vantelm::RemoveRegisteredFilesOnSignals();
+    // Qt and libimagequant are loaded only by a command that adds a bitmap.
+    vantelm::SetImageWorkSource(&LoadImagingModule);
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
@@ -187,7 +192,6 @@ int main(int argc, char** argv) {
     add.quiet = compare.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
         quiet;
 
-    ImageWarnings warnings;
     int status = kFailure;
     try {
         if (listCommand->parsed()) status = RunList(list, std::cout);

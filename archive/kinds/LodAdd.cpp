@@ -5,8 +5,6 @@
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
-#include "archive/imaging/BitmapLoad.h"
-#include "archive/imaging/BitmapRecords.h"
 #include "archive/records/LodRecords.h"
 #include "archive/kinds/LodBase.h"
 #include "platform/Paths.h"
@@ -40,9 +38,10 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     if (extension == ".bmp") {
         // The bitmap loader reads what the bitmap needs: size plays no part.
         const std::string stored = TypeIndex == 0 ? WithoutExtension(name) + ".pcx" : WithoutExtension(name);
-        std::unique_ptr<TKtBitmap> bitmap = LoadBitmap(stream);
+        TKtImageWork& work = ImageWork();
+        const std::unique_ptr<TKtImageWork::TBitmap> bitmap = work.LoadBitmap(stream);
         ReportAddStep(1, kBitmapSteps);
-        AddBitmap(stored, std::move(bitmap), paletteIndex);
+        AddBitmapRecord(stored, work, *bitmap, paletteIndex);
         return;
     }
     if (size < 0) size = stream.Size() - stream.Position();
@@ -71,17 +70,8 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     }
 }
 
-void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtBitmap> bitmap, int32_t paletteIndex) {
-    AddBitmapRecord(name, *bitmap, false, paletteIndex);
-}
-
-void TKtLodBase::AddBitmap(const std::string& name, const TKtBitmap& bitmap, int32_t paletteIndex) {
-    // A shallow copy: QImage shares the pixels until a conversion writes.
-    TKtBitmap kept = bitmap;
-    AddBitmapRecord(name, kept, true, paletteIndex);
-}
-
-void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, bool keepBitmap, int32_t paletteIndex) {
+void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork& work, TKtImageWork::TBitmap& bitmap,
+                                 int32_t paletteIndex) {
     RequireAdderLibrary();
     TKtQvFiles& files = Files();
     files.CheckName(name);  // before any conversion work
@@ -89,14 +79,14 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, boo
     if (TypeIndex != 0) WriteNameField(record, name, files.Layout().NameWidth);
 
     if (TypeIndex == 0) {
-        WriteOldBitmapRecord(bitmap, record, keepBitmap);
+        work.WriteOldBitmapRecord(bitmap, record);
     } else if (HoldsRecords(TypeIndex)) {
-        WriteBitmapRecord(bitmap, record);
+        work.WriteBitmapRecord(bitmap, record, TypeIndex);
     } else if (IsSpriteArchive(TypeIndex)) {
         int32_t existing = 0;
         // A replaced sprite keeps its palette unless the caller names one.
         if (paletteIndex <= 0 && files.FindByName(name, existing)) paletteIndex = SpritePalette(existing);
-        WriteSpriteRecord(bitmap, record, paletteIndex);
+        work.WriteSpriteRecord(bitmap, record, paletteIndex);
     } else {
         throw EKtLodException("This LOD type doesn't support bitmaps");
     }
@@ -107,18 +97,6 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, boo
         files.AddFile(name, record, -1, plDefault, -1);  // the container packs whole old-style files
     else
         files.AddFile(name, record, record.Size(), plNone, -1);
-}
-
-void TKtLodBase::WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {
-    vantelm::WriteOldBitmapRecord(bitmap, record, keepBitmap);
-}
-
-void TKtLodBase::WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record) {
-    vantelm::WriteBitmapRecord(bitmap, record, TypeIndex);
-}
-
-void TKtLodBase::WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {
-    vantelm::WriteSpriteRecord(bitmap, record, paletteIndex);
 }
 
 int32_t TKtLodBase::SpritePalette(int32_t index) {

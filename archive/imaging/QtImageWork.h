@@ -1,0 +1,21 @@
+// The image work of archive/records/ImageWork.h done with Qt Gui and
+// libimagequant: the programs that link this layer install it at start with
+// SetImageWorkSource(&QtImageWork).
+#pragma once
+
+#include "archive/records/ImageWork.h"
+
+namespace vantelm {
+
+class TKtQtImageWork : public TKtImageWork {
+public:
+    std::unique_ptr<TBitmap> LoadBitmap(TStream& stream) override;
+    void WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record) override;
+    void WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) override;
+    void WriteSpriteRecord(const TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) override;
+};
+
+// The program's one Qt image work.
+TKtImageWork& QtImageWork();
+
+}  // namespace vantelm
