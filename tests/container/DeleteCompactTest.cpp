@@ -12,7 +12,7 @@
 
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
-#include "platform/FaultInjection.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
 

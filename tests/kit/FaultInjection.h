@@ -1,5 +1,6 @@
 // Lets tests make file writes fail, to prove that a failed write is reported
-// and that nothing already on disk is lost. Not used by the programs.
+// and that nothing already on disk is lost. It replaces the platform's file
+// writer (ReplaceFileWriter) the first time a test asks for failures.
 #pragma once
 
 #include <cstdint>
