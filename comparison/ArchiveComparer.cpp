@@ -7,7 +7,6 @@
 #include "archive/kinds/OpenByExtension.h"
 #include "support/SameFile.h"
 #include "archive/container/StoredReader.h"
-#include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "support/FileAge.h"
 #include "support/FileWithFolders.h"
@@ -33,13 +32,6 @@ private:
 // Stored bytes are compared a piece at a time, so that memory does not grow
 // with the files (a video archive holds files of a gigabyte).
 constexpr int64_t kPieceSize = 1024 * 1024;
-
-// The first count bytes of a scratch buffer, which grows to the largest piece
-// met so far and no further: archives of small files never touch more.
-std::span<uint8_t> ScratchOf(TMemoryStream& buffer, size_t count) {
-    if (buffer.Size() < static_cast<int64_t>(count)) buffer.SetSize(static_cast<int64_t>(count));
-    return buffer.Bytes().first(count);
-}
 
 // Writing the mod archive over an input would destroy what it is read from:
 // the original is not even open while the export writes. The target is
@@ -74,8 +66,6 @@ struct TArchiveComparer::TRun {
     TRun& operator=(const TRun&) = delete;
     ~TRun() {
         Progress.Hide();
-        ModifiedBuffer.reset();
-        OriginalBuffer.reset();
         ModifiedReader.reset();
         Modified.reset();
         OriginalReader.reset();
@@ -84,12 +74,10 @@ struct TArchiveComparer::TRun {
     }
 
     TProgressDisplay& Progress;
-    std::unique_ptr<TMemoryStream> ModifiedBuffer;
-    std::unique_ptr<TMemoryStream> OriginalBuffer;
     std::unique_ptr<TKtQvArchive> Modified;
     std::unique_ptr<TKtQvArchive> Original;
     std::unique_ptr<TKtQvArchive> ExportArchive;
-    // Made with the buffers, only for a comparison.
+    // Only for a comparison.
     std::unique_ptr<TStoredReader> ModifiedReader;
     std::unique_ptr<TStoredReader> OriginalReader;
 };
@@ -151,8 +139,6 @@ bool TArchiveComparer::TakeFreshness(const std::string& originalPath, const std:
 
 // False when the user quit before the last file.
 bool TArchiveComparer::CompareFiles(TRun& run) {
-    run.ModifiedBuffer = std::make_unique<TMemoryStream>();
-    run.OriginalBuffer = std::make_unique<TMemoryStream>();
     run.ModifiedReader = std::make_unique<TStoredReader>(run.Modified->Files());
     run.OriginalReader = std::make_unique<TStoredReader>(run.Original->Files());
     const int32_t count = run.Modified->Count();
@@ -197,11 +183,9 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
     if (same) run.OriginalReader->Start(match, size);
     for (int64_t done = 0; done < size;) {
         const auto piece = static_cast<size_t>(std::min<int64_t>(size - done, kPieceSize));
-        const std::span<uint8_t> modifiedBytes = ScratchOf(*run.ModifiedBuffer, piece);
-        run.ModifiedReader->ReadPiece(modifiedBytes);
+        const std::span<const uint8_t> modifiedBytes = run.ModifiedReader->NextPiece(piece);
         if (same) {
-            const std::span<uint8_t> originalBytes = ScratchOf(*run.OriginalBuffer, piece);
-            run.OriginalReader->ReadPiece(originalBytes);
+            const std::span<const uint8_t> originalBytes = run.OriginalReader->NextPiece(piece);
             same = std::memcmp(modifiedBytes.data(), originalBytes.data(), piece) == 0;
         }
         done += static_cast<int64_t>(piece);

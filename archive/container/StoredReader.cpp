@@ -48,6 +48,16 @@ public:
         FPosition += n;
         return n;
     }
+    // The next count bytes in the window, when they are small and the file
+    // holds them all; none otherwise.
+    std::span<const uint8_t> View(int64_t count) {
+        if (count > kSmallRead || FPosition < 0 || count > FSize - FPosition) return {};
+        if (FPosition < FWindowStart || FPosition + count > FWindowStart + FWindowLength) Fill();
+        if (FPosition + count > FWindowStart + FWindowLength) return {};
+        const std::span<const uint8_t> view(FWindow.get() + (FPosition - FWindowStart), static_cast<size_t>(count));
+        FPosition += count;
+        return view;
+    }
     int64_t Write(const void*, int64_t) override { return 0; }
     int64_t Seek(int64_t offset, TSeekOrigin origin) override {
         switch (origin) {
@@ -90,6 +100,15 @@ void TStoredReader::Start(int32_t index, int32_t size) {
 
 void TStoredReader::ReadPiece(std::span<uint8_t> into) {
     ReadOrFail(TKtVariant::Comparer, *FStream, into.data(), static_cast<int64_t>(into.size()));
+}
+
+std::span<const uint8_t> TStoredReader::NextPiece(size_t count) {
+    if (const std::span<const uint8_t> view = FStream->View(static_cast<int64_t>(count)); view.size() == count)
+        return view;
+    if (FPiece.size() < count) FPiece.resize(count);
+    const std::span<uint8_t> piece = std::span(FPiece).first(count);
+    ReadPiece(piece);
+    return piece;
 }
 
 }  // namespace vantelm

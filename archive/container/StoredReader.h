@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace vantelm {
 
@@ -31,12 +32,18 @@ public:
     // The next bytes of the file started last, as many as `into` holds; the
     // comparer's short-read error when the archive file ends first.
     void ReadPiece(std::span<uint8_t> into);
+    // The next count bytes of the file started last, as ReadPiece would read
+    // them, seen where the reader holds them: small pieces straight in the
+    // window read ahead, without a copy, larger ones in a buffer that grows
+    // to the largest piece asked for. Valid until the next call.
+    std::span<const uint8_t> NextPiece(size_t count);
 
 private:
     class TArchiveStream;
 
     TKtQvFiles& FFiles;
     std::unique_ptr<TArchiveStream> FStream;
+    std::vector<uint8_t> FPiece;
 };
 
 }  // namespace vantelm
