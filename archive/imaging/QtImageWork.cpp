@@ -23,8 +23,12 @@ std::unique_ptr<TKtImageWork::TBitmap> TKtQtImageWork::LoadBitmap(TStream& strea
     return std::make_unique<TQtBitmap>(vantelm::LoadBitmap(stream));
 }
 
-void TKtQtImageWork::WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record) {
-    vantelm::WriteOldBitmapRecord(Of(bitmap), record, false);
+std::unique_ptr<TKtImageWork::TBitmap> TKtQtImageWork::Copy(const TBitmap& bitmap) {
+    return std::make_unique<TQtBitmap>(std::make_unique<TKtBitmap>(Of(bitmap)));
+}
+
+void TKtQtImageWork::WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {
+    vantelm::WriteOldBitmapRecord(Of(bitmap), record, keepBitmap);
 }
 
 void TKtQtImageWork::WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) {

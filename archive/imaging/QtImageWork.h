@@ -10,7 +10,8 @@ namespace vantelm {
 class TKtQtImageWork : public TKtImageWork {
 public:
     std::unique_ptr<TBitmap> LoadBitmap(TStream& stream) override;
-    void WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record) override;
+    std::unique_ptr<TBitmap> Copy(const TBitmap& bitmap) override;
+    void WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) override;
     void WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) override;
     void WriteSpriteRecord(const TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) override;
 };

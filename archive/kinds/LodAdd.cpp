@@ -38,10 +38,9 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     if (extension == ".bmp") {
         // The bitmap loader reads what the bitmap needs: size plays no part.
         const std::string stored = TypeIndex == 0 ? WithoutExtension(name) + ".pcx" : WithoutExtension(name);
-        TKtImageWork& work = ImageWork();
-        const std::unique_ptr<TKtImageWork::TBitmap> bitmap = work.LoadBitmap(stream);
+        std::unique_ptr<TKtImageWork::TBitmap> bitmap = ImageWork().LoadBitmap(stream);
         ReportAddStep(1, kBitmapSteps);
-        AddBitmapRecord(stored, work, *bitmap, paletteIndex);
+        AddBitmap(stored, std::move(bitmap), paletteIndex);
         return;
     }
     if (size < 0) size = stream.Size() - stream.Position();
@@ -70,7 +69,18 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     }
 }
 
-void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork& work, TKtImageWork::TBitmap& bitmap,
+void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtImageWork::TBitmap> bitmap,
+                           int32_t paletteIndex) {
+    AddBitmapRecord(name, *bitmap, false, paletteIndex);
+}
+
+void TKtLodBase::AddBitmap(const std::string& name, const TKtImageWork::TBitmap& bitmap, int32_t paletteIndex) {
+    // A shallow copy: the pixels are shared until a conversion writes.
+    const std::unique_ptr<TKtImageWork::TBitmap> kept = ImageWork().Copy(bitmap);
+    AddBitmapRecord(name, *kept, true, paletteIndex);
+}
+
+void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
                                  int32_t paletteIndex) {
     RequireAdderLibrary();
     TKtQvFiles& files = Files();
@@ -79,14 +89,14 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork& work, TK
     if (TypeIndex != 0) WriteNameField(record, name, files.Layout().NameWidth);
 
     if (TypeIndex == 0) {
-        work.WriteOldBitmapRecord(bitmap, record);
+        WriteOldBitmapRecord(bitmap, record, keepBitmap);
     } else if (HoldsRecords(TypeIndex)) {
-        work.WriteBitmapRecord(bitmap, record, TypeIndex);
+        WriteBitmapRecord(bitmap, record);
     } else if (IsSpriteArchive(TypeIndex)) {
         int32_t existing = 0;
         // A replaced sprite keeps its palette unless the caller names one.
         if (paletteIndex <= 0 && files.FindByName(name, existing)) paletteIndex = SpritePalette(existing);
-        work.WriteSpriteRecord(bitmap, record, paletteIndex);
+        WriteSpriteRecord(bitmap, record, paletteIndex);
     } else {
         throw EKtLodException("This LOD type doesn't support bitmaps");
     }
@@ -97,6 +107,18 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork& work, TK
         files.AddFile(name, record, -1, plDefault, -1);  // the container packs whole old-style files
     else
         files.AddFile(name, record, record.Size(), plNone, -1);
+}
+
+void TKtLodBase::WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {
+    ImageWork().WriteOldBitmapRecord(bitmap, record, keepBitmap);
+}
+
+void TKtLodBase::WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record) {
+    ImageWork().WriteBitmapRecord(bitmap, record, TypeIndex);
+}
+
+void TKtLodBase::WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {
+    ImageWork().WriteSpriteRecord(bitmap, record, paletteIndex);
 }
 
 int32_t TKtLodBase::SpritePalette(int32_t index) {

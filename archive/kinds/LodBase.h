@@ -24,6 +24,16 @@ public:
     // archive's TypeIndex decide the record, its name and its packing.
     void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
 
+    // Turns a bitmap of the program's image work (ImageWork) into this
+    // archive's record and adds it under name. This overload owns the bitmap
+    // (and may change it while converting)...
+    void AddBitmap(const std::string& name, std::unique_ptr<TKtImageWork::TBitmap> bitmap, int32_t paletteIndex);
+    // ...this one leaves the caller's bitmap as it was.
+    void AddBitmap(const std::string& name, const TKtImageWork::TBitmap& bitmap, int32_t paletteIndex);
+
+    void WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap);
+    void WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record);
+    void WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex);
     // The palette index stored in the sprite record of file index; 0 when
     // this is not a sprite archive.
     int32_t SpritePalette(int32_t index);
@@ -36,8 +46,7 @@ public:
     uint8_t TypeIndex = 0;
 
 private:
-    // Turns a bitmap the work loaded into this archive's record and adds it under name.
-    void AddBitmapRecord(const std::string& name, TKtImageWork& work, TKtImageWork::TBitmap& bitmap,
+    void AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
                          int32_t paletteIndex);
 };
 

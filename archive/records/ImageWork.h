@@ -34,9 +34,11 @@ public:
     // The BMP file that starts at the stream's position. Fails with
     // EInvalidGraphic ("Bitmap image is not valid") for anything else.
     virtual std::unique_ptr<TBitmap> LoadBitmap(TStream& stream) = 0;
+    // A copy that shares the pixels until one side changes.
+    virtual std::unique_ptr<TBitmap> Copy(const TBitmap& bitmap) = 0;
     // The records of archive/imaging/BitmapRecords.h. The old-style record
-    // may convert the bitmap it is given.
-    virtual void WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record) = 0;
+    // converts the bitmap it is given unless keepBitmap is set.
+    virtual void WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) = 0;
     virtual void WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) = 0;
     virtual void WriteSpriteRecord(const TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) = 0;
 
