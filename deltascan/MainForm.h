@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "deltascan/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
 
@@ -96,6 +97,8 @@ private:
     // read whatever the edits hold now.
     std::string FListedOriginal;
     std::string FListedModified;
+    // The palettes of sprites in every viewer this window opens.
+    TSpritePaletteChoice FSpritePalettes;
 };
 
 }  // namespace vantelm

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "deltascan/SpritePalette.h"
 #include "deltascan/ViewerWindow.h"
 #include "tests/kit/Bytes.h"
 #include "tests/window/WindowKit.h"
@@ -19,6 +20,11 @@ QString Summary(TViewerWindow& viewer) {
     for (QLabel* label : viewer.findChildren<QLabel*>())
         if (label->accessibleName() == "About the file") return label->text();
     return {};
+}
+
+QString ZoomText(TViewerWindow& viewer) {
+    auto* zoom = viewer.findChild<QComboBox*>();
+    return zoom == nullptr ? QString() : zoom->currentText();
 }
 
 void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
@@ -80,15 +86,20 @@ TEST_F(WindowTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     Open();
     TypePaths();
 
-    TViewerWindow pic(dialogs, "pic", original, modified, form.get());
-    EXPECT_EQ(pic.Zoom(), 1);
+    TSpritePaletteChoice palettes;
+    TViewerWindow& pic = *OpenViewer({dialogs, palettes}, "pic", original, modified, form.get());
+    // The zoom keys are the window's shortcuts: it must be the active one.
+    pic.show();
+    pic.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pic));
+    EXPECT_EQ(ZoomText(pic), "1x");
     QTest::keyClick(&pic, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(pic.Zoom(), 2);
+    EXPECT_EQ(ZoomText(pic), "2x");
     QTest::keyClick(&pic, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(&pic, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(pic.Zoom(), 0) << "fit";
+    EXPECT_EQ(ZoomText(pic), "Fit");
     QTest::keyClick(&pic, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(pic.Zoom(), 1);
+    EXPECT_EQ(ZoomText(pic), "1x");
 
     auto* marks = pic.findChild<QCheckBox*>();
     ASSERT_NE(marks, nullptr);
@@ -104,7 +115,7 @@ TEST_F(WindowTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     EXPECT_NE(shown.pixel(1, 0), qRgb(11, 0, 0)) << "marked: another index";
     EXPECT_TRUE(Summary(pic).contains("bitmap, 2 x 1, 1 level")) << Summary(pic).toStdString();
 
-    TViewerWindow bad(dialogs, "bad", original, modified, form.get());
+    TViewerWindow& bad = *OpenViewer({dialogs, palettes}, "bad", original, modified, form.get());
     EXPECT_TRUE(Summary(bad).startsWith("The modified file cannot be shown: ")) << Summary(bad).toStdString();
     EXPECT_TRUE(errors.empty()) << "shown in the viewer, not in an error box";
 }
@@ -125,7 +136,8 @@ TEST_F(WindowTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
     WriteFileBytes(dir / "bitmaps.lod", NewLod("QVVI", "bitmaps", {{"pal001", palette}}));
     Open();
 
-    TViewerWindow sprite(dialogs, "s", original, modified, form.get());
+    TSpritePaletteChoice palettes;
+    TViewerWindow& sprite = *OpenViewer({dialogs, palettes}, "s", original, modified, form.get());
     EXPECT_TRUE(Summary(sprite).contains("Sprite palette: pal001 from bitmaps.lod")) << Summary(sprite).toStdString();
 
     // A picked archive that cannot be read: a grey ramp, and why.

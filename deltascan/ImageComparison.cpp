@@ -1,0 +1,158 @@
+#include "deltascan/ImageComparison.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "deltascan/ImageView.h"
+#include "deltascan/PaletteView.h"
+#include "deltascan/SpritePalette.h"
+#include "deltascan/ViewerImages.h"
+#include "deltascan/ViewerSummary.h"
+#include "desktop/ArchiveOpenDialog.h"
+#include "desktop/FileDialog.h"
+#include "desktop/WindowParts.h"
+
+namespace vantelm {
+
+namespace {
+
+const int kZooms[] = {1, 2, 4, 0};
+
+}  // namespace
+
+TImageComparison::TImageComparison(TRecordView view, std::string viewedPath, TFileDialogs& dialogs,
+                                   TSpritePaletteChoice& palettes, QWidget* parent)
+    : QWidget(parent),
+      FView(std::move(view)),
+      FViewedPath(std::move(viewedPath)),
+      FDialogs(dialogs),
+      FPalettes(palettes),
+      FSummary(MakeSummaryLabel(this, QString())),
+      FZoom(new QComboBox(this)),
+      FMarks(new QCheckBox(QStringLiteral("&Mark differing pixels"), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FSummary);
+
+    auto* bar = new QHBoxLayout;
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), this);
+    FZoom->addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("4x"), QStringLiteral("Fit")});
+    FZoom->setAccessibleName(QStringLiteral("Zoom"));
+    zoomLabel->setBuddy(FZoom);
+    FMarks->setAccessibleName(QStringLiteral("Mark differing pixels"));
+    FMarks->setEnabled(!FView.IsNew() && !FView.DifferentPixels.empty());
+    bar->addWidget(zoomLabel);
+    bar->addWidget(FZoom);
+    bar->addWidget(FMarks);
+    const bool sprite = FView.Modified.Info.Kind == TKtRecordKind::Sprite;
+    if (sprite) {
+        auto* choose = new QPushButton(QStringLiteral("&Palettes..."), this);
+        choose->setAccessibleName(QStringLiteral("Choose the bitmaps archive of the sprite palettes"));
+        bar->addWidget(choose);
+        ConnectGuarded(this, choose, &QPushButton::clicked, &TImageComparison::ChoosePaletteArchive);
+    }
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    AddZoomAction("ZoomIn", QStringLiteral("Zoom in"),
+                  QKeySequence::keyBindings(QKeySequence::ZoomIn) << QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
+    AddZoomAction("ZoomOut", QStringLiteral("Zoom out"), QKeySequence::keyBindings(QKeySequence::ZoomOut), -1);
+    AddZoomAction("ActualSize", QStringLiteral("Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+
+    auto* sides = new QHBoxLayout;
+    if (!FView.IsNew()) AddSide(&TRecordView::Original, QStringLiteral("Original"), *sides);
+    AddSide(&TRecordView::Modified, QStringLiteral("Modified"), *sides);
+    layout->addLayout(sides, 1);
+
+    ConnectGuarded(this, FZoom, &QComboBox::currentIndexChanged, &TImageComparison::Render);
+    ConnectGuarded(this, FMarks, &QCheckBox::toggled, &TImageComparison::Render);
+    if (sprite) UseSpritePalettes();
+    Render();
+}
+
+QAction* TImageComparison::AddZoomAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                                         int step) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    // Wherever the focus is in the viewer.
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this, [this, step] {
+        Guarded([&] {
+            FZoom->setCurrentIndex(step == 0 ? 0 : std::clamp(FZoom->currentIndex() + step, 0, FZoom->count() - 1));
+        });
+    });
+    return action;
+}
+
+void TImageComparison::AddSide(const TRecordSide TRecordView::*record, const QString& caption, QHBoxLayout& sides) {
+    auto* column = new QVBoxLayout;
+    auto* image = new TImageView(caption, this);
+    auto* swatches = new TPaletteView(this);
+    swatches->setAccessibleName(caption + QStringLiteral(" palette"));
+    column->addWidget(new QLabel(caption, this));
+    column->addWidget(image, 1);
+    column->addWidget(swatches);
+    sides.addLayout(column);
+    FSides.push_back({record, image, swatches});
+}
+
+int TImageComparison::ZoomFactor() const { return kZooms[FZoom->currentIndex()]; }
+
+void TImageComparison::UseSpritePalettes() {
+    std::vector<std::string> notes;
+    FView = WithSpritePalettesFrom(std::move(FView), FPalettes.ArchiveFor(FViewedPath), notes);
+    QStringList texts;
+    for (const std::string& note : notes) texts << QString::fromLocal8Bit(note);
+    FPaletteNote = texts.join(QStringLiteral("; "));
+}
+
+void TImageComparison::ChoosePaletteArchive() {
+    TFileDialog dialog;
+    MakeArchiveOpenDialog(dialog);
+    dialog.Title = QStringLiteral("Bitmaps archive for sprite palettes");
+    dialog.FileName = PathText(FPalettes.ArchiveFor(FViewedPath));
+    if (!FDialogs.Execute(dialog)) return;
+    FPalettes.Pick(PathBytes(dialog.FileName));
+    UseSpritePalettes();
+    Render();
+}
+
+void TImageComparison::Render() {
+    QString summary = SidesSummary(FView);
+    if (!FPaletteNote.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(FPaletteNote);
+    if (!FView.IsNew() && FView.DifferentPixels.empty())
+        summary += QStringLiteral("\nThe sides differ in size or depth: no pixels are marked.");
+    FSummary->setText(summary);
+
+    double factor = ZoomFactor();
+    if (factor == 0) {
+        QSize largest;
+        for (const TSide& side : FSides) largest = largest.expandedTo(ImageOf((FView.*side.Record).Image).size());
+        const QSize room = FSides.back().Image->Room();
+        factor = std::max(0.05, std::min(static_cast<double>(room.width()) / std::max(largest.width(), 1),
+                                         static_cast<double>(room.height()) / std::max(largest.height(), 1)));
+    }
+    for (const TSide& side : FSides) {
+        const TKtDecodedImage& image = (FView.*side.Record).Image;
+        side.Image->SetImage(ImageOf(image));
+        side.Image->SetMarks(FView.DifferentPixels);
+        side.Image->SetMarksShown(FMarks->isChecked());
+        side.Image->SetZoom(factor);
+        side.Swatches->setVisible(image.BytesPerPixel == 1);
+        side.Swatches->SetPalette(image.Palette, FView.DifferentPaletteEntries);
+    }
+}
+
+void TImageComparison::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (ZoomFactor() == 0) Guarded([this] { Render(); });
+}
+
+}  // namespace vantelm

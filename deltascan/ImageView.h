@@ -1,0 +1,39 @@
+// One image of a record, zoomed, with the pixels that differ from another
+// image marked on request. Stands on its own with one image, so a preview
+// of a single record can use it as well as the viewer's two sides.
+#pragma once
+
+#include <QImage>
+#include <QScrollArea>
+#include <vector>
+
+class QLabel;
+
+namespace vantelm {
+
+class TImageView : public QScrollArea {
+public:
+    // caption names the view, and the image in it, for assistive tools.
+    TImageView(const QString& caption, QWidget* parent);
+
+    void SetImage(QImage image);
+    // One mark a pixel, top row first; empty for none.
+    void SetMarks(std::vector<bool> marks);
+    void SetMarksShown(bool shown);
+    // Screen pixels an image pixel takes, before the screen's own scaling.
+    void SetZoom(double factor);
+    QSize ImageSize() const { return FImage.size(); }
+    // What the image may fill without scrolling.
+    QSize Room() const;
+
+private:
+    void Render();
+
+    QImage FImage;
+    std::vector<bool> FMarks;
+    bool FMarksShown = false;
+    double FZoom = 1;
+    QLabel* FPicture;  // owned by the view
+};
+
+}  // namespace vantelm
