@@ -11,7 +11,6 @@
 
 class QAction;
 class QCheckBox;
-class QComboBox;
 class QHBoxLayout;
 class QLabel;
 
@@ -21,6 +20,7 @@ class TFileDialogs;
 class TImageView;
 class TPaletteView;
 class TSpritePaletteChoice;
+class TZoomBox;
 
 class TImageComparison : public QWidget {
 public:
@@ -39,13 +39,15 @@ private:
         TPaletteView* Swatches;  // owned by the page
     };
 
-    QAction* AddZoomAction(const char* name, const QString& text, const QList<QKeySequence>& keys, int step);
+    void AddZoomAction(const char* name, const QString& text, const QList<QKeySequence>& keys, int step);
     void AddSide(const TRecordSide TRecordView::*record, const QString& caption, QHBoxLayout& sides);
+    void ScrollTogether();
     void UseSpritePalettes();
     void ChoosePaletteArchive();
-    void Render();
-    // 0 for "Fit", else the factor.
-    int ZoomFactor() const;
+    // The sides' images and palettes, after the sprite palettes changed.
+    void ShowSides();
+    void ShowSummary();
+    void ShowZoom();
 
     TRecordView FView;
     const std::string FViewedPath;
@@ -55,7 +57,7 @@ private:
 
     // Owned by the page as their parent.
     QLabel* FSummary;
-    QComboBox* FZoom;
+    TZoomBox* FZoom;
     QCheckBox* FMarks;
     std::vector<TSide> FSides;
 };

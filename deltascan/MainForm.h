@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "deltascan/SoundPlayer.h"
 #include "deltascan/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
@@ -99,6 +100,8 @@ private:
     std::string FListedModified;
     // The palettes of sprites in every viewer this window opens.
     TSpritePaletteChoice FSpritePalettes;
+    // Viewers play sounds with the desktop's player.
+    TDesktopUrlOpener FUrlOpener;
 };
 
 }  // namespace vantelm

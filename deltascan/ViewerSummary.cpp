@@ -15,6 +15,8 @@ QString SideSummary(const TRecordView& view, const TRecordSide& side) {
                                             : QStringLiteral(", %1 levels").arg(info.Levels.size());
         if (info.Kind == TKtRecordKind::Sprite) text += QStringLiteral(", palette %1").arg(info.Palette.value_or(0));
         if (side.Image.BytesPerPixel == 3) text += QStringLiteral(", 24-bit");
+    } else if (side.Decoded() && side.Sound) {
+        text = QStringLiteral("sound, %1, %2 bytes").arg(QString::fromStdString(DescribeWave(*side.Sound))).arg(side.Content.size());
     } else if (view.Kind != TRecordViewKind::Palette && side.Decoded()) {
         text += QStringLiteral(", %1 bytes").arg(side.Content.size());
     }

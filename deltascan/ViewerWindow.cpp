@@ -13,30 +13,32 @@ namespace vantelm {
 
 namespace {
 
-QWidget* MakePage(TViewerServices services, const std::string& modifiedPath, TRecordView view, QWidget* parent) {
+QWidget* MakePage(TViewerServices services, TSoundPlayer& sounds, const std::string& modifiedPath, TRecordView view,
+                  QWidget* parent) {
     switch (view.Kind) {
     case TRecordViewKind::Image:
         return new TImageComparison(std::move(view), modifiedPath, services.Dialogs, services.Palettes, parent);
     case TRecordViewKind::Palette: return MakePaletteComparison(view, parent);
     case TRecordViewKind::Text: return MakeTextComparison(view, parent);
-    case TRecordViewKind::Binary: return MakeByteComparison(view, parent);
+    case TRecordViewKind::Binary:
+    case TRecordViewKind::Sound:
     case TRecordViewKind::Undecodable: break;
     }
-    return MakeFailureComparison(view, parent);
+    return MakeByteComparison(view, sounds, parent);
 }
 
 }  // namespace
 
 TViewerWindow::TViewerWindow(TViewerServices services, const std::string& name, const std::string& modifiedPath,
                              TRecordView view, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+    : QWidget(parent, Qt::Window), FSounds(services.Opener) {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("ViewerWindow"));
     setWindowTitle(QStringLiteral("%1 - %2").arg(NameText(name), QString::fromLatin1(kApplicationTitle)));
     setFont(WindowFont());
     resize(640, 480);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MakePage(services, modifiedPath, std::move(view), this));
+    layout->addWidget(MakePage(services, FSounds, modifiedPath, std::move(view), this));
 }
 
 void TViewerWindow::keyPressEvent(QKeyEvent* event) {

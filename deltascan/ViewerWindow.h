@@ -8,6 +8,7 @@
 #include <string>
 
 #include "deltascan/RecordView.h"
+#include "deltascan/SoundPlayer.h"
 
 namespace vantelm {
 
@@ -18,6 +19,7 @@ class TSpritePaletteChoice;
 struct TViewerServices {
     TFileDialogs& Dialogs;
     TSpritePaletteChoice& Palettes;
+    TUrlOpener& Opener;  // plays sounds
 };
 
 class TViewerWindow : public QWidget {
@@ -31,6 +33,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The sounds played from this viewer go with it.
+    TSoundPlayer FSounds;
 };
 
 // Reads entry name from both archives and opens a viewer of it; a record
