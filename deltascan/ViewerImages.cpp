@@ -1,14 +1,30 @@
 #include "deltascan/ViewerImages.h"
 
-#include <QPainter>
 #include <cmath>
 
 namespace vantelm {
 
 namespace {
 
-constexpr int kSwatch = 14;
-const QColor kMark(255, 0, 255, 200);
+// The device pixels [First, End) that image pixel Index covers along one axis.
+struct TCell {
+    int Index;
+    int First;
+    int End;
+};
+
+TCell CellAt(int device, double scale, int pixels) {
+    const int index = std::clamp(static_cast<int>(std::floor((device + 0.5) / scale)), 0, pixels - 1);
+    return {index, static_cast<int>(std::lround(index * scale)), static_cast<int>(std::lround((index + 1) * scale))};
+}
+
+QRgb MarkColour(int x, int y, QRgb pixel) {
+    const QRgb checker = ((x + y) & 1) != 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    // A lone marked pixel must not take its own colour.
+    const int distance = std::abs(qRed(checker) - qRed(pixel)) + std::abs(qGreen(checker) - qGreen(pixel)) +
+                         std::abs(qBlue(checker) - qBlue(pixel));
+    return distance >= 192 ? checker : (qGray(pixel) >= 128 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+}
 
 }  // namespace
 
@@ -34,35 +50,29 @@ QImage ImageOf(const TKtDecodedImage& image) {
     return indexed.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage ZoomedWithMarks(const QImage& image, double factor, const std::vector<bool>& marks) {
-    const int width = std::max(1, static_cast<int>(std::lround(image.width() * factor)));
-    const int height = std::max(1, static_cast<int>(std::lround(image.height() * factor)));
-    QImage zoomed = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (marks.empty()) return zoomed;
-    QPainter painter(&zoomed);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (marks[static_cast<size_t>(y) * image.width() + x])
-                painter.fillRect(QRectF(x * factor, y * factor, std::max(factor, 1.0), std::max(factor, 1.0)), kMark);
-    return zoomed;
-}
-
-QImage PaletteSwatches(const TKtRgbPalette& palette, const std::array<bool, 256>& marks) {
-    QImage swatches(16 * kSwatch, 16 * kSwatch, QImage::Format_RGB32);
-    swatches.fill(Qt::black);
-    QPainter painter(&swatches);
-    for (int i = 0; i < 256; ++i) {
-        const QRect cell((i % 16) * kSwatch, (i / 16) * kSwatch, kSwatch - 1, kSwatch - 1);
-        const size_t at = static_cast<size_t>(i) * 3;
-        painter.fillRect(cell, QColor(palette[at], palette[at + 1], palette[at + 2]));
-        if (marks[static_cast<size_t>(i)]) {
-            painter.setPen(QPen(kMark, 2));
-            painter.drawLine(cell.topLeft(), cell.bottomRight());
-            painter.drawLine(cell.topRight(), cell.bottomLeft());
-            painter.drawRect(cell.adjusted(1, 1, -1, -1));
+QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks) {
+    QImage out(area.size(), QImage::Format_RGB32);
+    if (image.isNull() || area.isEmpty()) return out;
+    const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
+    const bool marked = marks.size() == static_cast<size_t>(source.width()) * static_cast<size_t>(source.height());
+    for (int row = 0; row < area.height(); ++row) {
+        const int y = area.top() + row;
+        const TCell cy = CellAt(y, scale, source.height());
+        const auto* pixels = reinterpret_cast<const QRgb*>(source.constScanLine(cy.Index));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(row));
+        for (int column = 0; column < area.width(); ++column) {
+            const int x = area.left() + column;
+            const TCell cx = CellAt(x, scale, source.width());
+            QRgb colour = pixels[cx.Index];
+            if (marked && marks[static_cast<size_t>(cy.Index) * source.width() + cx.Index]) {
+                const bool small = cx.End - cx.First < 3 || cy.End - cy.First < 3;
+                const bool edge = x == cx.First || x == cx.End - 1 || y == cy.First || y == cy.End - 1;
+                if (small || edge) colour = MarkColour(x, y, colour);
+            }
+            line[column] = colour;
         }
     }
-    return swatches;
+    return out;
 }
 
 }  // namespace vantelm

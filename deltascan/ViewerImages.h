@@ -1,9 +1,9 @@
-// The pictures the viewer shows: decoded records as images, the pixels that
-// differ marked over them, palettes as swatches.
+// The pictures the viewer shows: decoded records as images, zoomed without
+// smoothing, the pixels that differ marked over them.
 #pragma once
 
 #include <QImage>
-#include <array>
+#include <QRect>
 #include <vector>
 
 #include "archive/conversion/RecordDecode.h"
@@ -13,11 +13,13 @@ namespace vantelm {
 // Indexed images with their palette, 24-bit ones as they are.
 QImage ImageOf(const TKtDecodedImage& image);
 
-// image scaled by factor (pixels stay sharp), the marked pixels filled
-// with a colour that stands out when marks is not empty.
-QImage ZoomedWithMarks(const QImage& image, double factor, const std::vector<bool>& marks);
-
-// 16 x 16 swatches in palette order; marked entries are crossed.
-QImage PaletteSwatches(const TKtRgbPalette& palette, const std::array<bool, 256>& marks);
+// The part area of image drawn at scale device pixels an image pixel,
+// each device pixel taking the colour of the image pixel it falls in
+// (nearest neighbour, however odd the scale). marks, one a pixel or empty,
+// picks the pixels to outline (or, where a pixel takes fewer than three
+// device pixels across, to fill with a black and white checker) so that a
+// mark shows on any colour. area is in device pixels of the whole zoomed
+// image.
+QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks);
 
 }  // namespace vantelm
