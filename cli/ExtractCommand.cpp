@@ -46,7 +46,7 @@ class SpritePalettes {
 public:
     SpritePalettes(const std::string& path, std::ostream& err, TerminalProgress& progress)
         : FErr(err), FProgress(progress) {
-        if (!path.empty()) FArchive = OpenArchive(path, TKtVariant::Adder);
+        if (!path.empty()) FArchive = OpenArchiveToRead(path, TKtVariant::Adder);
     }
 
     TKtRgbPalette For(int32_t number) {
@@ -147,7 +147,7 @@ std::vector<int32_t> AllEntries(const TKtQvArchive& archive) {
 }  // namespace
 
 int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err) {
-    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
     std::ostream silent(nullptr);
     std::ostream& warnings = options.quiet ? silent : err;
     const std::vector<int32_t> indices = ForFile(options.archive, [&] {

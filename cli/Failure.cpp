@@ -15,6 +15,19 @@ bool FailedToOpen(const std::exception& failure) {
     return dynamic_cast<const EOSError*>(&failure) != nullptr || dynamic_cast<const EFOpenError*>(&failure) != nullptr;
 }
 
+template <typename Open>
+std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open open) {
+    try {
+        return open();
+    } catch (const std::exception& failure) {
+        CommandFailure about = AboutFile(path, failure);
+        if (!FailedToOpen(failure))
+            about.AddHint("not " + KindWithArticle(path) +
+                          " archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)");
+        throw about;
+    }
+}
+
 }  // namespace
 
 std::string CommandFailure::Text() const {
@@ -69,15 +82,11 @@ std::string KindWithArticle(const std::string& path) {
 }
 
 std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
-    try {
-        return OpenByExtension(path, variant);
-    } catch (const std::exception& failure) {
-        CommandFailure about = AboutFile(path, failure);
-        if (!FailedToOpen(failure))
-            about.AddHint("not " + KindWithArticle(path) +
-                          " archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)");
-        throw about;
-    }
+    return OpenNamingFailures(path, [&] { return OpenByExtension(path, variant); });
+}
+
+std::unique_ptr<TKtQvArchive> OpenArchiveToRead(const std::string& path, TKtVariant variant) {
+    return OpenNamingFailures(path, [&] { return OpenToRead(path, variant); });
 }
 
 }  // namespace vantelm::cli

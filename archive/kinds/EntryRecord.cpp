@@ -6,7 +6,6 @@
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"
-#include "platform/FileStream.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -75,8 +74,8 @@ TKtEntryContext ContextOf(const TKtQvArchive& archive) {
 TKtEntryReader::TKtEntryReader(TKtQvArchive& archive)
     : FArchive(archive),
       FContext(ContextOf(archive)),
-      FStream(std::make_unique<TFileStream>(archive.Files().ReadPath(), fmOpenRead | fmShareDenyWrite)),
-      FSize(FStream->Size()) {}
+      FStream(archive.Files().KeptReadStream()),
+      FSize(FStream.Size()) {}
 
 std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
     TKtQvFiles& files = FArchive.Files();
@@ -86,9 +85,9 @@ std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
     // taking memory for them.
     if (stored < 0 || position < 0 || FSize - position < stored)
         RaiseShortRead(files.Variant(), stored, position);
-    FStream->SetPosition(position);
+    FStream.SetPosition(position);
     std::vector<uint8_t> bytes(static_cast<size_t>(stored));
-    ReadOrFail(files.Variant(), *FStream, bytes.data(), stored);
+    ReadOrFail(files.Variant(), FStream, bytes.data(), stored);
     return bytes;
 }
 

@@ -20,8 +20,11 @@ struct TKtEntryRecord {
     TKtRecordInfo Info;          // raw entries packed by the table report those sizes
 };
 
-// Reads entries through one read handle on the archive file, held while
-// the reader lives, so a run over many entries opens the file once.
+// Reads entries through the handle the archive's table was read through,
+// which the archive keeps open (OpenToRead, TKtQvFiles::KeepReadHandle): a
+// run over many entries opens the file once, and no other program can
+// change the file between the table and the data. An archive that keeps no
+// handle is an assertion failure.
 class TKtEntryReader {
 public:
     explicit TKtEntryReader(TKtQvArchive& archive);
@@ -36,7 +39,7 @@ public:
 private:
     TKtQvArchive& FArchive;
     TKtEntryContext FContext;
-    std::unique_ptr<TStream> FStream;
+    TStream& FStream;
     int64_t FSize;  // others may read the file, none may write it while it is open
 };
 
