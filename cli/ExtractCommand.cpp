@@ -24,6 +24,7 @@ struct PlannedFile {
     int32_t index = 0;
     std::string stored;    // the entry's name
     std::string fileName;  // a single path component inside the folder
+    TKtRecordInfo info;    // decoded runs: the record the entry holds
 };
 
 // A failure while reading or decoding one entry, named after it.
@@ -79,18 +80,23 @@ private:
     std::map<int32_t, TKtRgbPalette> FKnown;
 };
 
-std::vector<uint8_t> DecodedFile(const TKtEntryRecord& record, SpritePalettes& palettes) {
-    switch (record.Info.Kind) {
-        case TKtRecordKind::Bitmap:
-        case TKtRecordKind::OldBitmap:
-            return EncodeBmp(DecodeImage(record.Info, record.Bytes));
-        case TKtRecordKind::Sprite: {
-            TKtDecodedImage image = DecodeImage(record.Info, record.Bytes);
-            image.Palette = palettes.For(record.Info.Palette.value_or(0));
-            return EncodeBmp(image);
-        }
-        default:
-            return DecodeContent(record.Info, record.Bytes);
+std::vector<uint8_t> ImageFile(const TKtEntryRecord& record, SpritePalettes& palettes) {
+    TKtDecodedImage image = DecodeImage(record.Info, record.Bytes);
+    if (record.Info.Kind == TKtRecordKind::Sprite) image.Palette = palettes.For(record.Info.Palette.value_or(0));
+    return EncodeBmp(image);
+}
+
+// The file's bytes to write, a piece at a time: stored bytes and contents
+// as they are read and unpacked, so that memory stays bounded whatever the
+// entry's size; an image decoded whole (its sides bound its size).
+void WriteEntry(TKtEntryReader& reader, const PlannedFile& file, bool raw, SpritePalettes& palettes,
+                const TKtByteSink& write) {
+    if (raw) {
+        reader.CopyStored(file.index, write);
+    } else if (IsContentRecord(file.info.Kind)) {
+        reader.CopyContent(file.index, file.info, write);
+    } else {
+        write(ImageFile(reader.Record(file.index), palettes));
     }
 }
 
@@ -102,14 +108,12 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
     std::vector<PlannedFile> plan;
     std::string changed;
     for (const int32_t index : indices) {
-        PlannedFile file{index, archive.GetName(index), {}};
+        PlannedFile file{index, archive.GetName(index), {}, {}};
         if (raw) {
             file.fileName = SafeFileName(file.stored);
         } else {
-            const TKtDecodedName decoded = ForEntry(file.stored, [&] {
-                const TKtEntryRecord record = reader.Record(index);
-                return DecodedNameFor(context, record.Info, file.stored);
-            });
+            file.info = ForEntry(file.stored, [&] { return reader.Inspect(index); });
+            const TKtDecodedName decoded = DecodedNameFor(context, file.info, file.stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
             if (decoded.AddsBeside) {
                 progress.Hide();
@@ -168,13 +172,13 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     const std::string shownFolder =
         options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
     for (const PlannedFile& file : plan) {
-        const std::vector<uint8_t> bytes = ForFile(options.archive, [&] {
-            return ForEntry(file.stored, [&] {
-                if (options.raw) return reader.StoredBytes(file.index);
-                return DecodedFile(reader.Record(file.index), palettes);
+        OutputFolder::File output = folder.Create(file.fileName, options.overwrite);
+        ForFile(options.archive, [&] {
+            ForEntry(file.stored, [&] {
+                WriteEntry(reader, file, options.raw, palettes, [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
             });
         });
-        folder.Write(file.fileName, bytes, options.overwrite);
+        output.Commit();
         if (!options.quiet) {
             progress.Hide();
             out << shownFolder << ShownName(file.fileName) << '\n';

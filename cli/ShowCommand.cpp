@@ -68,7 +68,7 @@ int RunShow(const ShowOptions& options, std::ostream& out) {
     const int32_t index = ForFile(options.archive, [&] { return FindEntries(*archive, {options.name}).front(); });
     TKtRecordInfo info;
     try {
-        info = TKtEntryReader(*archive).Record(index).Info;
+        info = TKtEntryReader(*archive).Inspect(index);
     } catch (const Exception& failure) {
         throw CommandFailure(options.archive, ShownName(archive->GetName(index)) + ": " + MessageOf(failure));
     }
