@@ -1,5 +1,5 @@
 // vantelm extract: files out of an archive, decoded by default into files
-// that vantelm add turns back into the same records, or as stored.
+// that vantelm add takes back as records of the same kind, or as stored.
 #include <unistd.h>
 
 #include <map>
@@ -13,6 +13,7 @@
 #include "cli/EntryNames.h"
 #include "cli/OutputFolder.h"
 #include "cli/SafeName.h"
+#include "cli/SharedNames.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Failure.h"
 
@@ -101,17 +102,18 @@ void WriteEntry(TKtEntryReader& reader, const PlannedFile& file, bool raw, Sprit
 }
 
 // Names every file and checks the run as a whole before anything is
-// written. Decoded names need each record read, which counts as progress.
+// written: entries that share a name are each written, under names of
+// their own. Decoded names need each record read, which counts as progress.
 std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
                               bool raw, std::ostream& err, TerminalProgress& progress) {
     const TKtEntryContext context = ContextOf(archive);
     std::vector<PlannedFile> plan;
+    std::vector<WrittenName> names;
     std::string changed;
     for (const int32_t index : indices) {
         PlannedFile file{index, archive.GetName(index), {}, {}};
-        if (raw) {
-            file.fileName = SafeFileName(file.stored);
-        } else {
+        names.push_back({index, file.stored, file.stored});
+        if (!raw) {
             file.info = ForEntry(file.stored, [&] { return reader.Inspect(index); });
             const TKtDecodedName decoded = DecodedNameFor(context, file.info, file.stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
@@ -122,7 +124,7 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
                     << " beside " << ShownName(file.stored) << '\n';
                 progress.Show();
             }
-            file.fileName = SafeFileName(decoded.FileName);
+            names.back().name = decoded.FileName;
             progress.StepIt();
         }
         plan.push_back(std::move(file));
@@ -130,6 +132,8 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
     if (!changed.empty())
         throw Exception("Added back, these files would not give the same records: " + changed +
                         "; give --raw to write them as stored");
+    const std::vector<std::string> shared = NameSharedEntries(names);
+    for (size_t i = 0; i < plan.size(); ++i) plan[i].fileName = SafeFileName(names[i].name);
 
     std::map<std::string, const PlannedFile*> taken;
     for (const PlannedFile& file : plan) {
@@ -139,6 +143,9 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
                             " would both be written as " + ShownName(file.fileName) +
                             (raw ? "" : "; give --raw to write them as stored"));
     }
+    progress.Hide();
+    for (const std::string& line : shared) err << "vantelm: warning: " << line << '\n';
+    progress.Show();
     return plan;
 }
 

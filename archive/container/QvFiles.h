@@ -109,10 +109,12 @@ public:
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
 
-    // Takes the entries of these names out of the table, in one write of
-    // header and table; their data stays in the file, unreferenced. Raises,
-    // naming them, before anything is written when names are not there.
-    void DeleteFiles(const std::vector<std::string>& names);
+    // Takes the entries of these names out of the table, every entry of a
+    // name that several have, in one write of header and table; their data
+    // stays in the file, unreferenced. Answers the stored names of the
+    // entries taken out, in table order. Raises, naming them, before
+    // anything is written when names are not there (the empty name too).
+    std::vector<std::string> DeleteFiles(const std::vector<std::string>& names);
     // Rewrites the archive without unreferenced bytes: the data of every
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
