@@ -41,13 +41,14 @@ int RenameUnlessTaken(int folder, const std::string& temporary, const std::strin
 }  // namespace
 
 OutputFolder::File::File(int folder, std::string name, std::string temporary, std::string shown, int fd,
-                         bool overwrite)
+                         bool overwrite, std::unique_ptr<TRemoveOnSignal> removal)
     : FFolder(folder),
       FName(std::move(name)),
       FTemporary(std::move(temporary)),
       FShown(std::move(shown)),
       FFd(fd),
-      FOverwrite(overwrite) {}
+      FOverwrite(overwrite),
+      FRemoval(std::move(removal)) {}
 
 OutputFolder::File::File(File&& other) noexcept
     : FFolder(other.FFolder),
@@ -56,7 +57,8 @@ OutputFolder::File::File(File&& other) noexcept
       FShown(std::move(other.FShown)),
       FFd(other.FFd),
       FOverwrite(other.FOverwrite),
-      FCommitted(other.FCommitted) {
+      FCommitted(other.FCommitted),
+      FRemoval(std::move(other.FRemoval)) {
     other.FFd = -1;
     other.FCommitted = true;  // nothing left for it to remove
 }
@@ -92,6 +94,7 @@ void OutputFolder::File::Commit() {
         RaiseFor(FShown, error);
     }
     FCommitted = true;
+    FRemoval.reset();
 }
 
 OutputFolder::OutputFolder(const std::string& path) : FPath(path) {
@@ -116,7 +119,10 @@ OutputFolder::File OutputFolder::Create(const std::string& name, bool overwrite)
     for (int attempt = 0;; ++attempt) {
         std::string temporary = "." + name + FormatText(".part%d-%d", pid, attempt);
         const int fd = openat(FFd, temporary.c_str(), kCreateFlags, 0644);
-        if (fd >= 0) return File(FFd, name, std::move(temporary), shown, fd, overwrite);
+        if (fd >= 0) {
+            auto removal = std::make_unique<TRemoveOnSignal>(FPath + "/" + temporary);
+            return File(FFd, name, std::move(temporary), shown, fd, overwrite, std::move(removal));
+        }
         if (errno != EEXIST || attempt > 100) RaiseFor(shown, errno);
     }
 }

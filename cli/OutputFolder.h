@@ -7,19 +7,23 @@
 // its name only once complete, so that a run that stops part way (a
 // failure, a signal, a full disk) never leaves a part of a file under the
 // name: a second run does not find it there, and nobody takes it for the
-// whole file.
+// whole file. The temporary file goes too, unless the program is killed
+// with a signal it cannot catch.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "support/RemoveOnSignal.h"
 
 namespace vantelm::cli {
 
 class OutputFolder {
 public:
     // A file being written into the folder, under its temporary name until
-    // Commit. Removed unless committed.
+    // Commit. Removed unless committed, also when a signal ends the program.
     class File {
     public:
         File(File&& other) noexcept;
@@ -33,7 +37,8 @@ public:
 
     private:
         friend class OutputFolder;
-        File(int folder, std::string name, std::string temporary, std::string shown, int fd, bool overwrite);
+        File(int folder, std::string name, std::string temporary, std::string shown, int fd, bool overwrite,
+             std::unique_ptr<TRemoveOnSignal> removal);
         void Close();
 
         int FFolder;
@@ -43,6 +48,7 @@ public:
         int FFd;
         bool FOverwrite;
         bool FCommitted = false;
+        std::unique_ptr<TRemoveOnSignal> FRemoval;  // of the temporary file
     };
 
     // Opens the folder, making it and its missing parents first.

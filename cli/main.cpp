@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -59,6 +60,10 @@ int FinishStandardOutput(int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit a write then fails (EFBIG) and is reported like
+    // a full disk, with every file and archive left whole, instead of the
+    // signal ending the program in the middle of a write.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
