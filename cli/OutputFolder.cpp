@@ -118,12 +118,15 @@ OutputFolder::File OutputFolder::Create(const std::string& name, bool overwrite)
     static const int pid = static_cast<int>(getpid());
     for (int attempt = 0;; ++attempt) {
         std::string temporary = "." + name + FormatText(".part%d-%d", pid, attempt);
+        // Registered before it exists, so that no signal finds the file
+        // there and unregistered. A file of that name that is there already
+        // can only be left from a run that was killed: the name holds this
+        // process's number, and no running program has that.
+        auto removal = std::make_unique<TRemoveOnSignal>(FPath + "/" + temporary);
         const int fd = openat(FFd, temporary.c_str(), kCreateFlags, 0644);
-        if (fd >= 0) {
-            auto removal = std::make_unique<TRemoveOnSignal>(FPath + "/" + temporary);
-            return File(FFd, name, std::move(temporary), shown, fd, overwrite, std::move(removal));
-        }
-        if (errno != EEXIST || attempt > 100) RaiseFor(shown, errno);
+        if (fd >= 0) return File(FFd, name, std::move(temporary), shown, fd, overwrite, std::move(removal));
+        const int error = errno;
+        if (error != EEXIST || attempt > 100) RaiseFor(shown, error);
     }
 }
 
