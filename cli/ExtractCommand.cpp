@@ -143,9 +143,11 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
                             " would both be written as " + ShownName(file.fileName) +
                             (raw ? "" : "; give --raw to write them as stored"));
     }
-    progress.Hide();
-    for (const std::string& line : shared) err << "vantelm: warning: " << line << '\n';
-    progress.Show();
+    if (!shared.empty()) {
+        progress.Hide();
+        for (const std::string& line : shared) err << "vantelm: warning: " << line << '\n';
+        progress.Show();
+    }
     return plan;
 }
 
