@@ -7,15 +7,26 @@
 
 namespace vantelm {
 
-std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant) {
+namespace {
+
+std::unique_ptr<TKtQvArchive> KindFor(const std::string& path, TKtVariant variant) {
     const std::string extension = ExtractFileExt(path);
-    std::unique_ptr<TKtQvArchive> archive;
-    if (SameTextAscii(extension, ".snd"))
-        archive = std::make_unique<TKtSndBase>(variant);
-    else if (SameTextAscii(extension, ".vid"))
-        archive = std::make_unique<TKtVidBase>(variant);
-    else
-        archive = std::make_unique<TKtLodBase>(variant);
+    if (SameTextAscii(extension, ".snd")) return std::make_unique<TKtSndBase>(variant);
+    if (SameTextAscii(extension, ".vid")) return std::make_unique<TKtVidBase>(variant);
+    return std::make_unique<TKtLodBase>(variant);
+}
+
+}  // namespace
+
+std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant) {
+    std::unique_ptr<TKtQvArchive> archive = KindFor(path, variant);
+    archive->Load(path);
+    return archive;
+}
+
+std::unique_ptr<TKtQvArchive> OpenToRead(const std::string& path, TKtVariant variant) {
+    std::unique_ptr<TKtQvArchive> archive = KindFor(path, variant);
+    archive->Files().KeepReadHandle();
     archive->Load(path);
     return archive;
 }

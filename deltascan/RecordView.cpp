@@ -227,7 +227,7 @@ TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalet
 
 TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name) {
     const auto readSide = [&name](const std::string& path, bool required) {
-        const auto archive = OpenByExtension(path, TKtVariant::Comparer);
+        const auto archive = OpenToRead(path, TKtVariant::Comparer);
         int32_t index = -1;
         if (!archive->Files().FindByName(name, index)) {
             if (required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));

@@ -51,7 +51,7 @@ TSpritePalette ReadSpritePalette(const std::string& bitmapsPath, int32_t number)
         palette.Note = "No bitmaps archive chosen: " + name + " is shown as a grey ramp";
         return palette;
     }
-    const auto archive = OpenByExtension(bitmapsPath, TKtVariant::Comparer);
+    const auto archive = OpenToRead(bitmapsPath, TKtVariant::Comparer);
     int32_t index = 0;
     if (!archive->Files().FindByName(name, index) && !archive->Files().FindByName(name + ".act", index)) {
         palette.Colours = GreyRamp();
