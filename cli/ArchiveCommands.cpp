@@ -62,18 +62,14 @@ int RunCreate(const CreateOptions& options, std::ostream&, std::ostream& err) {
     return 0;
 }
 
+// One line per entry taken out, in table order: "NAME (deleted)".
 int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     std::vector<std::string> names;
     for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
-    std::vector<std::string> stored;
-    for (const std::string& name : names) {
-        int32_t index = 0;
-        if (archive->Files().FindByName(name, index)) stored.push_back(archive->GetName(index));
-    }
-    ForFile(options.archive, [&] { archive->Files().DeleteFiles(names); });
+    const std::vector<std::string> deleted = ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
     if (!options.quiet) {
-        for (const std::string& name : stored) out << ShowName(name) << " (deleted)\n";
+        for (const std::string& name : deleted) out << ShowName(name) << " (deleted)\n";
         // An SND table's entry width is read from its first file: with none
         // left, it may come back as the other one.
         if (archive->Count() == 0) WarnWhenReadBackDiffers(*archive, {}, options.archive, err);

@@ -9,42 +9,62 @@
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
 #include "comparison/ArchiveComparer.h"
-#include "comparison/GoneFiles.h"
 #include "platform/Paths.h"
 
 namespace vantelm::cli {
 
 namespace {
 
+// The list export writes, less the files the user skips: those never
+// enter it, so a comparison run again (the archive changed meanwhile)
+// leaves them out too.
+class SkippingEntries : public TResultEntries {
+public:
+    explicit SkippingEntries(std::vector<std::string> skipped)
+        : FSkipped(std::move(skipped)), FMatched(FSkipped.size(), false) {}
+
+    void Append(const std::string& text, int32_t value) override {
+        bool skip = false;
+        for (size_t k = 0; k < FSkipped.size(); ++k) {
+            if (SameTextAscii(text, FSkipped[k])) {
+                FMatched[k] = true;
+                skip = true;
+            }
+        }
+        if (!skip) TResultEntries::Append(text, value);
+    }
+    // The skipped names that no new or changed file bore.
+    std::vector<std::string> Unmatched() const {
+        std::vector<std::string> names;
+        for (size_t k = 0; k < FSkipped.size(); ++k)
+            if (!FMatched[k]) names.push_back(FSkipped[k]);
+        return names;
+    }
+
+private:
+    std::vector<std::string> FSkipped;
+    std::vector<bool> FMatched;
+};
+
 // The comparer with what it runs on here: a list in memory, the terminal's
 // progress bar and no message loop to pump.
 struct ComparerSession {
-    ComparerSession(std::ostream& err, bool quiet)
-        : progress(err, STDERR_FILENO, quiet), comparer(list, progress, pump) {}
-    TResultEntries list;
+    ComparerSession(std::ostream& err, bool quiet, std::vector<std::string> skipped = {})
+        : list(std::move(skipped)), progress(err, STDERR_FILENO, quiet), comparer(list, progress, pump) {}
+    SkippingEntries list;
     TerminalProgress progress;
     TNoMessages pump;
     TArchiveComparer comparer;
 };
 
-struct GoneFile {
-    int32_t index;
-    std::string name;
-};
-
-// Opens both archives first, so that a failure names the file it concerns,
-// and learns what the comparer does not tell: the files that are gone.
-std::vector<GoneFile> CheckInputs(const std::string& originalPath, const std::string& modifiedPath, bool quiet,
-                                  std::ostream& err) {
-    const auto original = OpenArchive(originalPath, TKtVariant::Comparer);
-    const auto modified = OpenArchive(modifiedPath, TKtVariant::Comparer);
+// Opens both archives first, so that a failure names the file it concerns.
+void CheckInputs(const std::string& originalPath, const std::string& modifiedPath, bool quiet, std::ostream& err) {
+    OpenArchive(originalPath, TKtVariant::Comparer);
+    OpenArchive(modifiedPath, TKtVariant::Comparer);
     if (!quiet && std::string_view(KindOfPath(originalPath)) != KindOfPath(modifiedPath))
         err << "vantelm: warning: " << ShowPath(originalPath) << " is read as " << KindWithArticle(originalPath)
             << " archive and " << ShowPath(modifiedPath) << " as " << KindWithArticle(modifiedPath)
             << " archive; files of different kinds of archive compare as different\n";
-    std::vector<GoneFile> gone;
-    for (const int32_t index : FilesGoneFrom(*original, *modified)) gone.push_back({index, original->GetName(index)});
-    return gone;
 }
 
 std::string ReasonText(TListReason reason) {
@@ -57,7 +77,7 @@ std::string ReasonText(TListReason reason) {
     return {};
 }
 
-void PrintJson(const ComparerSession& session, const std::vector<GoneFile>& gone, std::ostream& out) {
+void PrintJson(const ComparerSession& session, std::ostream& out) {
     nlohmann::json files = nlohmann::json::array();
     for (const auto& entry : session.list.Entries()) {
         const auto reason = session.comparer.ReasonFor(entry.Value);
@@ -66,11 +86,12 @@ void PrintJson(const ComparerSession& session, const std::vector<GoneFile>& gone
                          {"reason", reason ? ReasonName(*reason) : ""}});
     }
     nlohmann::json deleted = nlohmann::json::array();
-    for (const GoneFile& file : gone) deleted.push_back({{"index", file.index}, {"name", BytesToUtf8(file.name)}});
+    for (const TGoneFile& file : session.comparer.GoneFiles())
+        deleted.push_back({{"index", file.Index}, {"name", BytesToUtf8(file.Name)}});
     out << nlohmann::json{{"files", std::move(files)}, {"deleted", std::move(deleted)}}.dump(2) << '\n';
 }
 
-void PrintMarked(const ComparerSession& session, const std::vector<GoneFile>& gone, std::ostream& out) {
+void PrintMarked(const ComparerSession& session, std::ostream& out) {
     for (const auto& entry : session.list.Entries()) {
         const auto reason = session.comparer.ReasonFor(entry.Value);
         if (!reason || *reason == TListReason::NewFile)
@@ -78,7 +99,7 @@ void PrintMarked(const ComparerSession& session, const std::vector<GoneFile>& go
         else
             out << "M " << ShowName(entry.Text) << " (" << ReasonText(*reason) << ")\n";
     }
-    for (const GoneFile& file : gone) out << "D " << ShowName(file.name) << '\n';
+    for (const TGoneFile& file : session.comparer.GoneFiles()) out << "D " << ShowName(file.Name) << '\n';
 }
 
 // Failures of the export's own writing concern the target.
@@ -98,43 +119,37 @@ void Exporting(const std::string& target, Work work) {
 }  // namespace
 
 int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err) {
-    const std::vector<GoneFile> gone = CheckInputs(options.original, options.modified, options.quiet, err);
+    CheckInputs(options.original, options.modified, options.quiet, err);
     ComparerSession session(err, options.quiet);
     session.progress.SetCaption("comparing", "files");
     session.comparer.CompareAndExport(options.original, options.modified);
 
     if (options.json) {
-        PrintJson(session, gone, out);
+        PrintJson(session, out);
     } else if (options.namesOnly && !options.quiet) {
         for (const auto& entry : session.list.Entries()) out << ShowName(entry.Text) << '\n';
     } else if (!options.quiet) {
-        PrintMarked(session, gone, out);
+        PrintMarked(session, out);
     }  // quiet: the exit status tells
     return session.list.Count() == 0 ? 0 : 1;
 }
 
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     CheckInputs(options.original, options.modified, options.quiet, err);
-    ComparerSession session(err, options.quiet);
-    TResultEntries& list = session.list;
+    std::vector<std::string> skipped;
+    for (const std::string& typed : options.skip) skipped.push_back(ParseNameArgument(typed));
+    ComparerSession session(err, options.quiet, std::move(skipped));
+    SkippingEntries& list = session.list;
     TArchiveComparer& comparer = session.comparer;
 
-    // Compare, trim the list as the user would with the Delete key, then
-    // Create Mod Archive: the list is still fresh, so it is reused as left.
+    // Compare, with the skipped files left out of the list as the user would
+    // delete them, then Create Mod Archive: the list is still fresh, so it
+    // is reused as left.
     session.progress.SetCaption("comparing", "files");
     comparer.CompareAndExport(options.original, options.modified);
-    for (const std::string& typed : options.skip) {
-        const std::string name = ParseNameArgument(typed);
-        bool matched = false;
-        for (int32_t position = list.Count() - 1; position >= 0; --position) {
-            if (SameTextAscii(list.Text(position), name)) {
-                list.Delete(position);
-                matched = true;
-            }
-        }
-        if (!matched && !options.quiet)
+    if (!options.quiet)
+        for (const std::string& name : list.Unmatched())
             err << "vantelm: warning: --skip " << ShowName(name) << " matches no new or changed file\n";
-    }
     session.progress.SetCaption("writing", "files");
     Exporting(options.target, [&] { comparer.CompareAndExport(options.original, options.modified, options.target); });
 

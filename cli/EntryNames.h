@@ -15,8 +15,13 @@ namespace vantelm::cli {
 std::string ShownName(std::string_view bytes);
 
 // The entries of the typed names (escapes as ParseNameArgument reads them),
-// in the order typed, each once. Whole names are compared as FindByName compares them (ASCII letters folded, no
-// wildcards). Fails, naming them, when any typed name is not in the archive.
+// in the order typed, every entry of a name that several have (in table
+// order), each entry once. Whole names are compared as FindByName compares
+// them (ASCII letters folded, no wildcards). Fails, naming them, when any
+// typed name is not in the archive, the empty name included.
 std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed);
+
+// Names not found, for "Not in the archive: ...": escaped, an empty one as "".
+std::string MissingNames(const std::vector<std::string>& names);
 
 }  // namespace vantelm::cli

@@ -1,5 +1,5 @@
 // vantelm extract: files out of an archive, decoded by default into files
-// that vantelm add turns back into the same records, or as stored.
+// that vantelm add takes back as records of the same kind, or as stored.
 #include <unistd.h>
 
 #include <map>
@@ -13,7 +13,9 @@
 #include "cli/EntryNames.h"
 #include "cli/OutputFolder.h"
 #include "cli/SafeName.h"
+#include "cli/SharedNames.h"
 #include "cli/TerminalProgress.h"
+#include "cli/Text.h"
 #include "cli/Failure.h"
 
 namespace vantelm::cli {
@@ -24,6 +26,7 @@ struct PlannedFile {
     int32_t index = 0;
     std::string stored;    // the entry's name
     std::string fileName;  // a single path component inside the folder
+    TKtRecordInfo info;    // decoded runs: the record the entry holds
 };
 
 // A failure while reading or decoding one entry, named after it.
@@ -46,7 +49,7 @@ class SpritePalettes {
 public:
     SpritePalettes(const std::string& path, std::ostream& err, TerminalProgress& progress)
         : FErr(err), FProgress(progress) {
-        if (!path.empty()) FArchive = OpenArchive(path, TKtVariant::Adder);
+        if (!path.empty()) FArchive = OpenArchiveToRead(path, TKtVariant::Adder);
     }
 
     TKtRgbPalette For(int32_t number) {
@@ -79,37 +82,41 @@ private:
     std::map<int32_t, TKtRgbPalette> FKnown;
 };
 
-std::vector<uint8_t> DecodedFile(const TKtEntryRecord& record, SpritePalettes& palettes) {
-    switch (record.Info.Kind) {
-        case TKtRecordKind::Bitmap:
-        case TKtRecordKind::OldBitmap:
-            return EncodeBmp(DecodeImage(record.Info, record.Bytes));
-        case TKtRecordKind::Sprite: {
-            TKtDecodedImage image = DecodeImage(record.Info, record.Bytes);
-            image.Palette = palettes.For(record.Info.Palette.value_or(0));
-            return EncodeBmp(image);
-        }
-        default:
-            return DecodeContent(record.Info, record.Bytes);
+std::vector<uint8_t> ImageFile(const TKtEntryRecord& record, SpritePalettes& palettes) {
+    TKtDecodedImage image = DecodeImage(record.Info, record.Bytes);
+    if (record.Info.Kind == TKtRecordKind::Sprite) image.Palette = palettes.For(record.Info.Palette.value_or(0));
+    return EncodeBmp(image);
+}
+
+// The file's bytes to write, a piece at a time: stored bytes and contents
+// as they are read and unpacked, so that memory stays bounded whatever the
+// entry's size; an image decoded whole (its sides bound its size).
+void WriteEntry(TKtEntryReader& reader, const PlannedFile& file, bool raw, SpritePalettes& palettes,
+                const TKtByteSink& write) {
+    if (raw) {
+        reader.CopyStored(file.index, write);
+    } else if (IsContentRecord(file.info.Kind)) {
+        reader.CopyContent(file.index, file.info, write);
+    } else {
+        write(ImageFile(reader.Record(file.index), palettes));
     }
 }
 
 // Names every file and checks the run as a whole before anything is
-// written. Decoded names need each record read, which counts as progress.
+// written: entries that share a name are each written, under names of
+// their own. Decoded names need each record read, which counts as progress.
 std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
                               bool raw, std::ostream& err, TerminalProgress& progress) {
     const TKtEntryContext context = ContextOf(archive);
     std::vector<PlannedFile> plan;
+    std::vector<WrittenName> names;
     std::string changed;
     for (const int32_t index : indices) {
-        PlannedFile file{index, archive.GetName(index), {}};
-        if (raw) {
-            file.fileName = SafeFileName(file.stored);
-        } else {
-            const TKtDecodedName decoded = ForEntry(file.stored, [&] {
-                const TKtEntryRecord record = reader.Record(index);
-                return DecodedNameFor(context, record.Info, file.stored);
-            });
+        PlannedFile file{index, archive.GetName(index), {}, {}};
+        names.push_back({index, file.stored, file.stored});
+        if (!raw) {
+            file.info = ForEntry(file.stored, [&] { return reader.Inspect(index); });
+            const TKtDecodedName decoded = DecodedNameFor(context, file.info, file.stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
             if (decoded.AddsBeside) {
                 progress.Hide();
@@ -118,7 +125,7 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
                     << " beside " << ShownName(file.stored) << '\n';
                 progress.Show();
             }
-            file.fileName = SafeFileName(decoded.FileName);
+            names.back().name = decoded.FileName;
             progress.StepIt();
         }
         plan.push_back(std::move(file));
@@ -126,6 +133,8 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
     if (!changed.empty())
         throw Exception("Added back, these files would not give the same records: " + changed +
                         "; give --raw to write them as stored");
+    const std::vector<std::string> shared = NameSharedEntries(names);
+    for (size_t i = 0; i < plan.size(); ++i) plan[i].fileName = SafeFileName(names[i].name);
 
     std::map<std::string, const PlannedFile*> taken;
     for (const PlannedFile& file : plan) {
@@ -134,6 +143,11 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
             throw Exception("Entries " + ShownName(other->second->stored) + " and " + ShownName(file.stored) +
                             " would both be written as " + ShownName(file.fileName) +
                             (raw ? "" : "; give --raw to write them as stored"));
+    }
+    if (!shared.empty()) {
+        progress.Hide();
+        for (const std::string& line : shared) err << "vantelm: warning: " << line << '\n';
+        progress.Show();
     }
     return plan;
 }
@@ -147,7 +161,7 @@ std::vector<int32_t> AllEntries(const TKtQvArchive& archive) {
 }  // namespace
 
 int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err) {
-    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
     std::ostream silent(nullptr);
     std::ostream& warnings = options.quiet ? silent : err;
     const std::vector<int32_t> indices = ForFile(options.archive, [&] {
@@ -168,16 +182,16 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     const std::string shownFolder =
         options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
     for (const PlannedFile& file : plan) {
-        const std::vector<uint8_t> bytes = ForFile(options.archive, [&] {
-            return ForEntry(file.stored, [&] {
-                if (options.raw) return reader.StoredBytes(file.index);
-                return DecodedFile(reader.Record(file.index), palettes);
+        OutputFolder::File output = folder.Create(file.fileName, options.overwrite);
+        ForFile(options.archive, [&] {
+            ForEntry(file.stored, [&] {
+                WriteEntry(reader, file, options.raw, palettes, [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
             });
         });
-        folder.Write(file.fileName, bytes, options.overwrite);
+        output.Commit();
         if (!options.quiet) {
             progress.Hide();
-            out << shownFolder << ShownName(file.fileName) << '\n';
+            out << ShowPath(shownFolder) << ShownName(file.fileName) << '\n';
             progress.Show();
         }
         progress.StepIt();

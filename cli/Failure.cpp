@@ -29,6 +29,19 @@ std::string SystemErrorOnOneLine(std::string_view message) {
     return line;
 }
 
+template <typename Open>
+std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open open) {
+    try {
+        return open();
+    } catch (const std::exception& failure) {
+        CommandFailure about = AboutFile(path, failure);
+        if (!FailedToOpen(failure))
+            about.AddHint("not " + KindWithArticle(path) +
+                          " archive, the kind its extension chooses (" + KindChoiceText() + ")");
+        throw about;
+    }
+}
+
 }  // namespace
 
 std::string CommandFailure::Text() const {
@@ -80,15 +93,11 @@ std::string KindWithArticle(const std::string& path) {
 }
 
 std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
-    try {
-        return OpenByExtension(path, variant);
-    } catch (const std::exception& failure) {
-        CommandFailure about = AboutFile(path, failure);
-        if (!FailedToOpen(failure))
-            about.AddHint("not " + KindWithArticle(path) +
-                          " archive, the kind its extension chooses (" + KindChoiceText() + ")");
-        throw about;
-    }
+    return OpenNamingFailures(path, [&] { return OpenByExtension(path, variant); });
+}
+
+std::unique_ptr<TKtQvArchive> OpenArchiveToRead(const std::string& path, TKtVariant variant) {
+    return OpenNamingFailures(path, [&] { return OpenToRead(path, variant); });
 }
 
 }  // namespace vantelm::cli

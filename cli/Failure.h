@@ -65,6 +65,9 @@ auto ForFile(const std::string& file, Work work) {
 // file that is there but not an archive of that kind fails with a line that
 // says which kind the extension chose.
 std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant);
+// The same for commands that only read: table and data through one handle,
+// kept open until the object goes (OpenToRead).
+std::unique_ptr<TKtQvArchive> OpenArchiveToRead(const std::string& path, TKtVariant variant);
 
 // "LOD", "SND" or "VID": the kind OpenByExtension picks for path.
 const char* KindOfPath(const std::string& path);

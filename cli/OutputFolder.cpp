@@ -5,102 +5,135 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>  // renameat2
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "cli/Failure.h"
 #include "platform/Exceptions.h"
 
 namespace vantelm::cli {
 
 namespace {
 
+// Not about the archive: a failure of the folder or the disk.
 [[noreturn]] void RaiseFor(const std::string& what, int error) {
-    throw Exception(FormatText("Cannot write \"%s\": %s", what.c_str(), std::strerror(error)));
-}
-
-// A file this run made, written and closed; removed again unless Keep is
-// called, so a failed write leaves nothing behind.
-class NewFile {
-public:
-    NewFile(int folder, std::string name, int fd) : FFolder(folder), FName(std::move(name)), FFd(fd) {}
-    ~NewFile() {
-        if (FFd >= 0) close(FFd);
-        if (!FKept) unlinkat(FFolder, FName.c_str(), 0);
-    }
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-
-    void Fill(const std::string& shown, std::span<const uint8_t> bytes) {
-        for (size_t done = 0; done < bytes.size();) {
-            const ssize_t written = ::write(FFd, bytes.data() + done, bytes.size() - done);
-            if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) RaiseFor(shown, written < 0 ? errno : ENOSPC);
-            done += static_cast<size_t>(written);
-        }
-        const int fd = FFd;
-        FFd = -1;
-        if (close(fd) != 0) RaiseFor(shown, errno);
-    }
-    const std::string& Name() const { return FName; }
-    void Keep() { FKept = true; }
-
-private:
-    int FFolder;
-    std::string FName;
-    int FFd;
-    bool FKept = false;
-};
-
-constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-
-// A new file beside name, which then replaces name in one step.
-NewFile PartFileFor(int folder, const std::string& name, const std::string& shown) {
-    static const int pid = static_cast<int>(getpid());
-    for (int attempt = 0;; ++attempt) {
-        std::string part = "." + name + FormatText(".part%d-%d", pid, attempt);
-        const int fd = openat(folder, part.c_str(), kCreateFlags, 0644);
-        if (fd >= 0) return NewFile(folder, std::move(part), fd);
-        if (errno != EEXIST || attempt > 100) RaiseFor(shown, errno);
-    }
+    throw CommandFailure({}, FormatText("Cannot write \"%s\": %s", what.c_str(), std::strerror(error)));
 }
 
 [[noreturn]] void RaiseExists(const std::string& path) {
-    throw Exception(FormatText("\"%s\" exists; give --overwrite to replace it", path.c_str()));
+    throw CommandFailure({}, FormatText("\"%s\" exists; give --overwrite to replace it", path.c_str()));
+}
+
+constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// Gives temporary the name unless something has it: in one step where the
+// file system can, else by a second link to the file. Answers 0 or the error.
+int RenameUnlessTaken(int folder, const std::string& temporary, const std::string& name) {
+    if (renameat2(folder, temporary.c_str(), folder, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (linkat(folder, temporary.c_str(), folder, name.c_str(), 0) != 0) return errno;
+    unlinkat(folder, temporary.c_str(), 0);
+    return 0;
 }
 
 }  // namespace
 
+OutputFolder::File::File(int folder, std::string name, std::string temporary, std::string shown, int fd,
+                         bool overwrite, std::unique_ptr<TRemoveIfKilled> removal)
+    : FFolder(folder),
+      FName(std::move(name)),
+      FTemporary(std::move(temporary)),
+      FShown(std::move(shown)),
+      FFd(fd),
+      FOverwrite(overwrite),
+      FRemoval(std::move(removal)) {}
+
+OutputFolder::File::File(File&& other) noexcept
+    : FFolder(other.FFolder),
+      FName(std::move(other.FName)),
+      FTemporary(std::move(other.FTemporary)),
+      FShown(std::move(other.FShown)),
+      FFd(other.FFd),
+      FOverwrite(other.FOverwrite),
+      FCommitted(other.FCommitted),
+      FRemoval(std::move(other.FRemoval)) {
+    other.FFd = -1;
+    other.FCommitted = true;  // nothing left for it to remove
+}
+
+OutputFolder::File::~File() {
+    if (FFd >= 0) close(FFd);
+    if (!FCommitted) unlinkat(FFolder, FTemporary.c_str(), 0);
+}
+
+void OutputFolder::File::Write(std::span<const uint8_t> bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(FFd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) RaiseFor(FShown, written < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(written);
+    }
+}
+
+void OutputFolder::File::Close() {
+    const int fd = FFd;
+    FFd = -1;
+    if (close(fd) != 0) RaiseFor(FShown, errno);
+}
+
+void OutputFolder::File::Commit() {
+    Close();
+    // Replaces the name itself: a link's target stays untouched, and a
+    // folder of that name makes it fail.
+    if (FOverwrite) {
+        if (renameat(FFolder, FTemporary.c_str(), FFolder, FName.c_str()) != 0) RaiseFor(FShown, errno);
+    } else if (const int error = RenameUnlessTaken(FFolder, FTemporary, FName); error != 0) {
+        if (error == EEXIST) RaiseExists(FShown);
+        RaiseFor(FShown, error);
+    }
+    FCommitted = true;
+    FRemoval.reset();
+}
+
 OutputFolder::OutputFolder(const std::string& path) : FPath(path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (error) throw Exception(FormatText("Cannot make the folder \"%s\": %s", path.c_str(), error.message().c_str()));
+    if (error)
+        throw CommandFailure({}, FormatText("Cannot make the folder \"%s\": %s", path.c_str(), error.message().c_str()));
     FFd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (FFd < 0) throw Exception(FormatText("Cannot open the folder \"%s\": %s", path.c_str(), std::strerror(errno)));
+    if (FFd < 0)
+        throw CommandFailure({}, FormatText("Cannot open the folder \"%s\": %s", path.c_str(), std::strerror(errno)));
 }
 
 OutputFolder::~OutputFolder() {
     if (FFd >= 0) close(FFd);
 }
 
-void OutputFolder::Write(const std::string& name, std::span<const uint8_t> bytes, bool overwrite) {
+OutputFolder::File OutputFolder::Create(const std::string& name, bool overwrite) {
     const std::string shown = FPath + "/" + name;
-    if (!overwrite) {
-        // O_EXCL: any existing entry of the name, a link included, is an error.
-        const int fd = openat(FFd, name.c_str(), kCreateFlags, 0644);
-        if (fd < 0 && errno == EEXIST) RaiseExists(shown);
-        if (fd < 0) RaiseFor(shown, errno);
-        NewFile file(FFd, name, fd);
-        file.Fill(shown, bytes);
-        file.Keep();
-        return;
+    struct stat existing {};
+    if (!overwrite && fstatat(FFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) RaiseExists(shown);
+    static const int pid = static_cast<int>(getpid());
+    for (int attempt = 0;; ++attempt) {
+        std::string temporary = "." + name + FormatText(".part%d-%d", pid, attempt);
+        // Registered before it exists, so that no signal finds the file
+        // there and unregistered. A file of that name that is there already
+        // can only be left from a run that was killed: the name holds this
+        // process's number, and no running program has that.
+        auto removal = std::make_unique<TRemoveIfKilled>(FPath + "/" + temporary);
+        const int fd = openat(FFd, temporary.c_str(), kCreateFlags, 0644);
+        if (fd >= 0) return File(FFd, name, std::move(temporary), shown, fd, overwrite, std::move(removal));
+        const int error = errno;
+        if (error != EEXIST || attempt > 100) RaiseFor(shown, error);
     }
-    NewFile part = PartFileFor(FFd, name, shown);
-    part.Fill(shown, bytes);
-    // Replaces the name itself: a link's target stays untouched, and a
-    // folder of that name makes it fail.
-    if (renameat(FFd, part.Name().c_str(), FFd, name.c_str()) != 0) RaiseFor(shown, errno);
-    part.Keep();
+}
+
+void OutputFolder::Write(const std::string& name, std::span<const uint8_t> bytes, bool overwrite) {
+    File file = Create(name, overwrite);
+    file.Write(bytes);
+    file.Commit();
 }
 
 }  // namespace vantelm::cli

@@ -2,27 +2,66 @@
 // own handle, one path component at a time, so that nothing lands outside
 // it: a symbolic link in the folder is replaced, never followed, and an
 // existing file (or a link to one elsewhere) is never written through.
+//
+// Every file is written under a temporary name beside its own and takes
+// its name only once complete, so that a run that stops part way (a
+// failure, a signal, a full disk) never leaves a part of a file under the
+// name: a second run does not find it there, and nobody takes it for the
+// whole file. The temporary file goes too, unless the program is killed
+// with a signal it cannot catch.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
+
+#include "support/RemoveIfKilled.h"
 
 namespace vantelm::cli {
 
 class OutputFolder {
 public:
+    // A file being written into the folder, under its temporary name until
+    // Commit. Removed unless committed, also when a signal ends the program.
+    class File {
+    public:
+        File(File&& other) noexcept;
+        File& operator=(File&&) = delete;
+        ~File();
+
+        void Write(std::span<const uint8_t> bytes);
+        // Gives the file its name; without overwrite, fails as Create does
+        // when the name was taken meanwhile.
+        void Commit();
+
+    private:
+        friend class OutputFolder;
+        File(int folder, std::string name, std::string temporary, std::string shown, int fd, bool overwrite,
+             std::unique_ptr<TRemoveIfKilled> removal);
+        void Close();
+
+        int FFolder;
+        std::string FName;
+        std::string FTemporary;
+        std::string FShown;  // the path as messages name it
+        int FFd;
+        bool FOverwrite;
+        bool FCommitted = false;
+        std::unique_ptr<TRemoveIfKilled> FRemoval;  // of the temporary file
+    };
+
     // Opens the folder, making it and its missing parents first.
     explicit OutputFolder(const std::string& path);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
-    // Writes bytes as the file name, a single path component; a failed
-    // write leaves no partial file. Without overwrite an existing name of
-    // any kind is an error naming it. With overwrite the bytes go to a new
-    // file that then takes the name in one step, replacing a file or link
-    // of that name (not a folder).
+    // Starts the file name, a single path component. Without overwrite an
+    // existing name of any kind is an error naming it; with overwrite the
+    // file replaces a file or link of that name (not a folder).
+    File Create(const std::string& name, bool overwrite);
+    // Create, Write and Commit at once.
     void Write(const std::string& name, std::span<const uint8_t> bytes, bool overwrite);
 
     const std::string& Path() const { return FPath; }

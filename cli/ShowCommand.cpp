@@ -64,11 +64,11 @@ void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, 
 }  // namespace
 
 int RunShow(const ShowOptions& options, std::ostream& out) {
-    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
     const int32_t index = ForFile(options.archive, [&] { return FindEntries(*archive, {options.name}).front(); });
     TKtRecordInfo info;
     try {
-        info = TKtEntryReader(*archive).Record(index).Info;
+        info = TKtEntryReader(*archive).Inspect(index);
     } catch (const Exception& failure) {
         throw CommandFailure(options.archive, ShownName(archive->GetName(index)) + ": " + MessageOf(failure));
     }

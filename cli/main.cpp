@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -69,6 +70,10 @@ int main(int argc, char** argv) {
     vantelm::RemoveRegisteredFilesOnSignals();
     // Qt and libimagequant are loaded only by a command that adds a bitmap.
     vantelm::SetImageWorkSource(&LoadImagingModule);
+    // Past a file-size limit a write then fails (EFBIG) and is reported like
+    // a full disk, with every file and archive left whole, instead of the
+    // signal ending the program in the middle of a write.
+    std::signal(SIGXFSZ, SIG_IGN);
     CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
@@ -118,7 +123,7 @@ int main(int argc, char** argv) {
 
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
-        "extract", "Write files of an archive to a folder, decoded so that vantelm add turns them back into the same records.");
+        "extract", "Write files of an archive to a folder, decoded into files that vantelm add takes back, or as stored.");
     extractCommand->add_option("ARCHIVE", extract.archive, "The archive to read")->required();
     extractCommand->add_option("NAME", extract.names,
                                "Only the files of these names (whole names, letters in either case); all when none");
@@ -133,7 +138,10 @@ int main(int argc, char** argv) {
         std::string("Decoded: bitmaps and sprites as 8-bit BMP files (NAME.bmp), old-style NAME.pcx as NAME.bmp, "
                     "palettes as 768-byte NAME.act, data and map records and packed entries unpacked, sounds as "
                     "NAME.wav, videos with .smk or .bik when their names have no extension, and entries the adder "
-                    "would wrap or convert as NAME.qvrawdata.\n") +
+                    "would wrap or convert as NAME.qvrawdata.\n"
+                    "Entries that share a name are all written: the first in table order under the name, each later "
+                    "one as NAME~2.EXT, NAME~3.EXT and so on (skipping names other files of the run have), with a "
+                    "warning that says which. A NAME that several entries have writes them all.\n") +
         kSafeNameHelp);
 
     ShowOptions show;
@@ -158,7 +166,10 @@ int main(int argc, char** argv) {
         "delete", "Take files out of an archive's table; their bytes stay until vantelm compact.");
     deleteCommand->add_option("ARCHIVE", remove.archive, "The archive")->required();
     deleteCommand->add_option("NAME", remove.names, "The files' names (letters in either case)")->required();
-    deleteCommand->footer(std::string("Nothing is written when any NAME is not in the archive.\n") + kNamesHelp);
+    deleteCommand->footer(std::string("A NAME that several entries have takes them all out. Prints \"NAME (deleted)\" for "
+                                      "each entry taken out, in table order. Nothing is written when any NAME is not in "
+                                      "the archive.\n") +
+                          kNamesHelp);
 
     CompactOptions compact;
     CLI::App* compactCommand = app.add_subcommand(

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "archive/kinds/KtArchive.h"
+#include "comparison/GoneFiles.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "support/SameFile.h"
 #include "archive/container/StoredReader.h"
@@ -80,6 +81,8 @@ struct TArchiveComparer::TRun {
     // Only for a comparison.
     std::unique_ptr<TStoredReader> ModifiedReader;
     std::unique_ptr<TStoredReader> OriginalReader;
+    // One flag per file of the original: a modified file was held against it.
+    std::vector<bool> Matched;
 };
 
 TArchiveComparer::TArchiveComparer(TResultList& list, TProgressDisplay& progress, TMessagePump& pump)
@@ -97,16 +100,20 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     if (exporting) RefuseInputAsTarget(originalPath, modifiedPath, exportPath);
     const TFlagHold running(FRunning);
 
-    const bool stale = TakeFreshness(originalPath, modifiedPath);
+    bool stale = TakeFreshness(originalPath, modifiedPath);
     if (!stale && !exporting) return;
-    if (stale) {
-        FList.Clear();
-        FReasons.clear();
-    }
+    if (stale) ForgetList();
 
     TRun run(FProgress);
-    run.Modified = OpenByExtension(modifiedPath, kVariant);
-    run.Original = OpenByExtension(originalPath, kVariant);
+    run.Modified = OpenToRead(modifiedPath, kVariant);
+    run.Original = OpenToRead(originalPath, kVariant);
+    // Rewritten within one step of the stamp: the list's indexes may name
+    // other files now.
+    if (!stale && TablesOf(run) != FComparedFrom) {
+        stale = true;
+        FListComplete = false;
+        ForgetList();
+    }
     // A reused list says how many entries the table needs, so room for them
     // is kept in front of the data and no file has to move while adding.
     if (exporting) run.ExportArchive = run.Modified->CreateLike(exportPath, stale ? 0 : FList.Count());
@@ -117,8 +124,25 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     if (stale) {
         if (!CompareFiles(run)) return;
         FListComplete = true;
+        FComparedFrom = TablesOf(run);
     }
     if (exporting) ExportListed(run);
+}
+
+void TArchiveComparer::ForgetList() {
+    FList.Clear();
+    FReasons.clear();
+    FGone.clear();
+    FComparedFrom = {};
+}
+
+TArchiveComparer::TComparedTables TArchiveComparer::TablesOf(const TRun& run) {
+    const TKtQvFiles& modified = run.Modified->Files();
+    const TKtQvFiles& original = run.Original->Files();
+    const auto table = [](const TKtQvFiles& files) {
+        return std::vector<uint8_t>(files.TableBytes().begin(), files.TableBytes().end());
+    };
+    return {table(modified), table(original), modified.KeptReadStream().Size(), original.KeptReadStream().Size()};
 }
 
 // Remembers what this call compares and answers whether the list must be
@@ -141,6 +165,7 @@ bool TArchiveComparer::TakeFreshness(const std::string& originalPath, const std:
 bool TArchiveComparer::CompareFiles(TRun& run) {
     run.ModifiedReader = std::make_unique<TStoredReader>(run.Modified->Files());
     run.OriginalReader = std::make_unique<TStoredReader>(run.Original->Files());
+    run.Matched.assign(static_cast<size_t>(std::max(run.Original->Count(), 0)), false);
     const int32_t count = run.Modified->Count();
     FProgress.SetMax(count);
     for (int32_t i = 0; i < count; ++i) {
@@ -153,6 +178,8 @@ bool TArchiveComparer::CompareFiles(TRun& run) {
         FPump.ProcessMessages();
         if (FPump.Terminated()) return false;
     }
+    for (const int32_t index : FilesGoneFrom(*run.Original, *run.Modified, run.Matched))
+        FGone.push_back({index, run.Original->GetName(index)});
     return true;
 }
 
@@ -168,6 +195,7 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
     int32_t match = index;
     bool found = index < original.Count() && SameTextAscii(name, original.EntryName(index));
     if (!found) found = original.FindByName(name, match);
+    if (found) run.Matched[static_cast<size_t>(match)] = true;
 
     const int32_t size = modified.StoredSize(index);
     std::optional<TListReason> reason;
@@ -204,9 +232,11 @@ void TArchiveComparer::ExportListed(TRun& run) {
     FProgress.SetPosition(0);
     FProgress.SetMax(static_cast<int32_t>(indexes.size()));
     for (const int32_t i : indexes) {
-        TKtStoredData data = modified.OpenStoredData(i);
+        // The sizes first: the data stream is the archive's one kept handle.
+        const int32_t storedSize = modified.StoredSize(i);
         const int32_t unpackedSize = modified.IsPacked(i) ? modified.UnpackedSize(i) : -1;
-        target.AddFile(run.Modified->GetName(i), data.Stream(), modified.StoredSize(i), plNone, unpackedSize);
+        TKtStoredData data = modified.OpenStoredData(i);
+        target.AddFile(run.Modified->GetName(i), data.Stream(), storedSize, plNone, unpackedSize);
         modified.CloseStoredData(i, data);
         FProgress.StepIt();
         FPump.ProcessMessages();

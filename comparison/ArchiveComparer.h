@@ -35,6 +35,12 @@ public:
     using Exception::Exception;
 };
 
+// A file of the original that the modified archive no longer has.
+struct TGoneFile {
+    int32_t Index;  // in the original
+    std::string Name;
+};
+
 class TArchiveComparer {
 public:
     TArchiveComparer(TResultList& list, TProgressDisplay& progress, TMessagePump& pump);
@@ -49,8 +55,12 @@ public:
     // then; an up-to-date Compare does nothing and keeps the user's
     // deletions.
     //
-    // While a comparison runs, both archive files stay open for reading with
-    // reading shared only, so nobody writes them meanwhile.
+    // While a call runs, both archive files stay open for reading with
+    // reading shared only, so nobody writes them meanwhile; each is read
+    // through the handle its table was read through. An export reuses the
+    // list only while both archives still hold the tables it was made from
+    // (the list names files by their index there); otherwise it compares
+    // again first, as for a changed stamp.
     //
     // Inside a running call (from the message pump) a Compare does nothing
     // and an export raises ECompareError, and neither touches the remembered
@@ -63,6 +73,9 @@ public:
     // last comparison made (the list's value is the key, so deleting entries
     // does not disturb the others); empty for a file it did not list.
     std::optional<TListReason> ReasonFor(int32_t value) const;
+    // The files of the original that the modified archive lacks, in the
+    // original's table order, from the last comparison that ran to its end.
+    const std::vector<TGoneFile>& GoneFiles() const { return FGone; }
 
     // A call is under way: handlers running inside it see this.
     bool Running() const { return FRunning; }
@@ -80,7 +93,18 @@ public:
 private:
     struct TRun;
 
+    // The tables a list was made from, and the files' lengths then.
+    struct TComparedTables {
+        std::vector<uint8_t> Modified;
+        std::vector<uint8_t> Original;
+        int64_t ModifiedLength = -1;
+        int64_t OriginalLength = -1;
+        bool operator==(const TComparedTables&) const = default;
+    };
+    static TComparedTables TablesOf(const TRun& run);
+
     bool TakeFreshness(const std::string& originalPath, const std::string& modifiedPath);
+    void ForgetList();
     bool CompareFiles(TRun& run);
     std::optional<TListReason> Difference(TRun& run, int32_t index, const std::string& name);
     void ExportListed(TRun& run);
@@ -93,6 +117,8 @@ private:
     bool FListComplete = false;
     // Ascending by index, as the comparison appends.
     std::vector<std::pair<int32_t, TListReason>> FReasons;
+    std::vector<TGoneFile> FGone;
+    TComparedTables FComparedFrom;
 };
 
 }  // namespace vantelm

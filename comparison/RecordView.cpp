@@ -89,10 +89,17 @@ std::vector<bool> PixelMarks(const TKtDecodedImage& a, const TKtDecodedImage& b)
     return marks;
 }
 
-std::optional<int64_t> FirstDifferenceOf(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    const auto [x, y] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
-    if (x == a.end() && y == b.end()) return std::nullopt;
-    return static_cast<int64_t>(x - a.begin());
+std::vector<size_t> ChangeStarts(const std::vector<TTextDiffLine>& lines) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].Change != TTextDiffLine::TChange::Same && (i == 0 || lines[i - 1].Change == TTextDiffLine::TChange::Same))
+            starts.push_back(i);
+    return starts;
+}
+
+void CompareBytes(TRecordView& view, std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    view.DifferentBytes = DifferentByteRuns(a, b);
+    if (!view.DifferentBytes.empty()) view.FirstDifference = view.DifferentBytes.front().At;
 }
 
 }  // namespace
@@ -101,6 +108,7 @@ TRecordSide DecodeRecordSide(const TKtRecordInfo& info, std::span<const uint8_t>
     TRecordSide side;
     side.Present = true;
     side.Info = info;
+    side.Stored.assign(bytes.begin(), bytes.end());
     try {
         if (IsImage(info.Kind)) {
             side.Image = DecodeImage(info, bytes);
@@ -108,6 +116,7 @@ TRecordSide DecodeRecordSide(const TKtRecordInfo& info, std::span<const uint8_t>
             side.Palette = DecodePalette(info, bytes);
         } else {
             side.Content = DecodeContent(info, bytes);
+            side.Sound = ReadWaveFormat(side.Content);
         }
     } catch (const Exception& e) {
         // Shown in the viewer in place of the record.
@@ -140,6 +149,29 @@ std::vector<TTextDiffLine> DiffLines(std::span<const uint8_t> original, std::spa
     return lines;
 }
 
+std::vector<TByteRun> DifferentByteRuns(std::span<const uint8_t> a, std::span<const uint8_t> b) {
+    std::vector<TByteRun> runs;
+    const size_t common = std::min(a.size(), b.size());
+    for (size_t at = 0; at < common;) {
+        if (a[at] == b[at]) {
+            ++at;
+            continue;
+        }
+        const size_t start = at;
+        while (at < common && a[at] != b[at]) ++at;
+        runs.push_back({static_cast<int64_t>(start), static_cast<int64_t>(at - start)});
+    }
+    const size_t longer = std::max(a.size(), b.size());
+    if (longer > common) {
+        // The tail of the longer side joins a run that reaches it.
+        if (!runs.empty() && runs.back().At + runs.back().Length == static_cast<int64_t>(common))
+            runs.back().Length += static_cast<int64_t>(longer - common);
+        else
+            runs.push_back({static_cast<int64_t>(common), static_cast<int64_t>(longer - common)});
+    }
+    return runs;
+}
+
 TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
     TRecordView view;
     view.Original = std::move(original);
@@ -148,6 +180,7 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
     const TRecordSide& b = view.Modified;
     if (!b.Decoded() || (a.Present && !a.Decoded())) {
         view.Kind = TRecordViewKind::Undecodable;
+        if (a.Present) CompareBytes(view, a.Stored, b.Stored);
         return view;
     }
     // A record that changed kind is compared as bytes only when both are content.
@@ -169,14 +202,18 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
         if (!bothContent) {
             view.Kind = TRecordViewKind::Undecodable;
             view.Modified.Failure = "The record is of another kind than the original";
+            CompareBytes(view, a.Stored, b.Stored);
             return view;
         }
         const bool text = LooksLikeText(b.Content) && (!a.Present || LooksLikeText(a.Content));
-        view.Kind = text ? TRecordViewKind::Text : TRecordViewKind::Binary;
-        if (text)
+        const bool sound = b.Sound.has_value() && (!a.Present || a.Sound.has_value());
+        view.Kind = text ? TRecordViewKind::Text : sound ? TRecordViewKind::Sound : TRecordViewKind::Binary;
+        if (text) {
             view.Lines = DiffLines(a.Content, b.Content);
-        else if (a.Present)
-            view.FirstDifference = FirstDifferenceOf(a.Content, b.Content);
+            view.Changes = ChangeStarts(view.Lines);
+        } else if (a.Present) {
+            CompareBytes(view, a.Content, b.Content);
+        }
     }
     return view;
 }
@@ -190,7 +227,7 @@ TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalet
 
 TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name) {
     const auto readSide = [&name](const std::string& path, bool required) {
-        const auto archive = OpenByExtension(path, TKtVariant::Comparer);
+        const auto archive = OpenToRead(path, TKtVariant::Comparer);
         int32_t index = -1;
         if (!archive->Files().FindByName(name, index)) {
             if (required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));

@@ -13,6 +13,7 @@
 
 #include "archive/records/RecordDecode.h"
 #include "archive/records/RecordKind.h"
+#include "comparison/WaveFormat.h"
 
 namespace vantelm {
 
@@ -25,11 +26,21 @@ struct TRecordSide {
     TKtDecodedImage Image;          // bitmaps, old-style bitmaps and sprites
     TKtRgbPalette Palette{};        // palette records
     std::vector<uint8_t> Content;   // data, map and raw records, unpacked
+    std::optional<TWaveFormat> Sound;  // content that is a RIFF wave
+    std::vector<uint8_t> Stored;    // the record as read, shown when it does not decode
 
     bool Decoded() const { return Present && Failure.empty(); }
 };
 
-enum class TRecordViewKind : uint8_t { Image, Palette, Text, Binary, Undecodable };
+enum class TRecordViewKind : uint8_t { Image, Palette, Text, Binary, Sound, Undecodable };
+
+// Bytes that differ, at the same offset on both sides; bytes beyond the
+// end of the shorter side differ too.
+struct TByteRun {
+    int64_t At = 0;
+    int64_t Length = 0;
+    bool operator==(const TByteRun&) const = default;
+};
 
 struct TTextDiffLine {
     enum class TChange : uint8_t { Same, Removed, Added };
@@ -49,9 +60,14 @@ struct TRecordView {
     std::array<bool, 256> DifferentPaletteEntries{};
     // Both contents text: the modified side against the original, line by line.
     std::vector<TTextDiffLine> Lines;
+    // The index in Lines of the first line of each run of changed lines.
+    std::vector<size_t> Changes;
     // Otherwise: the first offset at which the contents differ (the shorter
     // length when one is the start of the other); none when equal.
     std::optional<int64_t> FirstDifference;
+    // Every run of differing bytes in order: of the contents, or of the
+    // stored records when they do not decode.
+    std::vector<TByteRun> DifferentBytes;
 
     bool IsNew() const { return !Original.Present; }
 };
@@ -77,5 +93,8 @@ bool LooksLikeText(std::span<const uint8_t> bytes);
 
 // The lines of modified against original, unchanged lines shared.
 std::vector<TTextDiffLine> DiffLines(std::span<const uint8_t> original, std::span<const uint8_t> modified);
+
+// The runs of bytes that differ between a and b, in order.
+std::vector<TByteRun> DifferentByteRuns(std::span<const uint8_t> a, std::span<const uint8_t> b);
 
 }  // namespace vantelm

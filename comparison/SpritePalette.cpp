@@ -51,7 +51,7 @@ TSpritePalette ReadSpritePalette(const std::string& bitmapsPath, int32_t number)
         palette.Note = "No bitmaps archive chosen: " + name + " is shown as a grey ramp";
         return palette;
     }
-    const auto archive = OpenByExtension(bitmapsPath, TKtVariant::Comparer);
+    const auto archive = OpenToRead(bitmapsPath, TKtVariant::Comparer);
     int32_t index = 0;
     if (!archive->Files().FindByName(name, index) && !archive->Files().FindByName(name + ".act", index)) {
         palette.Colours = GreyRamp();
@@ -63,6 +63,27 @@ TSpritePalette ReadSpritePalette(const std::string& bitmapsPath, int32_t number)
     palette.Colours = DecodePalette(record.Info, record.Bytes);
     palette.Note = name + " from " + std::filesystem::path(bitmapsPath).filename().string();
     return palette;
+}
+
+std::string TSpritePaletteChoice::ArchiveFor(const std::string& viewedPath) const {
+    if (!FPicked.empty()) return FPicked;
+    const std::vector<std::string> beside = BitmapsArchivesBeside(viewedPath);
+    return beside.size() == 1 ? beside.front() : std::string();
+}
+
+TRecordView WithSpritePalettesFrom(TRecordView view, const std::string& bitmapsPath, std::vector<std::string>& notes) {
+    return WithSpritePalettes(std::move(view), [&](int32_t number) {
+        TSpritePalette palette;
+        try {
+            palette = ReadSpritePalette(bitmapsPath, number);
+        } catch (const Exception& e) {
+            // Like a record that does not decode: said in the viewer.
+            palette.Colours = GreyRamp();
+            palette.Note = FormatText("pal%03d cannot be read (%s): shown as a grey ramp", number, e.Message().c_str());
+        }
+        if (std::find(notes.begin(), notes.end(), palette.Note) == notes.end()) notes.push_back(palette.Note);
+        return palette.Colours;
+    });
 }
 
 }  // namespace vantelm

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/records/RecordDecode.h"
+#include "comparison/RecordView.h"
 
 namespace vantelm {
 
@@ -24,5 +25,23 @@ std::vector<std::string> BitmapsArchivesBeside(const std::string& archivePath);
 // Palette number from the bitmaps archive at bitmapsPath (none when empty),
 // which is opened and closed again here; a grey ramp when it is not there.
 TSpritePalette ReadSpritePalette(const std::string& bitmapsPath, int32_t number);
+
+// Where sprites take their palettes from for the rest of the run: the
+// bitmaps archive the user picked in any viewer, else the one bitmaps
+// archive beside the viewed archive, else none. The main window owns it and
+// hands it to every viewer it opens.
+class TSpritePaletteChoice {
+public:
+    std::string ArchiveFor(const std::string& viewedPath) const;
+    void Pick(std::string bitmapsPath) { FPicked = std::move(bitmapsPath); }
+
+private:
+    std::string FPicked;
+};
+
+// The view's sprites drawn with their palettes from bitmapsPath. A palette
+// that cannot be read stands in as a grey ramp; notes says so, and where
+// each palette came from, once per distinct note.
+TRecordView WithSpritePalettesFrom(TRecordView view, const std::string& bitmapsPath, std::vector<std::string>& notes);
 
 }  // namespace vantelm

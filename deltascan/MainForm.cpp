@@ -226,8 +226,7 @@ bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
 void TForm1::ListBox1Activate() {
     const int row = ListBox1->currentRow();
     if (row < 0) return;
-    auto* viewer = new TViewerWindow(FDialogs, FResults->Text(row), FListedOriginal, FListedModified, this);
-    viewer->show();
+    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FListedOriginal, FListedModified, this)->show();
 }
 
 void TForm1::CompareAndExport(const QString& exportPath) {

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "display/SoundPlayer.h"
+#include "comparison/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
 
@@ -96,6 +98,10 @@ private:
     // read whatever the edits hold now.
     std::string FListedOriginal;
     std::string FListedModified;
+    // The palettes of sprites in every viewer this window opens.
+    TSpritePaletteChoice FSpritePalettes;
+    // Viewers play sounds with the desktop's player.
+    TDesktopUrlOpener FUrlOpener;
 };
 
 }  // namespace vantelm

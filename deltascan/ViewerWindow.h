@@ -1,72 +1,48 @@
 // The window that shows one listed file: its original and modified record
-// side by side, decoded, with their differences. It reads both records when
-// it opens and keeps no archive open; it belongs to the main window, which
-// closes it when it closes.
+// side by side, decoded, with their differences. The records are read into
+// a TRecordView before the window is built; the window keeps no archive
+// open. It belongs to the main window, which closes it when it closes.
 #pragma once
 
 #include <QWidget>
 #include <string>
 
 #include "comparison/RecordView.h"
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QScrollArea;
+#include "display/SoundPlayer.h"
 
 namespace vantelm {
 
 class TFileDialogs;
+class TSpritePaletteChoice;
+
+// What a viewer uses of the main window, which outlives its viewers.
+struct TViewerServices {
+    TFileDialogs& Dialogs;
+    TSpritePaletteChoice& Palettes;
+    TUrlOpener& Opener;  // plays sounds
+};
 
 class TViewerWindow : public QWidget {
     Q_OBJECT
 
 public:
-    // Reads entry name from both archives; a record that does not decode is
-    // shown with its reason, an archive that cannot be read raises.
-    TViewerWindow(TFileDialogs& dialogs, const std::string& name, const std::string& originalPath,
-                  const std::string& modifiedPath, QWidget* parent);
-
-    // 0 for "Fit", else the factor.
-    int Zoom() const;
+    // modifiedPath is the archive view was read from, beside which sprites
+    // look for their palettes.
+    TViewerWindow(TViewerServices services, const std::string& name, const std::string& modifiedPath, TRecordView view,
+                  QWidget* parent);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void ShowImages();
-    void ShowPalettes();
-    void ShowText();
-    void ShowBinary();
-    void ShowFailure();
-    QString SideSummary(const TRecordSide& side) const;
-
-    void UseSpritePalettes();
-    void ChoosePaletteArchive();
-    void Render();
-    void StepZoom(int step);
-
-    TFileDialogs& FDialogs;
-    const std::string FModifiedPath;
-    TRecordView FView;
-    QString FPaletteNote;
-
-    // Owned by the window as their parent.
-    QLabel* FSummary = nullptr;
-    QComboBox* FZoom = nullptr;
-    QCheckBox* FMarks = nullptr;
-    QScrollArea* FOriginalArea = nullptr;
-    QScrollArea* FModifiedArea = nullptr;
-    QLabel* FOriginalImage = nullptr;
-    QLabel* FModifiedImage = nullptr;
-    QLabel* FOriginalSwatches = nullptr;
-    QLabel* FModifiedSwatches = nullptr;
+    // The sounds played from this viewer go with it.
+    TSoundPlayer FSounds;
 };
 
-// The archive sprites take their palettes from, kept for the run: the one
-// the user picked, else the one bitmaps archive beside the viewed archive,
-// else none.
-std::string SpritePaletteArchiveFor(const std::string& viewedPath);
+// Reads entry name from both archives and opens a viewer of it; a record
+// that does not decode is shown with its reason, an archive that cannot be
+// read raises.
+TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, const std::string& originalPath,
+                          const std::string& modifiedPath, QWidget* parent);
 
 }  // namespace vantelm

@@ -1,8 +1,10 @@
 // Reads every input as an entry's record: the first byte chooses the
 // archive (LOD row, SND or VID), the second the entry's name, the rest is
-// the record. Detection must never fail; decoding, the BMP writer and the
+// the record. Detection must never fail, and must tell the same from the
+// record's first bytes and its size; decoding, the BMP writer and the
 // naming may only answer a damaged record with the library's own
 // exceptions. Anything else (a crash, a huge allocation, a hang) is a finding.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -38,6 +40,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name = kNames[data[1] % kNames.size()];
     const std::span<const uint8_t> bytes(data + 2, size - 2);
     const TKtRecordInfo info = DetectRecord(context, name, bytes);
+    // What readers of large entries see: the first bytes and the size.
+    const TKtRecordInfo fromHead =
+        DetectRecord(context, name, bytes.first(std::min(bytes.size(), RecordHeadSize(context))),
+                     static_cast<int64_t>(bytes.size()));
+    if (fromHead.Kind != info.Kind || fromHead.PayloadAt != info.PayloadAt ||
+        fromHead.PayloadLength != info.PayloadLength || fromHead.UnpackedSize != info.UnpackedSize)
+        __builtin_trap();
     gSink = gSink + DecodedNameFor(context, info, name).FileName.size();
     try {
         switch (info.Kind) {

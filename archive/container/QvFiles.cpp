@@ -54,6 +54,7 @@ void TKtQvFiles::Clear() {
     FHookSizes.clear();
     FDiskState = TDiskState{};
     FNewFile = false;
+    FKeptStream.reset();
     ++FContentVersion;
 }
 
@@ -71,6 +72,7 @@ void TKtQvFiles::Load(const std::string& path) {
     Clear();
     FReadPath = path;
     FWritePath = path;
+    if (FKeepReadHandle) FKeptStream = OpenReadHandle();
     TKtStoredData in = OpenForReading();
     ReadTable(in.Stream());
     {
@@ -205,6 +207,22 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
     return false;
 }
 
+std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
+    std::vector<int32_t> found;
+    int32_t index = 0;
+    if (!FindByName(name, index)) return found;
+    if (FNameOrder == TKtNameOrder::Unsorted) {
+        for (int32_t i = index; i < FCount; ++i)
+            if (CompareNames(name, NameView(i)) == 0) found.push_back(i);
+        return found;
+    }
+    // Either order sorts equal names next to each other.
+    int32_t first = index;
+    while (first > 0 && CompareNames(name, NameView(first - 1)) == 0) --first;
+    for (int32_t i = first; i < FCount && CompareNames(name, NameView(i)) == 0; ++i) found.push_back(i);
+    return found;
+}
+
 // One pass; a new name belongs beside the entry it shares the longest
 // beginning with: after it when it sorts after it, before it otherwise.
 int32_t TKtQvFiles::FindUnsorted(std::string_view name, bool& found) const {
@@ -236,16 +254,30 @@ TKtStoredData TKtQvFiles::OpenForReading() {
         return TKtStoredData(this, &shared, nullptr);
     }
     if (FLoadStream != nullptr) return TKtStoredData(nullptr, FLoadStream, nullptr);
-    const THandle handle = CreateFileWithFolders(FReadPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                                 FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
-    if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-    auto stream = std::make_unique<TFileStream>(handle, FReadPath);
+    if (FKeptStream != nullptr) return TKtStoredData(nullptr, FKeptStream.get(), nullptr);
+    std::unique_ptr<TFileStream> stream = OpenReadHandle();
     TStream* raw = stream.get();
     return TKtStoredData(nullptr, raw, std::move(stream));
 }
 
+std::unique_ptr<TFileStream> TKtQvFiles::OpenReadHandle() const {
+    const THandle handle = CreateFileWithFolders(FReadPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                                 FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
+    return std::make_unique<TFileStream>(handle, FReadPath);
+}
+
+TStream& TKtQvFiles::KeptReadStream() const {
+    if (FKeptStream == nullptr) throw EAssertionFailed();
+    return *FKeptStream;
+}
+
 TStream& TKtQvFiles::OpenForWriting() {
     if (FWriteStream == nullptr) {
+        // A kept read handle shares reading only and would refuse this very
+        // open; from here on the write hold keeps others out, and a write
+        // compares the file with the table it read before it changes it.
+        FKeptStream.reset();
         const THandle handle =
             CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                   FNewFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);

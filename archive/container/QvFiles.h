@@ -88,6 +88,19 @@ public:
     bool IsPacked(int32_t index) const;
     TKtStoredData OpenStoredData(int32_t index, bool NoCopy = false);
     void CloseStoredData(int32_t index, TKtStoredData& data);
+    // Every entry of that name (compared as FindByName compares), in table
+    // order; none when there is no such entry.
+    std::vector<int32_t> FindAllByName(std::string_view name) const;
+
+    // For code that only reads: from here on Load keeps the handle it read
+    // the table through, and every read of stored data goes through it,
+    // until the next Load or Clear. The handle shares reading only, so no
+    // program can change the file while it is open, and the bytes read
+    // always belong to the table that was read. A write through this
+    // container gives the handle up first.
+    void KeepReadHandle() { FKeepReadHandle = true; }
+    // The kept handle; an assertion failure when none is kept.
+    TStream& KeptReadStream() const;
 
     // Writing.
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
@@ -96,10 +109,12 @@ public:
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
 
-    // Takes the entries of these names out of the table, in one write of
-    // header and table; their data stays in the file, unreferenced. Raises,
-    // naming them, before anything is written when names are not there.
-    void DeleteFiles(const std::vector<std::string>& names);
+    // Takes the entries of these names out of the table, every entry of a
+    // name that several have, in one write of header and table; their data
+    // stays in the file, unreferenced. Answers the stored names of the
+    // entries taken out, in table order. Raises, naming them, before
+    // anything is written when names are not there (the empty name too).
+    std::vector<std::string> DeleteFiles(const std::vector<std::string>& names);
     // Rewrites the archive without unreferenced bytes: the data of every
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
@@ -140,6 +155,7 @@ private:
     };
 
     // Streams on the archive file.
+    std::unique_ptr<TFileStream> OpenReadHandle() const;
     TKtStoredData OpenForReading();
     TStream& OpenForWriting();
     void ReleaseWriteStream();
@@ -250,6 +266,8 @@ private:
     int32_t FEndOfData = 0;
     TKtNameOrder FNameOrder;
     TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
+    bool FKeepReadHandle = false;
+    std::unique_ptr<TFileStream> FKeptStream;  // the handle Load read the table through, when kept
     // Sizes the OnGetFileSize hook answered, one per entry; worked out once.
     std::vector<std::optional<int32_t>> FHookSizes;
     uint64_t FContentVersion = 0;

@@ -8,22 +8,23 @@
 
 namespace vantelm {
 
-void TKtQvFiles::DeleteFiles(const std::vector<std::string>& names) {
+std::vector<std::string> TKtQvFiles::DeleteFiles(const std::vector<std::string>& names) {
     TWriteHold hold(*this);
     RereadIfChanged(hold.Stream());
     std::vector<int32_t> indices;
     std::string missing;
     for (const std::string& name : names) {
-        int32_t index = 0;
-        if (!FindByName(name, index))
-            missing += (missing.empty() ? "" : ", ") + name;
-        else if (std::find(indices.begin(), indices.end(), index) == indices.end())
-            indices.push_back(index);
+        const std::vector<int32_t> entries = FindAllByName(name);
+        if (entries.empty()) missing += (missing.empty() ? "" : ", ") + (name.empty() ? std::string("\"\"") : name);
+        indices.insert(indices.end(), entries.begin(), entries.end());
     }
     if (!missing.empty()) throw EKtLodException("Not in the archive: " + missing);
 
     // From the last entry down, so that the indices still to go stay valid.
     std::sort(indices.rbegin(), indices.rend());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    std::vector<std::string> deleted;
+    for (auto index = indices.rbegin(); index != indices.rend(); ++index) deleted.push_back(EntryName(*index));
     ChangeOnDisk(hold.Stream(), [&] {
         for (const int32_t index : indices) {
             const auto at = FTable.begin() + static_cast<ptrdiff_t>(index) * FLayout.EntrySize;
@@ -33,6 +34,7 @@ void TKtQvFiles::DeleteFiles(const std::vector<std::string>& names) {
         }
         Save();
     });
+    return deleted;
 }
 
 }  // namespace vantelm

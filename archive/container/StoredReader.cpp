@@ -6,8 +6,6 @@
 #include "archive/common/ReadExactly.h"
 #include "archive/container/QvFiles.h"
 #include "platform/Exceptions.h"
-#include "platform/FileStream.h"
-#include "support/SystemError.h"
 
 namespace vantelm {
 
@@ -18,20 +16,13 @@ namespace {
 constexpr int64_t kSmallRead = 64 * 1024;
 constexpr int64_t kWindowSize = 256 * 1024;
 
-THandle OpenForReading(const std::string& path) {
-    const THandle handle = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
-    if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-    return handle;
-}
-
 }  // namespace
 
 // Read-only. Nobody can write the file while the handle is open, so its size
 // is taken once and what the window holds stays true.
 class TStoredReader::TArchiveStream : public TStream {
 public:
-    explicit TArchiveStream(const std::string& path) : FFile(OpenForReading(path)), FSize(FFile.Size()) {}
+    explicit TArchiveStream(TStream& file) : FFile(file), FSize(FFile.Size()) {}
 
     int64_t Read(void* buffer, int64_t count) override {
         if (count <= 0 || FPosition < 0 || FPosition >= FSize) return 0;
@@ -78,7 +69,7 @@ private:
         FWindowLength = FFile.Read(FWindow.get(), kWindowSize);
     }
 
-    TFileStream FFile;
+    TStream& FFile;  // the container's kept handle
     int64_t FSize;
     int64_t FPosition = 0;
     std::unique_ptr<uint8_t[]> FWindow;  // made at the first small read
@@ -87,7 +78,7 @@ private:
 };
 
 TStoredReader::TStoredReader(TKtQvFiles& files)
-    : FFiles(files), FStream(std::make_unique<TArchiveStream>(files.ReadPath())) {}
+    : FFiles(files), FStream(std::make_unique<TArchiveStream>(files.KeptReadStream())) {}
 
 TStoredReader::~TStoredReader() = default;
 

@@ -11,13 +11,12 @@ namespace vantelm {
 
 class TKtQvFiles;
 
-// Reads through a single handle on the archive file for as long as it
-// lives. OpenStoredData opens the file anew for every file, and with small
-// files that open, its sharing checks and the close cost several times the
-// read itself; so does a system call per small file, so small files are
-// served from a window read ahead. The handle is opened the way
-// OpenStoredData opens its own (reading, shared for reading only), so the
-// bytes read and what others may do with the file meanwhile are the same.
+// Reads through the handle the archive's table was read through, which the
+// container keeps (TKtQvFiles::KeepReadHandle; an assertion failure when it
+// keeps none): the bytes read belong to that table, since nobody can write
+// the file while the handle is open, and no file costs an open of its own.
+// A system call per small file would cost several times the read itself, so
+// small files are served from a window read ahead.
 class TStoredReader {
 public:
     explicit TStoredReader(TKtQvFiles& files);

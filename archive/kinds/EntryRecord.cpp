@@ -1,12 +1,14 @@
 #include "archive/kinds/EntryRecord.h"
 
+#include <optional>
+
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/ZlibUnpack.h"
+#include "archive/records/RecordDecode.h"
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"
-#include "platform/FileStream.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -75,21 +77,67 @@ TKtEntryContext ContextOf(const TKtQvArchive& archive) {
 TKtEntryReader::TKtEntryReader(TKtQvArchive& archive)
     : FArchive(archive),
       FContext(ContextOf(archive)),
-      FStream(std::make_unique<TFileStream>(archive.Files().ReadPath(), fmOpenRead | fmShareDenyWrite)),
-      FSize(FStream->Size()) {}
+      FStream(archive.Files().KeptReadStream()),
+      FSize(FStream.Size()) {}
 
-std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
+// An entry's bytes as the table gives them, a piece at a time: as stored,
+// or unpacked when the table packs them.
+class TKtEntryReader::TEntryBytes {
+public:
+    TEntryBytes(TKtEntryReader& reader, int32_t index)
+        : FStoredSize(reader.CheckedStoredSize(index)),
+          FStored(reader.FArchive.Files().Variant(), reader.FStream, reader.FArchive.Files().DataOffset(index),
+                  FStoredSize) {
+        TKtQvFiles& files = reader.FArchive.Files();
+        FSize = FStoredSize;
+        if (files.IsPacked(index)) {
+            FSize = files.UnpackedSize(index);
+            FUnpacked.emplace(FStored, FStoredSize, FSize);
+        }
+    }
+    TEntryBytes(const TEntryBytes&) = delete;
+    TEntryBytes& operator=(const TEntryBytes&) = delete;
+
+    TKtByteSource& Source() { return FUnpacked ? static_cast<TKtByteSource&>(*FUnpacked) : FStored; }
+    int64_t Size() const { return FSize; }  // as the table gives it
+    int32_t StoredSize() const { return FStoredSize; }
+    bool Packed() const { return FUnpacked.has_value(); }
+    // The rest read through, so that the packing is checked to its end.
+    void Finish() {
+        if (Packed()) CopyAll(Source(), [](std::span<const uint8_t>) {});
+    }
+
+private:
+    int32_t FStoredSize;
+    TKtStreamRange FStored;
+    std::optional<TKtUnpackingSource> FUnpacked;
+    int64_t FSize = 0;
+};
+
+int32_t TKtEntryReader::CheckedStoredSize(int32_t index) {
     TKtQvFiles& files = FArchive.Files();
     const int32_t stored = files.StoredSize(index);
     const int64_t position = files.DataOffset(index);
     // Both come from the table: check that the file holds the bytes before
     // taking memory for them.
-    if (stored < 0 || position < 0 || FSize - position < stored)
-        RaiseShortRead(files.Variant(), stored, position);
-    FStream->SetPosition(position);
+    if (stored < 0 || position < 0 || FSize - position < stored) RaiseShortRead(files.Variant(), stored, position);
+    return stored;
+}
+
+std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
+    TKtQvFiles& files = FArchive.Files();
+    const int32_t stored = CheckedStoredSize(index);
+    FStream.SetPosition(files.DataOffset(index));
     std::vector<uint8_t> bytes(static_cast<size_t>(stored));
-    ReadOrFail(files.Variant(), *FStream, bytes.data(), stored);
+    ReadOrFail(files.Variant(), FStream, bytes.data(), stored);
     return bytes;
+}
+
+void TKtEntryReader::CopyStored(int32_t index, const TKtByteSink& sink) {
+    TKtQvFiles& files = FArchive.Files();
+    const int32_t stored = CheckedStoredSize(index);
+    TKtStreamRange bytes(files.Variant(), FStream, files.DataOffset(index), stored);
+    CopyAll(bytes, sink);
 }
 
 TKtEntryRecord TKtEntryReader::Record(int32_t index) {
@@ -105,6 +153,38 @@ TKtEntryRecord TKtEntryReader::Record(int32_t index) {
         record.Info.UnpackedSize = static_cast<int64_t>(record.Bytes.size());
     }
     return record;
+}
+
+TKtRecordInfo TKtEntryReader::Inspect(int32_t index) {
+    TEntryBytes entry(*this, index);
+    std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(RecordHeadSize(FContext), entry.Size())));
+    for (size_t filled = 0; filled < head.size();) {
+        const size_t got = entry.Source().Read(std::span(head).subspan(filled));
+        if (got == 0) throw EAssertionFailed();  // the sources end only where the sizes say
+        filled += got;
+    }
+    entry.Finish();
+    TKtRecordInfo info = DetectRecord(FContext, FArchive.Files().EntryName(index), head, entry.Size());
+    if (entry.Packed() && info.Kind == TKtRecordKind::Raw) {
+        info.PackedSize = entry.StoredSize();
+        info.UnpackedSize = entry.Size();
+    }
+    return info;
+}
+
+void TKtEntryReader::CopyContent(int32_t index, const TKtRecordInfo& info, const TKtByteSink& sink) {
+    if (!IsContentRecord(info.Kind)) throw EAssertionFailed();
+    TEntryBytes entry(*this, index);
+    CheckPayloadWithin(info, entry.Size());
+    SkipBytes(entry.Source(), static_cast<int64_t>(info.PayloadAt));
+    TKtLimitedSource payload(entry.Source(), static_cast<int64_t>(info.PayloadLength));
+    if (info.Packed) {
+        TKtUnpackingSource unpacked(payload, static_cast<int64_t>(info.PayloadLength), info.UnpackedSize.value_or(0));
+        CopyAll(unpacked, sink);
+    } else {
+        CopyAll(payload, sink);
+    }
+    entry.Finish();
 }
 
 TKtAddedFile AddedFileFor(const TKtEntryContext& context, const std::string& fileName) {

@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "archive/common/ByteSource.h"
 #include "archive/records/RecordKind.h"
 #include "archive/kinds/KtArchive.h"
 
@@ -20,23 +20,39 @@ struct TKtEntryRecord {
     TKtRecordInfo Info;          // raw entries packed by the table report those sizes
 };
 
-// Reads entries through one read handle on the archive file, held while
-// the reader lives, so a run over many entries opens the file once.
+// Reads entries through the handle the archive's table was read through,
+// which the archive keeps open (OpenToRead, TKtQvFiles::KeepReadHandle): a
+// run over many entries opens the file once, and no other program can
+// change the file between the table and the data. An archive that keeps no
+// handle is an assertion failure.
 class TKtEntryReader {
 public:
     explicit TKtEntryReader(TKtQvArchive& archive);
 
     // The entry's stored bytes as they are; they must lie within the file.
     std::vector<uint8_t> StoredBytes(int32_t index);
+    // The same a piece at a time, whatever their size.
+    void CopyStored(int32_t index, const TKtByteSink& sink);
     // The stored bytes with the table's packing (old-style LOD and SND
     // entries) undone to exactly the unpacked size the table gives, and
-    // the record they hold.
+    // the record they hold: for records decoded whole (images, palettes).
     TKtEntryRecord Record(int32_t index);
+    // Record's Info, from the entry's first bytes: memory stays bounded
+    // whatever the entry's size. The table's packing is undone to its end
+    // all the same, a piece at a time, so that damage there shows here.
+    TKtRecordInfo Inspect(int32_t index);
+    // What a palette, data, map or raw record holds (DecodeContent of the
+    // record), a piece at a time; info is the entry's Inspect.
+    void CopyContent(int32_t index, const TKtRecordInfo& info, const TKtByteSink& sink);
 
 private:
+    class TEntryBytes;
+    // Where the stored bytes lie, checked against the file.
+    int32_t CheckedStoredSize(int32_t index);
+
     TKtQvArchive& FArchive;
     TKtEntryContext FContext;
-    std::unique_ptr<TStream> FStream;
+    TStream& FStream;
     int64_t FSize;  // others may read the file, none may write it while it is open
 };
 

@@ -7,13 +7,28 @@
 
 namespace vantelm {
 
-std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant) {
-    std::unique_ptr<TKtQvArchive> archive;
+namespace {
+
+std::unique_ptr<TKtQvArchive> KindFor(const std::string& path, TKtVariant variant) {
     switch (ArchiveFilesOf(path).Kind) {
-        case TKtArchiveFamily::Snd: archive = std::make_unique<TKtSndBase>(variant); break;
-        case TKtArchiveFamily::Vid: archive = std::make_unique<TKtVidBase>(variant); break;
-        case TKtArchiveFamily::Lod: archive = std::make_unique<TKtLodBase>(variant); break;
+        case TKtArchiveFamily::Snd: return std::make_unique<TKtSndBase>(variant);
+        case TKtArchiveFamily::Vid: return std::make_unique<TKtVidBase>(variant);
+        case TKtArchiveFamily::Lod: break;
     }
+    return std::make_unique<TKtLodBase>(variant);
+}
+
+}  // namespace
+
+std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant) {
+    std::unique_ptr<TKtQvArchive> archive = KindFor(path, variant);
+    archive->Load(path);
+    return archive;
+}
+
+std::unique_ptr<TKtQvArchive> OpenToRead(const std::string& path, TKtVariant variant) {
+    std::unique_ptr<TKtQvArchive> archive = KindFor(path, variant);
+    archive->Files().KeepReadHandle();
     archive->Load(path);
     return archive;
 }

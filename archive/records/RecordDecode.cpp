@@ -13,8 +13,7 @@ namespace {
 constexpr size_t kLineEntrySize = 8;
 
 std::span<const uint8_t> PayloadOf(const TKtRecordInfo& info, std::span<const uint8_t> bytes) {
-    if (info.PayloadAt > bytes.size() || bytes.size() - info.PayloadAt < info.PayloadLength)
-        throw EKtLodException("Record is shorter than its header claims");
+    CheckPayloadWithin(info, static_cast<int64_t>(bytes.size()));
     return bytes.subspan(info.PayloadAt, info.PayloadLength);
 }
 
@@ -93,16 +92,27 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
     }
 }
 
-std::vector<uint8_t> DecodeContent(const TKtRecordInfo& info, std::span<const uint8_t> bytes) {
-    switch (info.Kind) {
+bool IsContentRecord(TKtRecordKind kind) {
+    switch (kind) {
         case TKtRecordKind::Palette:
         case TKtRecordKind::Data:
         case TKtRecordKind::Map:
         case TKtRecordKind::Raw:
-            return UnpackedPayload(info, bytes);
+            return true;
         default:
-            throw EAssertionFailed();
+            return false;
     }
+}
+
+void CheckPayloadWithin(const TKtRecordInfo& info, int64_t recordSize) {
+    const auto size = static_cast<uint64_t>(std::max<int64_t>(recordSize, 0));
+    if (info.PayloadAt > size || size - info.PayloadAt < info.PayloadLength)
+        throw EKtLodException("Record is shorter than its header claims");
+}
+
+std::vector<uint8_t> DecodeContent(const TKtRecordInfo& info, std::span<const uint8_t> bytes) {
+    if (!IsContentRecord(info.Kind)) throw EAssertionFailed();
+    return UnpackedPayload(info, bytes);
 }
 
 TKtRgbPalette DecodePalette(const TKtRecordInfo& info, std::span<const uint8_t> bytes) {

@@ -34,6 +34,12 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
 // entries as they are.
 std::vector<uint8_t> DecodeContent(const TKtRecordInfo& info, std::span<const uint8_t> bytes);
 
+// Palette, data, map and raw records: what DecodeContent takes.
+bool IsContentRecord(TKtRecordKind kind);
+// Fails as DecodeContent does when a record of recordSize bytes cannot
+// hold the payload its header describes.
+void CheckPayloadWithin(const TKtRecordInfo& info, int64_t recordSize);
+
 // The palette of a palette record, for sprites that use it.
 TKtRgbPalette DecodePalette(const TKtRecordInfo& info, std::span<const uint8_t> bytes);
 

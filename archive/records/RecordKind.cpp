@@ -29,6 +29,14 @@ constexpr size_t kPixelsAt = 12;
 
 constexpr int32_t kMapSignature = 91969;
 
+// An entry's first bytes and its whole length. Whatever lies past the head
+// is only counted; a record whose fields lie past it is not recognised.
+struct TEntryBytes {
+    std::span<const uint8_t> head;
+    size_t size;
+    bool Holds(size_t count) const { return size >= count && head.size() >= count; }
+};
+
 // As the adder reads extensions: after the last path separator of either kind.
 std::string Extension(std::string_view name) { return LowerCaseAscii(NameExtension(std::string(name))); }
 
@@ -56,17 +64,17 @@ void PackedToEnd(TKtRecordInfo& info, size_t at, size_t recordSize, int64_t unpa
     info.UnpackedSize = unpacked;
 }
 
-std::optional<TKtRecordInfo> HeaderRecord(const TKtEntryContext& context, std::span<const uint8_t> bytes) {
+std::optional<TKtRecordInfo> HeaderRecord(const TKtEntryContext& context, TEntryBytes bytes) {
     const auto at = static_cast<size_t>(context.NameWidth);
-    if (context.NameWidth < 0 || bytes.size() < at + header::kSize) return std::nullopt;
-    const auto h = bytes.subspan(at, header::kSize);
+    if (context.NameWidth < 0 || !bytes.Holds(at + header::kSize)) return std::nullopt;
+    const auto h = bytes.head.subspan(at, header::kSize);
     const int32_t pixels = GetI32LE(h, header::kPixelCountAt);
     const int32_t stored = GetI32LE(h, header::kStoredLengthAt);
     const int32_t width = GetI16LE(h, header::kWidthAt), height = GetI16LE(h, header::kHeightAt);
     const int32_t unpackedField = GetI32LE(h, header::kUnpackedLengthAt);
     if (stored < 0 || unpackedField < 0) return std::nullopt;
     const size_t payloadAt = at + header::kSize;
-    const size_t rest = bytes.size() - payloadAt;
+    const size_t rest = bytes.size - payloadAt;
 
     TKtRecordInfo info;
     info.PayloadAt = payloadAt;
@@ -99,21 +107,21 @@ std::optional<TKtRecordInfo> HeaderRecord(const TKtEntryContext& context, std::s
     return std::nullopt;
 }
 
-std::optional<TKtRecordInfo> SpriteRecord(const TKtEntryContext& context, std::span<const uint8_t> bytes) {
+std::optional<TKtRecordInfo> SpriteRecord(const TKtEntryContext& context, TEntryBytes bytes) {
     using namespace sprite;
     const auto at = static_cast<size_t>(context.NameWidth);
-    if (context.NameWidth < 0 || bytes.size() < at + kHeaderSize) return std::nullopt;
-    const auto h = bytes.subspan(at);
+    if (context.NameWidth < 0 || !bytes.Holds(at + kHeaderSize)) return std::nullopt;
+    const auto h = bytes.head.subspan(at);
     const int32_t width = GetU16LE(h, kWidthAt), height = GetU16LE(h, kHeightAt);
     const uint32_t runsLength = GetU32LE(h, kRunsLengthAt);
     const size_t linesAt = at + kHeaderSize;
     const size_t runsAt = linesAt + kLineEntrySize * static_cast<size_t>(height);
-    if (width == 0 || height == 0 || runsLength > static_cast<uint32_t>(INT32_MAX) || bytes.size() < runsAt)
+    if (width == 0 || height == 0 || runsLength > static_cast<uint32_t>(INT32_MAX) || !bytes.Holds(runsAt))
         return std::nullopt;
     for (int32_t y = 0; y < height; ++y) {
         const size_t entry = linesAt + kLineEntrySize * static_cast<size_t>(y);
-        const int32_t first = GetI16LE(bytes, entry), last = GetI16LE(bytes, entry + 2);
-        const uint32_t offset = GetU32LE(bytes, entry + 4);
+        const int32_t first = GetI16LE(bytes.head, entry), last = GetI16LE(bytes.head, entry + 2);
+        const uint32_t offset = GetU32LE(bytes.head, entry + 4);
         if (first == -1 && last == -1) continue;
         if (first < 0 || first > last || last >= width) return std::nullopt;
         if (int64_t{offset} + (last - first + 1) > int64_t{runsLength}) return std::nullopt;
@@ -124,16 +132,16 @@ std::optional<TKtRecordInfo> SpriteRecord(const TKtEntryContext& context, std::s
     info.Height = height;
     info.Palette = GetI32LE(h, kPaletteAt);
     info.LineTableAt = linesAt;
-    PackedToEnd(info, runsAt, bytes.size(), runsLength);
+    PackedToEnd(info, runsAt, bytes.size, runsLength);
     return info;
 }
 
-std::optional<TKtRecordInfo> OldBitmapRecord(std::span<const uint8_t> bytes) {
-    if (bytes.size() < old_record::kPixelsAt) return std::nullopt;
-    const int32_t length = GetI32LE(bytes, 0), width = GetI32LE(bytes, 4), height = GetI32LE(bytes, 8);
+std::optional<TKtRecordInfo> OldBitmapRecord(TEntryBytes bytes) {
+    if (!bytes.Holds(old_record::kPixelsAt)) return std::nullopt;
+    const int32_t length = GetI32LE(bytes.head, 0), width = GetI32LE(bytes.head, 4), height = GetI32LE(bytes.head, 8);
     if (width <= 0 || height <= 0 || length < 0) return std::nullopt;
     const int64_t pixels = int64_t{width} * height;
-    const size_t rest = bytes.size() - old_record::kPixelsAt;
+    const size_t rest = bytes.size - old_record::kPixelsAt;
     TKtRecordInfo info;
     if (length == pixels && rest == static_cast<size_t>(length) + kRgbPaletteSize) {
         info.BytesPerPixel = 1;
@@ -152,20 +160,20 @@ std::optional<TKtRecordInfo> OldBitmapRecord(std::span<const uint8_t> bytes) {
     return info;
 }
 
-std::optional<TKtRecordInfo> MapRecord(uint8_t typeIndex, std::span<const uint8_t> bytes) {
+std::optional<TKtRecordInfo> MapRecord(uint8_t typeIndex, TEntryBytes bytes) {
     const bool longHeader = typeIndex == 6 || typeIndex == 8;
     const bool countsHeader = typeIndex == 7 || typeIndex == 8;
     const size_t headerSize = longHeader ? 16 : 8;
     const size_t storedAt = longHeader ? 8 : 0;
-    if (bytes.size() < headerSize) return std::nullopt;
-    if (longHeader && GetI32LE(bytes, 0) != kMapSignature) return std::nullopt;
-    const int64_t stored = GetI32LE(bytes, storedAt);
-    const int32_t unpacked = GetI32LE(bytes, storedAt + 4);
-    const auto expected = static_cast<int64_t>(countsHeader ? bytes.size() : bytes.size() - headerSize);
+    if (!bytes.Holds(headerSize)) return std::nullopt;
+    if (longHeader && GetI32LE(bytes.head, 0) != kMapSignature) return std::nullopt;
+    const int64_t stored = GetI32LE(bytes.head, storedAt);
+    const int32_t unpacked = GetI32LE(bytes.head, storedAt + 4);
+    const auto expected = static_cast<int64_t>(countsHeader ? bytes.size : bytes.size - headerSize);
     if (stored != expected || unpacked < 0) return std::nullopt;
     TKtRecordInfo info;
     info.Kind = TKtRecordKind::Map;
-    PackedToEnd(info, headerSize, bytes.size(), unpacked);
+    PackedToEnd(info, headerSize, bytes.size, unpacked);
     return info;
 }
 
@@ -178,9 +186,9 @@ std::string VideoExtensionOf(std::span<const uint8_t> bytes) {
     return {};
 }
 
-TKtRecordInfo RawRecord(std::span<const uint8_t> bytes) {
+TKtRecordInfo RawRecord(TEntryBytes bytes) {
     TKtRecordInfo info;
-    info.PayloadLength = bytes.size();
+    info.PayloadLength = bytes.size;
     return info;
 }
 
@@ -203,11 +211,33 @@ bool IsMapExtension(std::string_view extension) {
     return extension == ".blv" || extension == ".dlv" || extension == ".odm" || extension == ".ddm";
 }
 
+size_t RecordHeadSize(const TKtEntryContext& context) {
+    const auto nameWidth = static_cast<size_t>(std::max(context.NameWidth, 0));
+    switch (context.Family) {
+        case TKtArchiveFamily::Vid: return 3;  // "SMK", "BIK" or "KB2"
+        case TKtArchiveFamily::Snd: return 0;
+        case TKtArchiveFamily::Lod: break;
+    }
+    const uint8_t row = context.TypeIndex;
+    if (IsRecordRow(row)) return nameWidth + header::kSize;
+    // The line table of the highest sprite a 16-bit height gives.
+    if (IsSpriteRow(row)) return nameWidth + sprite::kHeaderSize + sprite::kLineEntrySize * 0xFFFF;
+    if (IsMapRow(row)) return 16;
+    return old_record::kPixelsAt;
+}
+
 TKtRecordInfo DetectRecord(const TKtEntryContext& context, std::string_view name, std::span<const uint8_t> bytes) {
+    return DetectRecord(context, name, bytes, static_cast<int64_t>(bytes.size()));
+}
+
+TKtRecordInfo DetectRecord(const TKtEntryContext& context, std::string_view name, std::span<const uint8_t> head,
+                           int64_t size) {
+    const TEntryBytes bytes{head.first(std::min(head.size(), static_cast<size_t>(std::max<int64_t>(size, 0)))),
+                            static_cast<size_t>(std::max<int64_t>(size, 0))};
     std::optional<TKtRecordInfo> record;
     if (context.Family == TKtArchiveFamily::Vid) {
         TKtRecordInfo info = RawRecord(bytes);
-        info.VideoExtension = VideoExtensionOf(bytes);
+        info.VideoExtension = VideoExtensionOf(bytes.head);
         return info;
     }
     if (context.Family == TKtArchiveFamily::Lod) {

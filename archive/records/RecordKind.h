@@ -58,6 +58,13 @@ struct TKtRecordInfo {
 // The record held by bytes, the entry's data with any packing of the
 // table undone. Pure: reads nothing but its arguments, never fails.
 TKtRecordInfo DetectRecord(const TKtEntryContext& context, std::string_view name, std::span<const uint8_t> bytes);
+// The same from the entry's first bytes and its whole size, for entries
+// too large to hold: head holds at least RecordHeadSize(context) bytes, or
+// all size of them. Gives what the whole bytes give.
+TKtRecordInfo DetectRecord(const TKtEntryContext& context, std::string_view name, std::span<const uint8_t> head,
+                           int64_t size);
+// How many first bytes of an entry DetectRecord looks at, at most.
+size_t RecordHeadSize(const TKtEntryContext& context);
 
 // The map files, whose records maps and chapter archives pack behind a header.
 bool IsMapExtension(std::string_view lowerCaseExtension);

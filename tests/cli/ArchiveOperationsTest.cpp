@@ -128,5 +128,35 @@ TEST_F(ArchiveOperationsTest, DeleteThenCompactKeepsEveryOtherFileAsItWas) {
               288u + 2 * 32 + json["files"][0]["stored_size"].get<size_t>() + json["files"][1]["stored_size"].get<size_t>());
 }
 
+// A name several entries have (savegames hold two header.bin) deletes them
+// all; each entry taken out is reported once, and only what was done.
+TEST_F(ArchiveOperationsTest, DeleteTakesEveryEntryOfANameAndReportsEachOnce) {
+    const std::string archive = dir / "save.qv6";
+    WriteFileBytes(archive, OldLod({{"header.bin", PatternBytes(10, 1)},
+                                    {"dup.bin", PatternBytes(20, 2)},
+                                    {"HEADER.BIN", PatternBytes(30, 3)},
+                                    {"keep.bin", PatternBytes(40, 4)}}));
+    struct Case {
+        std::vector<std::string> names;
+        int status;
+        std::string out, err;
+        int count;  // files left
+    };
+    const Case cases[] = {
+        {{""}, 2, "", "vantelm: " + archive + ": Not in the archive: \"\"\n", 4},
+        {{"dup.bin", "dup.bin"}, 0, "dup.bin (deleted)\n", "", 3},
+        {{"header.bin"}, 0, "header.bin (deleted)\nHEADER.BIN (deleted)\n", "", 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"delete", archive};
+        args.insert(args.end(), c.names.begin(), c.names.end());
+        const ProgramResult r = Vantelm(args);
+        EXPECT_EQ(r.status, c.status) << c.out;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(nlohmann::json::parse(Vantelm({"list", "--json", archive}).out)["count"], c.count) << c.out;
+    }
+}
+
 }  // namespace
 }  // namespace vantelm::test

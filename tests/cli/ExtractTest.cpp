@@ -234,6 +234,52 @@ TEST_F(ExtractTest, RunsThatCannotComeBackFailBeforeWritingAnything) {
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
+// Every savegame holds two header.bin: each entry is written, the later
+// ones under names that clash with no other file of the run.
+TEST_F(ExtractTest, EntriesThatShareANameAreAllWrittenUnderNamesOfTheirOwn) {
+    const std::string save = dir / "game.qv6";
+    WriteFileBytes(save, OldLod({{"header.bin", PatternBytes(10, 1)},
+                                 {"header~2.bin", PatternBytes(11, 2)},
+                                 {"header.bin", PatternBytes(12, 3)},
+                                 {"other.txt", PatternBytes(13, 4)},
+                                 {"header.bin", PatternBytes(14, 5)}}));
+    for (const bool raw : {false, true}) {
+        SCOPED_TRACE(raw ? "raw" : "decoded");
+        const std::string out = dir / (raw ? "raw" : "decoded");
+        std::vector<std::string> args{"extract", save, "-C", out};
+        if (raw) args.push_back("--raw");
+        ProgramResult r = Vantelm(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "vantelm: warning: entries 0, 2 and 4 share the name header.bin; they are written as "
+                         "header.bin, header~3.bin and header~4.bin\n");
+        EXPECT_EQ(FilesIn(out),
+                  (std::vector<std::string>{"header.bin", "header~2.bin", "header~3.bin", "header~4.bin", "other.txt"}));
+        EXPECT_EQ(ReadFileBytes(out + "/header.bin"), PatternBytes(10, 1));
+        EXPECT_EQ(ReadFileBytes(out + "/header~2.bin"), PatternBytes(11, 2));
+        EXPECT_EQ(ReadFileBytes(out + "/header~3.bin"), PatternBytes(12, 3));
+        EXPECT_EQ(ReadFileBytes(out + "/header~4.bin"), PatternBytes(14, 5));
+
+        // the names as written are what an existing file stops, or --overwrite replaces
+        WriteFileBytes(out + "/header~4.bin", TextBytes("mine"));
+        fs::remove(out + "/header.bin");
+        fs::remove(out + "/header~3.bin");
+        r = Vantelm(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find(out + "/header~2.bin\" exists"), std::string::npos) << r.err;
+        args.push_back("--overwrite");
+        ASSERT_EQ(Vantelm(args).status, 0);
+        EXPECT_EQ(ReadFileBytes(out + "/header~4.bin"), PatternBytes(14, 5));
+    }
+
+    // asked for by name, every entry of the name
+    const ProgramResult r = Vantelm({"extract", save, "HEADER.BIN", "-C", dir / "named"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(FilesIn(dir / "named"), (std::vector<std::string>{"header.bin", "header~2.bin", "header~3.bin"}));
+    EXPECT_EQ(ReadFileBytes(dir / "named/header~2.bin"), PatternBytes(12, 3));
+    EXPECT_EQ(Vantelm({"extract", save, "", "-C", dir / "none"}).err,
+              "vantelm: " + save + ": Not in the archive: \"\"\n");
+}
+
 TEST_F(ExtractTest, HostileNamesStayInsideTheFolder) {
     struct Case {
         std::string stored;

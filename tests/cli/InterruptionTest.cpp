@@ -80,10 +80,10 @@ TEST_P(InterruptionTest, TheArchiveIsWholeAndNothingIsLeftBehind) {
         const Scene scene{dir, dir / row.archiveName};
         row.setUp(scene);
         const Before before{StoredOf(scene.archive), FolderListing(dir.Path())};
-        RunningProgram command(VANTELM_PROGRAM, row.command(scene));
+        ChildProgram command(VANTELM_PROGRAM, row.command(scene));
         std::this_thread::sleep_for(alone * (round + 1) / (kRounds + 1));
         command.Signal(row.signal);
-        const ProgramResult result = command.Finish();
+        const ProgramResult result = command.Wait();
         row.check(scene, result, row.signal, before);
         if (result.signal == row.signal) ++stopped;
     }

@@ -88,10 +88,10 @@ TEST_P(RacingTest, WhatEitherReportsDoneIsInTheArchive) {
         TempDir dir;
         const Scene scene{dir, dir / pair.archiveName};
         pair.setUp(scene);
-        RunningProgram first(VANTELM_PROGRAM, pair.first(scene));
+        ChildProgram first(VANTELM_PROGRAM, pair.first(scene));
         std::this_thread::sleep_for(alone * round / kRounds);
-        const ProgramResult second = RunningProgram(VANTELM_PROGRAM, pair.second(scene)).Finish();
-        const ProgramResult firstResult = first.Finish();
+        const ProgramResult second = ChildProgram(VANTELM_PROGRAM, pair.second(scene)).Wait();
+        const ProgramResult firstResult = first.Wait();
         pair.check(scene, firstResult, second);
         if (firstResult.status != 0 || second.status != 0) ++refused;
     }

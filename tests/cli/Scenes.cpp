@@ -15,7 +15,7 @@
 namespace vantelm::test {
 
 StoredFiles StoredOf(const std::string& path) {
-    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
     StoredFiles files;
     TKtEntryReader reader(*archive);
     for (int32_t i = 0; i < archive->Count(); ++i) {

@@ -48,6 +48,21 @@ TEST_F(ExportTest, AfterAChangeOnDiskItComparesFirstAndWritesEveryFileFound) {
     EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"b", "c", "d"}));
 }
 
+// The list names files by their index in the table it was made from: an
+// archive rewritten within one step of its stamp has other files there.
+TEST_F(ExportTest, AnArchiveRewrittenWithoutANewStampIsComparedAgainFirst) {
+    Compare();
+    list.Delete(0);
+    WriteArchive(Kind::Snd, modified, {{"0", Content(Kind::Snd, 12, 5)}, {"a", Content(Kind::Snd, 10, 1)},
+                                       {"b", Content(Kind::Snd, 10, 12)}, {"c", Content(Kind::Snd, 11, 3)},
+                                       {"d", Content(Kind::Snd, 10, 4)}});
+    Export(target);
+    EXPECT_EQ(Texts(), (std::vector<std::string>{"0", "b", "c", "d"}));
+    std::vector<StoredFileView> expected = StoredFiles(modified);
+    expected.erase(expected.begin() + 1);  // a is as in the original
+    EXPECT_EQ(StoredFiles(target), expected);
+}
+
 TEST_F(ExportTest, AnEmptyListCreatesNoFile) {
     comparer.CompareAndExport(original, original, target);
     EXPECT_FALSE(fs::exists(target));

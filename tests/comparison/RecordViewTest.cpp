@@ -79,7 +79,8 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
          TRecordViewKind::Binary, {}, {}, 4, ""},
         {"binary, one the start of the other", "t.bin", DataRecord(std::string_view("\0\1", 2)),
          DataRecord(std::string_view("\0\1\2", 3)), TRecordViewKind::Binary, {}, {}, 2, ""},
-        {"undecodable", "b", Bitmap({0, 1, 2, 3, 4, 5}), broken, TRecordViewKind::Undecodable, {}, {}, {}, "not the 7"},
+        // The stored records compared instead: their stored-length fields differ first.
+        {"undecodable", "b", Bitmap({0, 1, 2, 3, 4, 5}), broken, TRecordViewKind::Undecodable, {}, {}, 20, "not the 7"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.label);
@@ -117,6 +118,33 @@ TEST(RecordView, TextDiffKeepsTheSharedLines) {
     EXPECT_TRUE(LooksLikeText(TextBytes("caf\xe9\tend\r\n\x1a")));
     EXPECT_FALSE(LooksLikeText(TextBytes(std::string_view("a\0b", 3))));
     EXPECT_FALSE(LooksLikeText(TextBytes("\x1a then more")));
+}
+
+TEST(RecordView, BytesDifferInRunsAndTheTailOfTheLongerSideIsOne) {
+    using R = std::vector<TByteRun>;
+    EXPECT_EQ(DifferentByteRuns(Bytes{1, 2, 3, 4, 5}, Bytes{1, 9, 9, 4, 5, 6, 7}), (R{{1, 2}, {5, 2}}));
+    EXPECT_EQ(DifferentByteRuns(Bytes{1, 2}, Bytes{1, 3, 4}), (R{{1, 2}})) << "a run reaching the tail takes it";
+    EXPECT_EQ(DifferentByteRuns(Bytes{1, 2, 3}, Bytes{}), (R{{0, 3}}));
+    EXPECT_TRUE(DifferentByteRuns(Bytes{1, 2}, Bytes{1, 2}).empty());
+}
+
+TEST(RecordView, SoundsAreToldByTheirWaveFormat) {
+    const TKtEntryContext snd{TKtArchiveFamily::Snd, 0, 40};
+    const auto side = [&](const Bytes& bytes) { return DecodeRecordSide(DetectRecord(snd, "s", bytes), bytes); };
+    const TRecordView view = CompareRecordSides(side(Wave(22050, 1)), side(Wave(11025, 2)));
+    EXPECT_EQ(view.Kind, TRecordViewKind::Sound);
+    ASSERT_TRUE(view.Original.Sound);
+    EXPECT_EQ(DescribeWave(*view.Original.Sound), "1.00 s, PCM, 22050 Hz, 8-bit, mono");
+    EXPECT_EQ(DescribeWave(*view.Modified.Sound), "0.50 s, PCM, 22050 Hz, 8-bit, mono");
+    EXPECT_EQ(view.DifferentBytes.front().At, 4) << "the RIFF sizes differ first";
+
+    Bytes cut = Wave(1000, 1);
+    cut.resize(cut.size() - 500);  // the data chunk claims more than there is
+    ASSERT_TRUE(ReadWaveFormat(cut));
+    EXPECT_EQ(ReadWaveFormat(cut)->DataBytes, 500);
+    EXPECT_FALSE(ReadWaveFormat(TextBytes("RIFF\x04\0\0\0WAVE"))) << "no format chunk";
+    EXPECT_EQ(CompareRecordSides(side(Wave(10)), side(PatternBytes(10, 1))).Kind, TRecordViewKind::Binary)
+        << "a sound replaced by something else";
 }
 
 TEST(RecordView, ReadsBothArchivesByName) {

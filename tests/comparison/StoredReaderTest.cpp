@@ -27,7 +27,7 @@ TEST_F(StoredReaderTest, EveryFileReadsAsStoredInAnyOrder) {
     WriteArchive(Kind::Snd, path, entries);
     const std::vector<StoredFileView> expected = StoredFiles(path);
 
-    const auto archive = OpenByExtension(path, TKtVariant::Comparer);
+    const auto archive = OpenToRead(path, TKtVariant::Comparer);
     TStoredReader reader(archive->Files());
     std::vector<int32_t> order(entries.size());
     for (int32_t i = 0; i < static_cast<int32_t>(order.size()); ++i) order[static_cast<size_t>(i)] = i;
@@ -60,7 +60,7 @@ TEST_F(StoredReaderTest, BytesTheFileDoesNotHoldGiveTheShortReadError) {
         file.Raw(ArchiveBytes(Kind::Snd, {{"a", Content(Kind::Snd, 40, 1)}, {"b", Content(Kind::Snd, 200, 2)}}));
         file.PatchI32(4 + 52 + 40, c.at);
         WriteFileBytes(path, file.Build());
-        const auto archive = OpenByExtension(path, TKtVariant::Comparer);
+        const auto archive = OpenToRead(path, TKtVariant::Comparer);
         TStoredReader reader(archive->Files());
         Bytes first(40);
         reader.Start(0, 40);

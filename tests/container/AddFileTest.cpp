@@ -101,7 +101,9 @@ TEST_P(AddFileTest, FilesBelowTheReserveMoveBeforeTheTableCoversThem) {
             ASSERT_TRUE(fresh->Files().FindByName(entry.name, index)) << entry.name;
             EXPECT_EQ(Stored(fresh->Files(), index), entry.data) << "after " << i + 1 << " adds: " << entry.name;
             // what lay at the reserve or above stays, and nothing goes below it any more
-            if (entry.name.starts_with("n")) EXPECT_GE(fresh->Files().DataOffset(index), 320092) << entry.name;
+            if (entry.name.starts_with("n")) {
+                EXPECT_GE(fresh->Files().DataOffset(index), 320092) << entry.name;
+            }
         }
     }
 }

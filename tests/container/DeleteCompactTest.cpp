@@ -11,7 +11,7 @@
 #include <map>
 
 #include "archive/kinds/KtLod.h"
-#include "archive/kinds/EntryRecord.h"
+#include "archive/common/ReadExactly.h"
 #include "tests/kit/FaultInjection.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
@@ -51,8 +51,11 @@ using StoredFiles = std::map<std::string, Bytes>;
 StoredFiles StoredOf(TKtQvArchive& archive) {
     StoredFiles files;
     for (int32_t i = 0; i < archive.Count(); ++i) {
-        const std::vector<uint8_t> bytes = TKtEntryReader(archive).StoredBytes(i);
-        files[archive.GetName(i)] = Bytes(bytes.begin(), bytes.end());
+        const int32_t size = archive.Files().StoredSize(i);
+        TKtStoredData data = archive.Files().OpenStoredData(i);
+        Bytes bytes(static_cast<size_t>(size));
+        ReadExactly(data.Stream(), bytes.data(), size);
+        files[archive.GetName(i)] = std::move(bytes);
     }
     return files;
 }

@@ -101,6 +101,25 @@ TEST_F(NameOrderTest, FindsNamesAndInsertPositionsInEveryOrder) {
     }
 }
 
+// Every entry of the name in table order, whichever one the search meets.
+TEST_F(NameOrderTest, FindsEveryEntryOfANameInEveryOrder) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string wanted;
+        std::vector<int32_t> found;
+    };
+    const Case cases[] = {
+        {{"a", "h", "H", "h", "z"}, "h", {1, 2, 3}},                 // by name
+        {{"a.bmp", "h.bmp", "z.bmp", "h.pcx", "H.PCX"}, "h.pcx", {3, 4}},  // by extension
+        {{"h", "a", "H", "z", "h"}, "H", {0, 2, 4}},                 // unsorted
+        {{"a", "b"}, "c", {}},
+        {{"a", "b"}, "", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(LoadNames(TKtVariant::Adder, c.names)->Files().FindAllByName(c.wanted), c.found) << c.wanted;
+    }
+}
+
 TEST_F(NameOrderTest, ComparerSearchesAnExtensionSortedTableLinearly) {
     auto kind = LoadNames(TKtVariant::Comparer, {"b.bmp", "a.pcx", "c.pcx"});
     int32_t index = -1;

@@ -469,7 +469,9 @@ TEST(SpinEditInput, AutoSelectDecidesForEveryWayIn) {
             }
             ASSERT_TRUE(edit->hasFocus()) << where;
             EXPECT_EQ(edit->selectedText(), autoSelect ? QString("1234") : QString()) << where;
-            if (!autoSelect) EXPECT_EQ(edit->cursorPosition(), 2) << where;
+            if (!autoSelect) {
+                EXPECT_EQ(edit->cursorPosition(), 2) << where;
+            }
         }
     }
 }

@@ -84,6 +84,14 @@ TEST(RecordDetect, TellsEachRecordFromItsHeaderAndLength) {
     for (const Case& c : cases) {
         const TKtRecordInfo info = DetectRecord(c.context, c.name, c.bytes);
         EXPECT_EQ(RecordKindName(info.Kind), std::string(RecordKindName(c.kind))) << c.label;
+        // The first bytes and the size tell the same, for records too large to hold.
+        const size_t head = std::min(c.bytes.size(), RecordHeadSize(c.context));
+        const TKtRecordInfo fromHead =
+            DetectRecord(c.context, c.name, std::span(c.bytes).first(head), static_cast<int64_t>(c.bytes.size()));
+        EXPECT_EQ(fromHead.Kind, info.Kind) << c.label;
+        EXPECT_EQ(fromHead.PayloadAt, info.PayloadAt) << c.label;
+        EXPECT_EQ(fromHead.PayloadLength, info.PayloadLength) << c.label;
+        EXPECT_EQ(fromHead.UnpackedSize, info.UnpackedSize) << c.label;
     }
 }
 

@@ -19,7 +19,8 @@ set(VANTELM_LAYERS
   "comparison | comparison                        | kinds"
   "controls   | controls                          | platform"
   "desktop    | desktop                           | controls kinds"
-  "deltascan  | deltascan                         | comparison desktop"
+  "display    | display                           | comparison controls"
+  "deltascan  | deltascan                         | display desktop"
   "packfill   | packfill                          | desktop imaging"
   "cli        | cli                               | comparison"
 )

@@ -1,17 +1,35 @@
 // The viewers deltascan opens on listed files.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
+#include "display/DifferenceBar.h"
+#include "display/HexView.h"
+#include "display/ImageView.h"
+#include "comparison/SpritePalette.h"
+#include "display/TextView.h"
 #include "deltascan/ViewerWindow.h"
 #include "tests/kit/Bytes.h"
 #include "tests/window/WindowKit.h"
 
 namespace vantelm::test {
 namespace {
+
+// Records the files the viewer asked the desktop to open.
+class FakeOpener : public TUrlOpener {
+public:
+    bool Open(const QUrl& url) override {
+        Opened.push_back(url.toLocalFile());
+        return true;
+    }
+    std::vector<QString> Opened;
+};
 
 QList<TViewerWindow*> Viewers(QWidget& form) { return form.findChildren<TViewerWindow*>(); }
 
@@ -21,7 +39,39 @@ QString Summary(TViewerWindow& viewer) {
     return {};
 }
 
+QString ZoomText(TViewerWindow& viewer) {
+    auto* zoom = viewer.findChild<QComboBox*>();
+    return zoom == nullptr ? QString() : zoom->currentText();
+}
+
 void Settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// Viewers opened straight from two archives, as the main window opens them.
+class ViewerTest : public WindowTest {
+protected:
+    TViewerWindow& View(const std::string& name) { return View(name, original, modified); }
+    TViewerWindow& View(const std::string& name, const std::string& from, const std::string& to) {
+        if (!form) Open();
+        return *OpenViewer({dialogs, palettes, opener}, name, from, to, form.get());
+    }
+
+    TSpritePaletteChoice palettes;
+    FakeOpener opener;
+};
+
+// Shown and active, as the window's shortcuts need.
+void Activate(QWidget& window) {
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+template <class T>
+T& Find(QWidget& viewer, const QString& accessibleName) {
+    for (T* child : viewer.findChildren<T*>())
+        if (child->accessibleName() == accessibleName) return *child;
+    throw std::runtime_error("no " + accessibleName.toStdString());
+}
 
 TEST_F(WindowTest, EnterOrDoubleClickOpensIndependentViewersThatCloseWithTheWindow) {
     WritePair();
@@ -44,10 +94,10 @@ TEST_F(WindowTest, EnterOrDoubleClickOpensIndependentViewersThatCloseWithTheWind
     TViewerWindow& added = *Viewers(*form)[1];
     EXPECT_EQ(changed.windowTitle(), "b - Vantelm");
     EXPECT_TRUE(Summary(changed).contains("First difference at offset")) << Summary(changed).toStdString();
-    EXPECT_EQ(changed.findChildren<QPlainTextEdit*>().size(), 2) << "both sides' bytes";
+    EXPECT_EQ(changed.findChildren<THexView*>().size(), 2) << "both sides' bytes";
     EXPECT_EQ(added.windowTitle(), "d - Vantelm");
     EXPECT_TRUE(Summary(added).startsWith("A new file: only the modified side is shown."));
-    EXPECT_EQ(added.findChildren<QPlainTextEdit*>().size(), 1);
+    EXPECT_EQ(added.findChildren<THexView*>().size() + added.findChildren<TTextView*>().size(), 1) << "one side";
 
     // Independent of the list, and of the files once open.
     List().clear();
@@ -72,7 +122,7 @@ Bytes Bitmap(const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
         .Zeros(12).I32(unpacked).I32(0).Raw(pixels).Zeros(3).U8(red).Zeros(764).Build();
 }
 
-TEST_F(WindowTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
+TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     const Bytes packed = Compress({1, 1});
     WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"pic", Bitmap({1, 0}, 10)}, {"bad", Bitmap({0, 0}, 0)}}));
     // "bad" claims one byte more than its packed pixels unpack to.
@@ -80,32 +130,49 @@ TEST_F(WindowTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     Open();
     TypePaths();
 
-    TViewerWindow pic(dialogs, "pic", original, modified, form.get());
-    EXPECT_EQ(pic.Zoom(), 1);
-    QTest::keyClick(&pic, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(pic.Zoom(), 2);
-    QTest::keyClick(&pic, Qt::Key_Plus, Qt::ControlModifier);
-    QTest::keyClick(&pic, Qt::Key_Plus, Qt::ControlModifier);
-    EXPECT_EQ(pic.Zoom(), 0) << "fit";
-    QTest::keyClick(&pic, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(pic.Zoom(), 1);
+    TViewerWindow& pic = View("pic");
+    Activate(pic);
+    // The focus starts in the zoom box, which must not swallow the keys.
+    auto* zoom = pic.findChild<QComboBox*>();
+    ASSERT_EQ(QApplication::focusWidget(), zoom);
+    QAccessibleInterface* said = QAccessible::queryAccessibleInterface(zoom);
+    EXPECT_EQ(said->text(QAccessible::Name), "Zoom");
+    EXPECT_EQ(said->text(QAccessible::Value), "1x");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* zoom;
+    } presses[] = {
+        {Qt::Key_Plus, Qt::ControlModifier, "2x"},
+        {Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "4x"},  // Ctrl+plus on a US keyboard
+        {Qt::Key_Equal, Qt::ControlModifier, "Fit"},
+        {Qt::Key_Equal, Qt::ControlModifier, "Fit"},
+        {Qt::Key_Minus, Qt::ControlModifier, "4x"},
+        {Qt::Key_0, Qt::ControlModifier, "1x"},
+    };
+    for (const auto& press : presses) {
+        QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
+        EXPECT_EQ(ZoomText(pic), press.zoom) << QKeySequence(press.key | press.modifiers).toString().toStdString();
+    }
+    EXPECT_EQ(QApplication::focusWidget(), zoom);
 
     auto* marks = pic.findChild<QCheckBox*>();
     ASSERT_NE(marks, nullptr);
     EXPECT_TRUE(marks->isEnabled());
     marks->setChecked(true);
-    QLabel* image = nullptr;
-    for (QLabel* label : pic.findChildren<QLabel*>())
-        if (label->accessibleName() == "Modified image") image = label;
-    ASSERT_NE(image, nullptr);
-    const QImage shown = image->pixmap().toImage();
+    const QImage shown = Find<TImageView>(pic, "Modified").Canvas().grab().toImage();
     ASSERT_EQ(shown.size(), QSize(2, 1));
     EXPECT_NE(shown.pixel(0, 0), qRgb(11, 0, 0)) << "marked: the colour of index 1 changed";
     EXPECT_NE(shown.pixel(1, 0), qRgb(11, 0, 0)) << "marked: another index";
     EXPECT_TRUE(Summary(pic).contains("bitmap, 2 x 1, 1 level")) << Summary(pic).toStdString();
 
-    TViewerWindow bad(dialogs, "bad", original, modified, form.get());
+    // The reason, and the stored bytes of both sides with their differences.
+    TViewerWindow& bad = View("bad");
     EXPECT_TRUE(Summary(bad).startsWith("The modified file cannot be shown: ")) << Summary(bad).toStdString();
+    THexView& stored = Find<THexView>(bad, "Modified bytes");
+    EXPECT_TRUE(stored.accessibleDescription().startsWith("Does not decode: ")) << stored.accessibleDescription().toStdString();
+    const size_t storedSize = 16 + 32 + packed.size() + 768;  // name, header, pixels, palette
+    EXPECT_EQ(stored.RowCount(), static_cast<int64_t>((storedSize + 15) / 16));
     EXPECT_TRUE(errors.empty()) << "shown in the viewer, not in an error box";
 }
 
@@ -117,15 +184,14 @@ Bytes Sprite() {
     return sprite.Raw(Compress({1})).Build();
 }
 
-TEST_F(WindowTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
+TEST_F(ViewerTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
     WriteFileBytes(original, NewLod("QVVI", "sprites", {}));
     WriteFileBytes(modified, NewLod("QVVI", "sprites", {{"s", Sprite()}}));
     // The one bitmaps archive beside them; pal001's entry 1 is (9, 0, 0).
     const Bytes palette = ByteBuilder().Name("pal001", 16).Zeros(32).Zeros(3).U8(9).Zeros(764).Build();
     WriteFileBytes(dir / "bitmaps.lod", NewLod("QVVI", "bitmaps", {{"pal001", palette}}));
-    Open();
 
-    TViewerWindow sprite(dialogs, "s", original, modified, form.get());
+    TViewerWindow& sprite = View("s");
     EXPECT_TRUE(Summary(sprite).contains("Sprite palette: pal001 from bitmaps.lod")) << Summary(sprite).toStdString();
 
     // A picked archive that cannot be read: a grey ramp, and why.
@@ -135,6 +201,135 @@ TEST_F(WindowTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
     };
     for (QPushButton* button : sprite.findChildren<QPushButton*>()) button->click();
     EXPECT_TRUE(Summary(sprite).contains("pal001 cannot be read")) << Summary(sprite).toStdString();
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(ViewerTest, ImagesAreDrawnPixelForPixelAtAnyScreenScalingWithMarksThatShowOnMagenta) {
+    // Index 1 is magenta, the games' transparent colour, on both sides;
+    // the modified side turns pixel 1 magenta.
+    const auto bitmap = [](const Bytes& pixels) {
+        return ByteBuilder().Name("pic", 16).I32(2).I32(2).U16(2).U16(1).Zeros(12).I32(0).I32(0).Raw(pixels)
+            .Zeros(3).U8(255).U8(0).U8(255).Zeros(762).Build();
+    };
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"pic", bitmap({1, 0})}}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"pic", bitmap({1, 1})}}));
+    TViewerWindow& pic = View("pic");
+    // CTest runs this test at the screen scalings 1 and 2 (QT_SCALE_FACTOR).
+    const auto grab = [&](const char* side) { return Find<TImageView>(pic, side).Canvas().grab().toImage(); };
+    const int ratio = static_cast<int>(pic.devicePixelRatio());
+    const QRgb magenta = qRgb(255, 0, 255);
+    for (const int zoomIndex : {0, 1}) {  // 1x and 2x
+        pic.findChild<QComboBox*>()->setCurrentIndex(zoomIndex);
+        const int cell = ratio * (zoomIndex + 1);  // device pixels an image pixel takes
+        // The original's magenta pixel beside a black one: no blend between them.
+        const QImage drawn = grab("Original");
+        ASSERT_EQ(drawn.size(), QSize(2 * cell, cell));
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < 2 * cell; ++x)
+                ASSERT_EQ(drawn.pixel(x, y), x < cell ? magenta : qRgb(0, 0, 0)) << "at " << x << ", " << y;
+    }
+
+    pic.findChild<QCheckBox*>()->setChecked(true);
+    for (const int zoomIndex : {0, 2}) {  // a checker at 1x, an outline at 4x (and 2x at ratio 2)
+        pic.findChild<QComboBox*>()->setCurrentIndex(zoomIndex);
+        const QImage drawn = grab("Modified");
+        const int cell = drawn.height();
+        bool black = false, white = false;
+        for (int y = 0; y < cell; ++y)
+            for (int x = cell; x < 2 * cell; ++x) {
+                black |= drawn.pixel(x, y) == qRgb(0, 0, 0);
+                white |= drawn.pixel(x, y) == qRgb(255, 255, 255);
+            }
+        // A lone screen pixel is black or white, whichever is further from its colour.
+        EXPECT_TRUE(cell == 1 ? black != white : black && white) << "zoom index " << zoomIndex;
+        EXPECT_EQ(drawn.pixel(0, 0), magenta) << "the unchanged pixel is not marked";
+        if (cell >= 3) {
+            EXPECT_EQ(drawn.pixel(cell + cell / 2, cell / 2), magenta) << "inside the outline";
+        }
+    }
+}
+
+// A data record of the given content in a records LOD.
+Bytes DataRecord(const Bytes& content) {
+    return ByteBuilder().Name("x", 16).Zeros(4).I32(static_cast<int32_t>(content.size())).Zeros(24).Raw(content).Build();
+}
+
+TEST_F(ViewerTest, HexViewStepsThroughEveryDifferenceOfTheWholeRecord) {
+    Bytes before = PatternBytes(65536, 3);
+    before[0] = 0;  // binary, not text
+    Bytes after = before;
+    for (const size_t at : {5, 6, 40000, 65535}) after[at] ^= 0xFF;
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"x.bin", DataRecord(before)}}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"x.bin", DataRecord(after)}, {"new.bin", DataRecord(after)}}));
+    TViewerWindow& viewer = View("x.bin");
+    Activate(viewer);
+    THexView& left = Find<THexView>(viewer, "Original bytes");
+    THexView& right = Find<THexView>(viewer, "Modified bytes");
+    const auto bar = viewer.findChild<TDifferenceBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Current(), 0u) << "opens at the first difference";
+    const auto inView = [&](int64_t at) {
+        return left.TopOffset() <= at && at < right.TopOffset() + 16 * (right.viewport()->height() / right.fontMetrics().height());
+    };
+    EXPECT_TRUE(inView(5));
+    for (const auto& [key, modifiers, index, at] : {std::tuple{Qt::Key_F7, Qt::NoModifier, 1, 40000},
+                                                    std::tuple{Qt::Key_F7, Qt::NoModifier, 2, 65535},
+                                                    std::tuple{Qt::Key_F7, Qt::NoModifier, 2, 65535},
+                                                    std::tuple{Qt::Key_F7, Qt::ShiftModifier, 1, 40000},
+                                                    std::tuple{Qt::Key_F7, Qt::ShiftModifier, 0, 5}}) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        EXPECT_EQ(bar->Current(), static_cast<size_t>(index));
+        EXPECT_TRUE(inView(at)) << at << " with the top at " << left.TopOffset();
+        EXPECT_EQ(left.TopOffset(), right.TopOffset()) << "the sides scroll together";
+    }
+
+    // A new record of 64 KB: every row can be reached.
+    TViewerWindow& added = View("new.bin");
+    Activate(added);
+    THexView& only = Find<THexView>(added, "Modified bytes");
+    only.setFocus();
+    QTest::keyClick(&only, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(only.RowCount(), 4096);
+    EXPECT_EQ(only.TopOffset() / 16 + only.viewport()->height() / only.fontMetrics().height(), 4096);
+}
+
+TEST_F(ViewerTest, TextDiffOpensAtItsFirstChange) {
+    std::string before;
+    for (int i = 0; i < 300; ++i) before += "line " + std::to_string(i) + "\r\n";
+    std::string after = before;
+    after.replace(after.find("line 200"), 8, "LINE 200");
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"t.txt", DataRecord(TextBytes(before))}}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"t.txt", DataRecord(TextBytes(after))}}));
+    TViewerWindow& viewer = View("t.txt");
+    Activate(viewer);
+    auto* text = viewer.findChild<TTextView*>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->CurrentLine(), 200u) << "the removed line 200";
+    EXPECT_TRUE(text->viewport()->rect().contains(text->cursorRect())) << "and it is in view";
+    EXPECT_EQ(text->document()->findBlockByNumber(200).blockFormat().background().color(), QColor(255, 215, 215));
+    EXPECT_EQ(text->document()->findBlockByNumber(201).blockFormat().background().color(), QColor(210, 245, 210));
+}
+
+TEST_F(ViewerTest, ASoundSaysWhatItIsAndPlaysFromATemporaryFileThatGoesWithTheViewer) {
+    const std::string original = dir / "original.snd";
+    const std::string modified = dir / "modified.snd";
+    WriteFileBytes(original, Snd({{"boom", Wave(22050, 1)}}, true));
+    const Bytes louder = Wave(44100, 2);
+    WriteFileBytes(modified, Snd({{"boom", louder}}, true));
+    TViewerWindow* viewer = &View("boom", original, modified);
+    EXPECT_TRUE(Summary(*viewer).contains("Original: sound, 1.00 s, PCM, 22050 Hz, 8-bit, mono")) << Summary(*viewer).toStdString();
+    EXPECT_TRUE(Summary(*viewer).contains("Modified: sound, 2.00 s, PCM")) << Summary(*viewer).toStdString();
+
+    for (QPushButton* button : viewer->findChildren<QPushButton*>())
+        if (button->text() == "Play &modified") button->click();
+    ASSERT_EQ(opener.Opened.size(), 1u);
+    const QString played = opener.Opened.front();
+    EXPECT_TRUE(played.endsWith(".wav"));
+    EXPECT_EQ(ReadFileBytes(played.toStdString()), louder);
+
+    viewer->close();
+    Settle();
+    EXPECT_FALSE(QFileInfo::exists(played));
     EXPECT_TRUE(errors.empty());
 }
 

@@ -1,0 +1,185 @@
+#include "deltascan/ImageComparison.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "display/ImageView.h"
+#include "display/PaletteView.h"
+#include "comparison/SpritePalette.h"
+#include "display/ViewerImages.h"
+#include "deltascan/ViewerSummary.h"
+#include "display/ZoomBox.h"
+#include "desktop/ArchiveOpenDialog.h"
+#include "desktop/FileDialog.h"
+#include "desktop/WindowParts.h"
+
+namespace vantelm {
+
+namespace {
+
+// Compact swatches under each image, so that the images get the room.
+constexpr int kSwatchColumns = 32;
+constexpr int kSwatchCell = 8;
+
+}  // namespace
+
+TImageComparison::TImageComparison(TRecordView view, std::string viewedPath, TFileDialogs& dialogs,
+                                   TSpritePaletteChoice& palettes, QWidget* parent)
+    : QWidget(parent),
+      FView(std::move(view)),
+      FViewedPath(std::move(viewedPath)),
+      FDialogs(dialogs),
+      FPalettes(palettes),
+      FSummary(MakeSummaryLabel(this, QString())),
+      FZoom(new TZoomBox(this)),
+      FMarks(new QCheckBox(QStringLiteral("&Mark differing pixels"), this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(FSummary);
+
+    auto* bar = new QHBoxLayout;
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), this);
+    zoomLabel->setBuddy(FZoom);
+    FMarks->setAccessibleName(QStringLiteral("Mark differing pixels"));
+    FMarks->setEnabled(!FView.IsNew() && !FView.DifferentPixels.empty());
+    bar->addWidget(zoomLabel);
+    bar->addWidget(FZoom);
+    bar->addWidget(FMarks);
+    const bool sprite = FView.Modified.Info.Kind == TKtRecordKind::Sprite;
+    if (sprite) {
+        auto* choose = new QPushButton(QStringLiteral("&Palettes..."), this);
+        choose->setAccessibleName(QStringLiteral("Choose the bitmaps archive of the sprite palettes"));
+        bar->addWidget(choose);
+        ConnectGuarded(this, choose, &QPushButton::clicked, &TImageComparison::ChoosePaletteArchive);
+    }
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    // Ctrl+plus is typed as Ctrl+Shift+= on many keyboards, and Qt matches
+    // the shifted key only against a sequence that names the Shift.
+    AddZoomAction("ZoomIn", QStringLiteral("Zoom in"),
+                  QKeySequence::keyBindings(QKeySequence::ZoomIn)
+                      << QKeySequence(Qt::CTRL | Qt::Key_Equal) << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                  1);
+    AddZoomAction("ZoomOut", QStringLiteral("Zoom out"), QKeySequence::keyBindings(QKeySequence::ZoomOut), -1);
+    AddZoomAction("ActualSize", QStringLiteral("Actual size"), {QKeySequence(Qt::CTRL | Qt::Key_0)}, 0);
+
+    auto* sides = new QHBoxLayout;
+    if (!FView.IsNew()) AddSide(&TRecordView::Original, QStringLiteral("Original"), *sides);
+    AddSide(&TRecordView::Modified, QStringLiteral("Modified"), *sides);
+    layout->addLayout(sides, 1);
+
+    ScrollTogether();
+    ConnectGuarded(this, FZoom, &QComboBox::currentIndexChanged, &TImageComparison::ShowZoom);
+    connect(FMarks, &QCheckBox::toggled, this, [this](bool shown) {
+        for (const TSide& side : FSides) side.Image->SetMarksShown(shown);
+    });
+    if (sprite) UseSpritePalettes();
+    ShowSides();
+}
+
+void TImageComparison::AddZoomAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                                     int step) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcuts(keys);
+    // Wherever the focus is in the viewer.
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    // The zoom box follows, and it redraws.
+    connect(action, &QAction::triggered, this, [this, step] {
+        if (step == 0)
+            FZoom->setCurrentIndex(0);
+        else
+            FZoom->Step(step);
+    });
+}
+
+void TImageComparison::AddSide(const TRecordSide TRecordView::*record, const QString& caption, QHBoxLayout& sides) {
+    auto* column = new QVBoxLayout;
+    auto* image = new TImageView(caption, this);
+    auto* swatches = new TPaletteView(kSwatchColumns, kSwatchCell, this);
+    swatches->setAccessibleName(caption + QStringLiteral(" palette"));
+    column->addWidget(new QLabel(caption, this));
+    column->addWidget(image, 1);
+    column->addWidget(swatches);
+    sides.addLayout(column);
+    FSides.push_back({record, image, swatches});
+}
+
+void TImageComparison::ScrollTogether() {
+    if (FSides.size() != 2) return;
+    for (const Qt::Orientation orientation : {Qt::Horizontal, Qt::Vertical}) {
+        const auto bar = [orientation](TImageView* view) {
+            return orientation == Qt::Horizontal ? view->horizontalScrollBar() : view->verticalScrollBar();
+        };
+        QScrollBar* first = bar(FSides[0].Image);
+        QScrollBar* second = bar(FSides[1].Image);
+        connect(first, &QScrollBar::valueChanged, second, &QScrollBar::setValue);
+        connect(second, &QScrollBar::valueChanged, first, &QScrollBar::setValue);
+    }
+}
+
+void TImageComparison::UseSpritePalettes() {
+    std::vector<std::string> notes;
+    FView = WithSpritePalettesFrom(std::move(FView), FPalettes.ArchiveFor(FViewedPath), notes);
+    QStringList texts;
+    for (const std::string& note : notes) texts << QString::fromLocal8Bit(note);
+    FPaletteNote = texts.join(QStringLiteral("; "));
+}
+
+void TImageComparison::ChoosePaletteArchive() {
+    TFileDialog dialog;
+    MakeArchiveOpenDialog(dialog);
+    dialog.Title = QStringLiteral("Bitmaps archive for sprite palettes");
+    dialog.FileName = PathText(FPalettes.ArchiveFor(FViewedPath));
+    if (!FDialogs.Execute(dialog)) return;
+    FPalettes.Pick(PathBytes(dialog.FileName));
+    UseSpritePalettes();
+    ShowSides();
+}
+
+void TImageComparison::ShowSides() {
+    ShowSummary();
+    for (const TSide& side : FSides) {
+        const TKtDecodedImage& image = (FView.*side.Record).Image;
+        side.Image->SetImage(ImageOf(image));
+        side.Image->SetMarks(FView.DifferentPixels);
+        side.Image->SetMarksShown(FMarks->isChecked());
+        side.Swatches->setVisible(image.BytesPerPixel == 1);
+        side.Swatches->SetPalette(image.Palette, FView.DifferentPaletteEntries);
+    }
+    ShowZoom();
+}
+
+void TImageComparison::ShowSummary() {
+    QString summary = SidesSummary(FView);
+    if (!FPaletteNote.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(FPaletteNote);
+    if (!FView.IsNew() && FView.DifferentPixels.empty())
+        summary += QStringLiteral("\nThe sides differ in size or depth: no pixels are marked.");
+    FSummary->setText(summary);
+}
+
+void TImageComparison::ShowZoom() {
+    double factor = FZoom->Factor();
+    if (factor == 0) {
+        QSize largest;
+        for (const TSide& side : FSides) largest = largest.expandedTo(side.Image->ImageSize());
+        const QSize room = FSides.back().Image->Room();
+        factor = std::max(0.05, std::min(static_cast<double>(room.width()) / std::max(largest.width(), 1),
+                                         static_cast<double>(room.height()) / std::max(largest.height(), 1)));
+    }
+    for (const TSide& side : FSides) side.Image->SetZoom(factor);
+}
+
+void TImageComparison::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (FZoom->Factor() == 0) Guarded([this] { ShowZoom(); });
+}
+
+}  // namespace vantelm

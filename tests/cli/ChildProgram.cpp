@@ -1,0 +1,76 @@
+#include "tests/cli/ChildProgram.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace vantelm::test {
+
+namespace {
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args, const Options& options)
+    : FCollectsOut(options.stdoutPath.empty()) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const std::string out = FCollectsOut ? FDir / "out" : options.stdoutPath, err = FDir / "err";
+    const int64_t fileSizeLimit = options.fileSizeLimit;
+    FPid = fork();
+    if (FPid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int outFd = open(out.c_str(), O_WRONLY | O_CREAT | (FCollectsOut ? O_TRUNC : 0), 0644);
+        const int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || outFd < 0 || errFd < 0) _exit(127);
+        dup2(in, 0);
+        dup2(outFd, 1);
+        dup2(errFd, 2);
+        if (fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+}
+
+ChildProgram::~ChildProgram() {
+    if (FPid <= 0) return;
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+}
+
+void ChildProgram::Signal(int signal) const {
+    if (FPid > 0) kill(FPid, signal);
+}
+
+ChildProgram::Ended ChildProgram::Wait() {
+    Ended ended;
+    int status = 0;
+    rusage usage{};
+    if (FPid > 0 && wait4(FPid, &status, 0, &usage) == FPid) {
+        if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+        ended.peakKiB = usage.ru_maxrss;
+    }
+    FPid = -1;
+    if (FCollectsOut) ended.out = Slurp(FDir / "out");
+    ended.err = Slurp(FDir / "err");
+    return ended;
+}
+
+}  // namespace vantelm::test
