@@ -2,7 +2,7 @@
 // failure stops it and the files added before it stay added.
 #include <unistd.h>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"

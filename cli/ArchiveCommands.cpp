@@ -2,12 +2,12 @@
 // tool has, over the library's CreateLike, DeleteFiles and Compact.
 #include <sys/stat.h>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
-#include "deltascan/OpenByExtension.h"
-#include "deltascan/SameFile.h"
+#include "archive/kinds/OpenByExtension.h"
+#include "support/SameFile.h"
 
 namespace vantelm::cli {
 

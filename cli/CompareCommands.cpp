@@ -8,7 +8,7 @@
 #include "cli/Failure.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
-#include "deltascan/ArchiveComparer.h"
+#include "comparison/ArchiveComparer.h"
 #include "platform/Paths.h"
 
 namespace vantelm::cli {

@@ -5,9 +5,9 @@
 #include <map>
 #include <optional>
 
-#include "archive/KtLod.h"
-#include "archive/conversion/BmpWrite.h"
-#include "archive/conversion/RecordDecode.h"
+#include "archive/kinds/KtLod.h"
+#include "archive/records/BmpWrite.h"
+#include "archive/records/RecordDecode.h"
 #include "archive/kinds/EntryRecord.h"
 #include "cli/Commands.h"
 #include "cli/EntryNames.h"

@@ -1,8 +1,9 @@
 #include "cli/Failure.h"
 
 #include "archive/common/LodExceptions.h"
+#include "archive/kinds/ArchiveKinds.h"
 #include "cli/Text.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "platform/Paths.h"
 
 namespace vantelm::cli {
@@ -36,7 +37,7 @@ std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open o
         CommandFailure about = AboutFile(path, failure);
         if (!FailedToOpen(failure))
             about.AddHint("not " + KindWithArticle(path) +
-                          " archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)");
+                          " archive, the kind its extension chooses (" + KindChoiceText() + ")");
         throw about;
     }
 }
@@ -84,16 +85,11 @@ CommandFailure AboutFile(const std::string& file, const std::exception& failure)
     return CommandFailure(file, MessageOf(failure), HintsFor(failure));
 }
 
-const char* KindOfPath(const std::string& path) {
-    const std::string extension = ExtractFileExt(path);
-    if (SameTextAscii(extension, ".snd")) return "SND";
-    if (SameTextAscii(extension, ".vid")) return "VID";
-    return "LOD";
-}
+const char* KindOfPath(const std::string& path) { return ArchiveFilesOf(path).KindName.data(); }
 
 std::string KindWithArticle(const std::string& path) {
-    const std::string kind = KindOfPath(path);
-    return (kind == "SND" ? "an " : "a ") + kind;
+    const TKtArchiveFiles& files = ArchiveFilesOf(path);
+    return std::string(files.Article) + ' ' + std::string(files.KindName);
 }
 
 std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {

@@ -2,7 +2,7 @@
 // comparer reads them.
 #include <nlohmann/json.hpp>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/LodFormat.h"
 #include "cli/Commands.h"
 #include "cli/Text.h"

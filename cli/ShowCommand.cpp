@@ -2,7 +2,7 @@
 // extracting it.
 #include <nlohmann/json.hpp>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
 #include "cli/Commands.h"
 #include "cli/EntryNames.h"

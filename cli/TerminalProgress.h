@@ -7,7 +7,7 @@
 #include <string>
 
 #include "archive/kinds/AddProgress.h"
-#include "deltascan/RunHost.h"
+#include "comparison/RunHost.h"
 
 namespace vantelm::cli {
 

@@ -8,9 +8,10 @@
 #include <cstring>
 #include <iostream>
 
+#include "archive/kinds/ArchiveKinds.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"
-#include "cli/ImageWarnings.h"
+#include "cli/ImagingModule.h"
 #include "cli/SafeName.h"
 #include "cli/Usage.h"
 #include "support/RemoveIfKilled.h"
@@ -18,6 +19,7 @@
 namespace {
 
 using namespace vantelm::cli;
+using vantelm::TKtImageWork;
 
 constexpr int kFailure = 2;
 
@@ -39,9 +41,11 @@ int Report(const std::exception& failure, bool verbose) {
     const CommandFailure* about = dynamic_cast<const CommandFailure*>(&failure);
     const CommandFailure plain({}, MessageOf(failure), HintsFor(failure));
     std::cerr << (about != nullptr ? *about : plain).Text();
-    if (verbose && ImageWarnings::Count() > 0)
-        std::cerr << "vantelm: the image library warned " << ImageWarnings::Count() << " time(s), first: "
-                  << OneLine(ImageWarnings::First()) << '\n';
+    const TKtImageWork* images = LoadedImagingModule();
+    const TKtImageWork::TWarnings warnings = images != nullptr ? images->Warnings() : TKtImageWork::TWarnings{};
+    if (verbose && warnings.Count > 0)
+        std::cerr << "vantelm: the image library warned " << warnings.Count << " time(s), first: "
+                  << OneLine(warnings.First) << '\n';
     return kFailure;
 }
 
@@ -64,6 +68,8 @@ int main(int argc, char** argv) {
     // A compact's copy of the archive must not stay behind when the user
     // stops the program.
     vantelm::RemoveRegisteredFilesOnSignals();
+    // Qt and libimagequant are loaded only by a command that adds a bitmap.
+    vantelm::SetImageWorkSource(&LoadImagingModule);
     // Past a file-size limit a write then fails (EFBIG) and is reported like
     // a full disk, with every file and archive left whole, instead of the
     // signal ending the program in the middle of a write.
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
 
     ListOptions list;
     CLI::App* listCommand = app.add_subcommand("list", "List the files of an archive in table order.");
-    listCommand->add_option("ARCHIVE", list.archive, "The archive (.lod, .snd, .vid, .qv6, .qv7, .kyr)")->required();
+    listCommand->add_option("ARCHIVE", list.archive, "The archive (" + vantelm::AllExtensions(", ") + ")")->required();
     listCommand->add_flag("--json", list.json, "One JSON object instead of text");
     listCommand->add_flag("--human-readable", list.humanReadable, "Sizes in KiB, MiB and GiB (powers of 1024)");
 
@@ -197,7 +203,6 @@ int main(int argc, char** argv) {
     add.quiet = compare.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
         quiet;
 
-    ImageWarnings warnings;
     int status = kFailure;
     try {
         if (listCommand->parsed()) status = RunList(list, std::cout);

@@ -5,13 +5,13 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "deltascan/DifferenceBar.h"
-#include "deltascan/FailureView.h"
-#include "deltascan/HexView.h"
-#include "deltascan/PaletteView.h"
-#include "deltascan/SoundPlayer.h"
-#include "deltascan/SoundView.h"
-#include "deltascan/TextView.h"
+#include "display/DifferenceBar.h"
+#include "display/FailureView.h"
+#include "display/HexView.h"
+#include "display/PaletteView.h"
+#include "display/SoundPlayer.h"
+#include "display/SoundView.h"
+#include "display/TextView.h"
 #include "deltascan/ViewerSummary.h"
 
 namespace vantelm {

@@ -2,7 +2,7 @@
 // sides hold in the display made for that kind of content.
 #pragma once
 
-#include "deltascan/RecordView.h"
+#include "comparison/RecordView.h"
 
 class QWidget;
 

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "deltascan/ImageView.h"
-#include "deltascan/PaletteView.h"
-#include "deltascan/SpritePalette.h"
-#include "deltascan/ViewerImages.h"
+#include "display/ImageView.h"
+#include "display/PaletteView.h"
+#include "comparison/SpritePalette.h"
+#include "display/ViewerImages.h"
 #include "deltascan/ViewerSummary.h"
-#include "deltascan/ZoomBox.h"
+#include "display/ZoomBox.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDialog.h"
 #include "desktop/WindowParts.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "deltascan/RecordView.h"
+#include "comparison/RecordView.h"
 
 class QAction;
 class QCheckBox;

@@ -2,7 +2,7 @@
 // file's name, its user data the file's index in the modified archive.
 #pragma once
 
-#include "deltascan/ResultList.h"
+#include "comparison/ResultList.h"
 
 class QListWidget;
 class QString;

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "deltascan/SoundPlayer.h"
-#include "deltascan/SpritePalette.h"
+#include "display/SoundPlayer.h"
+#include "comparison/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
 

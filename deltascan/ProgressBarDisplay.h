@@ -3,7 +3,7 @@
 
 #include <chrono>
 
-#include "deltascan/RunHost.h"
+#include "comparison/RunHost.h"
 
 class QProgressBar;
 

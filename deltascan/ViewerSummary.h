@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "deltascan/RecordView.h"
+#include "comparison/RecordView.h"
 
 class QLabel;
 class QWidget;

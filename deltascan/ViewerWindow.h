@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <string>
 
-#include "deltascan/RecordView.h"
-#include "deltascan/SoundPlayer.h"
+#include "comparison/RecordView.h"
+#include "display/SoundPlayer.h"
 
 namespace vantelm {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <functional>
 
-#include "deltascan/RunHost.h"
+#include "comparison/RunHost.h"
 
 namespace vantelm {
 

@@ -6,7 +6,9 @@
 
 namespace vantelm {
 
-// ".snd" for filter 3, ".vid" for 4, ".kyr" for 5, ".lod" for any other.
+// The default extension of the filter the user picked, from the table of
+// archive kinds: ".snd" for filter 3, ".vid" for 4, ".kyr" for 5, ".lod"
+// for any other.
 QString DefaultExtForFilter(int filterIndex);
 
 // Titled "Open", default extension ".lod", the archive filters. The window's

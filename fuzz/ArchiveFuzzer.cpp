@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/KtLod.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "tests/kit/Archives.h"

@@ -10,9 +10,9 @@
 #include <span>
 #include <string>
 
-#include "archive/conversion/BmpWrite.h"
-#include "archive/conversion/RecordDecode.h"
-#include "archive/conversion/RecordKind.h"
+#include "archive/records/BmpWrite.h"
+#include "archive/records/RecordDecode.h"
+#include "archive/records/RecordKind.h"
 #include "archive/kinds/EntryRecord.h"
 #include "platform/Exceptions.h"
 

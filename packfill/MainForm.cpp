@@ -9,7 +9,7 @@
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
 #include "controls/KtSpinEditButton.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDrops.h"

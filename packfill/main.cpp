@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "archive/imaging/QtImageWork.h"
 #include "controls/ApplicationErrors.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ErrorBox.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (!DisplayAvailable("packfill")) return 1;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("packfill"));
+    SetImageWorkSource(&QtImageWork);
 
     TMessageErrorBox errorBox;
     SetApplicationExceptionHandler([&errorBox](std::exception_ptr error) { errorBox.ShowError(ErrorText(error)); });

@@ -8,19 +8,14 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/FaultInjection.h"
-
 namespace vantelm {
 
 namespace {
 
 thread_local uint32_t tLastError = 0;
 
-std::atomic<int64_t> gWritesAllowed{-1};
-std::atomic<int64_t> gWritesSeen{0};
-std::atomic<int64_t> gFailingWrite{-1};
-std::atomic<uint32_t> gFailingCode{0};
-std::atomic<int64_t> gFileSizeLimit{-1};
+// Set only by tests, before the writes they watch.
+std::atomic<TFileWriteAt> gWriter{&SystemFileWriteAt};
 
 // Sharing is kept with open-file-description locks on four bytes far past
 // any real data: one byte per right that an open uses (read, write) and one
@@ -185,22 +180,12 @@ int64_t FileWriteAt(THandle handle, int64_t position, const void* buffer, int64_
         tLastError = EINVAL;
         return -1;
     }
-    const int64_t seen = gWritesSeen.fetch_add(1);
-    const int64_t allowed = gWritesAllowed.load();
-    if (allowed >= 0 && seen >= allowed) {
-        tLastError = ENOSPC;
-        return -1;
-    }
-    if (seen == gFailingWrite.load()) {
-        tLastError = gFailingCode.load();
-        return -1;
-    }
-    const int64_t limit = gFileSizeLimit.load();
-    bool full = false;
-    if (limit >= 0 && position + count > limit) {
-        count = std::max<int64_t>(0, limit - position);
-        full = true;
-    }
+    return gWriter.load(std::memory_order_relaxed)(handle, position, buffer, count);
+}
+
+TFileWriteAt ReplaceFileWriter(TFileWriteAt writer) { return gWriter.exchange(writer); }
+
+int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     int64_t total = 0;
     while (total < count) {
@@ -213,10 +198,6 @@ int64_t FileWriteAt(THandle handle, int64_t position, const void* buffer, int64_
             return total > 0 ? total : -1;
         }
         total += put;
-    }
-    if (full) {
-        tLastError = ENOSPC;
-        return total > 0 ? total : -1;
     }
     return total;
 }
@@ -245,33 +226,5 @@ bool CreateDirectoryA(const char* path) {
     }
     return true;
 }
-
-namespace FaultInjection {
-
-void FailWritesAfter(int64_t allowed) {
-    gWritesSeen = 0;
-    gWritesAllowed = allowed;
-}
-
-void FailWrite(int64_t index, uint32_t code) {
-    Reset();
-    gFailingCode = code;
-    gFailingWrite = index;
-}
-
-void LimitFileSize(int64_t size) {
-    Reset();
-    gFileSizeLimit = size;
-}
-
-void Reset() {
-    FailWritesAfter(-1);
-    gFailingWrite = -1;
-    gFileSizeLimit = -1;
-}
-
-int64_t WritesSeen() { return gWritesSeen.load(); }
-
-}  // namespace FaultInjection
 
 }  // namespace vantelm

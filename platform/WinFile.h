@@ -50,6 +50,14 @@ std::string SysErrorMessage(uint32_t code);
 // A read past the end delivers what is there (possibly 0 bytes).
 int64_t FileReadAt(THandle handle, int64_t position, void* buffer, int64_t count);
 int64_t FileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count);
+
+// FileWriteAt hands every write that passed its checks to one writer: the
+// system's positional write unless replaced. Only the tests replace it, to
+// put a failing disk in its place (tests/kit/FaultInjection.h); the
+// programs never do. ReplaceFileWriter answers the writer it replaced.
+using TFileWriteAt = int64_t (*)(THandle handle, int64_t position, const void* buffer, int64_t count);
+TFileWriteAt ReplaceFileWriter(TFileWriteAt writer);
+int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count);
 int64_t FileSizeOf(THandle handle);
 bool FileSetSize(THandle handle, int64_t size);
 

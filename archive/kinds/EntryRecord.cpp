@@ -5,7 +5,7 @@
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/ZlibUnpack.h"
-#include "archive/conversion/RecordDecode.h"
+#include "archive/records/RecordDecode.h"
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"

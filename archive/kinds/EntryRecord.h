@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "archive/common/ByteSource.h"
-#include "archive/conversion/RecordKind.h"
+#include "archive/records/RecordKind.h"
 #include "archive/kinds/KtArchive.h"
 
 namespace vantelm {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "archive/common/NameExtension.h"
 #include "archive/common/Variant.h"
 #include "archive/container/QvFiles.h"
 #include "archive/kinds/AddProgress.h"
@@ -62,10 +63,5 @@ protected:
 private:
     std::unique_ptr<TKtQvFiles> FFiles;
 };
-
-// A name's extension: from the last dot after its last path separator, dot
-// included; empty when there is none.
-std::string NameExtension(const std::string& name);
-std::string WithoutExtension(const std::string& name);
 
 }  // namespace vantelm

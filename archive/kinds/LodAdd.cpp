@@ -5,8 +5,7 @@
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
-#include "archive/conversion/BitmapLoad.h"
-#include "archive/conversion/LodRecords.h"
+#include "archive/records/LodRecords.h"
 #include "archive/kinds/LodBase.h"
 #include "platform/Paths.h"
 
@@ -39,7 +38,7 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     if (extension == ".bmp") {
         // The bitmap loader reads what the bitmap needs: size plays no part.
         const std::string stored = TypeIndex == 0 ? WithoutExtension(name) + ".pcx" : WithoutExtension(name);
-        std::unique_ptr<TKtBitmap> bitmap = LoadBitmap(stream);
+        std::unique_ptr<TKtImageWork::TBitmap> bitmap = ImageWork().LoadBitmap(stream);
         ReportAddStep(1, kBitmapSteps);
         AddBitmap(stored, std::move(bitmap), paletteIndex);
         return;
@@ -70,17 +69,19 @@ void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t
     }
 }
 
-void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtBitmap> bitmap, int32_t paletteIndex) {
+void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtImageWork::TBitmap> bitmap,
+                           int32_t paletteIndex) {
     AddBitmapRecord(name, *bitmap, false, paletteIndex);
 }
 
-void TKtLodBase::AddBitmap(const std::string& name, const TKtBitmap& bitmap, int32_t paletteIndex) {
-    // A shallow copy: QImage shares the pixels until a conversion writes.
-    TKtBitmap kept = bitmap;
-    AddBitmapRecord(name, kept, true, paletteIndex);
+void TKtLodBase::AddBitmap(const std::string& name, const TKtImageWork::TBitmap& bitmap, int32_t paletteIndex) {
+    // A shallow copy: the pixels are shared until a conversion writes.
+    const std::unique_ptr<TKtImageWork::TBitmap> kept = ImageWork().Copy(bitmap);
+    AddBitmapRecord(name, *kept, true, paletteIndex);
 }
 
-void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, bool keepBitmap, int32_t paletteIndex) {
+void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
+                                 int32_t paletteIndex) {
     RequireAdderLibrary();
     TKtQvFiles& files = Files();
     files.CheckName(name);  // before any conversion work
@@ -108,16 +109,16 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, boo
         files.AddFile(name, record, record.Size(), plNone, -1);
 }
 
-void TKtLodBase::WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {
-    vantelm::WriteOldBitmapRecord(bitmap, record, keepBitmap);
+void TKtLodBase::WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {
+    ImageWork().WriteOldBitmapRecord(bitmap, record, keepBitmap);
 }
 
-void TKtLodBase::WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record) {
-    vantelm::WriteBitmapRecord(bitmap, record, TypeIndex);
+void TKtLodBase::WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record) {
+    ImageWork().WriteBitmapRecord(bitmap, record, TypeIndex);
 }
 
-void TKtLodBase::WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {
-    vantelm::WriteSpriteRecord(bitmap, record, paletteIndex);
+void TKtLodBase::WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {
+    ImageWork().WriteSpriteRecord(bitmap, record, paletteIndex);
 }
 
 int32_t TKtLodBase::SpritePalette(int32_t index) {

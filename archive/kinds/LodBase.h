@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/conversion/Bitmap.h"
+#include "archive/records/ImageWork.h"
 #include "archive/kinds/KtArchive.h"
 
 namespace vantelm {
@@ -24,15 +24,16 @@ public:
     // archive's TypeIndex decide the record, its name and its packing.
     void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
 
-    // Turns the bitmap into this archive's record and adds it under name.
-    // This overload owns the bitmap (and may change it while converting)...
-    void AddBitmap(const std::string& name, std::unique_ptr<TKtBitmap> bitmap, int32_t paletteIndex);
+    // Turns a bitmap of the program's image work (ImageWork) into this
+    // archive's record and adds it under name. This overload owns the bitmap
+    // (and may change it while converting)...
+    void AddBitmap(const std::string& name, std::unique_ptr<TKtImageWork::TBitmap> bitmap, int32_t paletteIndex);
     // ...this one leaves the caller's bitmap as it was.
-    void AddBitmap(const std::string& name, const TKtBitmap& bitmap, int32_t paletteIndex);
+    void AddBitmap(const std::string& name, const TKtImageWork::TBitmap& bitmap, int32_t paletteIndex);
 
-    void WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBitmap);
-    void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record);
-    void WriteSpriteRecord(const TKtBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex);
+    void WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap);
+    void WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record);
+    void WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex);
     // The palette index stored in the sprite record of file index; 0 when
     // this is not a sprite archive.
     int32_t SpritePalette(int32_t index);
@@ -45,7 +46,8 @@ public:
     uint8_t TypeIndex = 0;
 
 private:
-    void AddBitmapRecord(const std::string& name, TKtBitmap& bitmap, bool keepBitmap, int32_t paletteIndex);
+    void AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
+                         int32_t paletteIndex);
 };
 
 }  // namespace vantelm

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "bench/PeakMemory.h"
 #include "bench/Timing.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "platform/FileStream.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"

@@ -24,7 +24,7 @@
 #include "archive/common/ByteOrder.h"
 #include "bench/PeakMemory.h"
 #include "bench/Timing.h"
-#include "deltascan/ArchiveComparer.h"
+#include "comparison/ArchiveComparer.h"
 
 namespace vantelm::bench {
 namespace {

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/common/ByteOrder.h"
 #include "archive/kinds/LodFormat.h"
 #include "bench/Timing.h"

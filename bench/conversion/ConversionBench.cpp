@@ -11,8 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "archive/conversion/KtGraphics.h"
-#include "archive/conversion/LodRecords.h"
+#include "archive/imaging/KtGraphics.h"
+#include "archive/imaging/BitmapRecords.h"
+#include "archive/records/LodRecords.h"
 #include "bench/Timing.h"
 
 namespace vantelm::bench {

@@ -13,7 +13,7 @@
 #include "bench/LodFixture.h"
 #include "bench/Timing.h"
 #include "controls/KtEdit.h"
-#include "deltascan/ArchiveComparer.h"
+#include "comparison/ArchiveComparer.h"
 #include "deltascan/MainForm.h"
 #include "desktop/Clipboard.h"
 #include "desktop/FileDialog.h"

@@ -2,8 +2,8 @@
 // in the table and the packing, by the file's extension and the LOD version.
 #include <gtest/gtest.h>
 
-#include "archive/KtLod.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
@@ -190,6 +190,20 @@ TEST_F(AddByKindTest, AReplacedSpriteKeepsItsPaletteUnlessOneIsGiven) {
     sprites->AddFromFile(FileOf("ghost.bmp", SmallBmp()), -3);  // a new sprite stores a negative index as it is
     EXPECT_EQ(lod.SpritePalette(0), -3);
     EXPECT_EQ(dynamic_cast<TKtLodBase&>(*EmptyLod(1)).SpritePalette(0), 0);  // not a sprite archive: nothing read
+}
+
+// A bitmap the caller keeps is added through a copy of the image work's: the
+// same record as from a bitmap handed over, as often as it is added.
+TEST_F(AddByKindTest, BitmapsKeptOrHandedOverMakeTheSameRecord) {
+    auto archive = EmptyLod(0);
+    auto& old = dynamic_cast<TKtLodBase&>(*archive);
+    const Bytes file = BmpBuilder(3, 2, 32).Build();
+    const auto kept = ImageWork().LoadBitmap(*MemoryStreamOf(file));
+    old.AddBitmap("kept.pcx", *kept, 0);
+    old.AddBitmap("again.pcx", *kept, 0);
+    old.AddBitmap("owned.pcx", ImageWork().LoadBitmap(*MemoryStreamOf(file)), 0);
+    EXPECT_EQ(Stored(old, "again.pcx"), Stored(old, "kept.pcx"));
+    EXPECT_EQ(Stored(old, "owned.pcx"), Stored(old, "kept.pcx"));
 }
 
 TEST_F(AddByKindTest, OldStyleFilesArePackedByTheContainerWhenThatHelps) {

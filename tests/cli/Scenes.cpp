@@ -6,9 +6,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "tests/cli/RunProgram.h"
 #include "tests/kit/Archives.h"
 

@@ -7,7 +7,7 @@
 #include "archive/kinds/LodFormat.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 
 namespace vantelm::test {
 

@@ -2,8 +2,8 @@
 // differences marked, per kind of record.
 #include <gtest/gtest.h>
 
-#include "deltascan/RecordView.h"
-#include "deltascan/SpritePalette.h"
+#include "comparison/RecordView.h"
+#include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"

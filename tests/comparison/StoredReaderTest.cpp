@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <random>
 
-#include "deltascan/StoredReader.h"
+#include "archive/container/StoredReader.h"
 #include "tests/comparison/ComparerKit.h"
 
 namespace vantelm::test {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"

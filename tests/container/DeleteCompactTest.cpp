@@ -10,9 +10,9 @@
 #include <functional>
 #include <map>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/common/ReadExactly.h"
-#include "platform/FaultInjection.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "platform/FaultInjection.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 

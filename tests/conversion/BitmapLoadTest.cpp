@@ -9,8 +9,8 @@
 #include <cstring>
 #include <random>
 
-#include "archive/conversion/BitmapLoad.h"
-#include "archive/conversion/BmpHeader.h"
+#include "archive/imaging/BitmapLoad.h"
+#include "archive/imaging/BmpHeader.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "tests/kit/BmpBuilder.h"

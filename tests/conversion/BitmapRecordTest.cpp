@@ -2,8 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "archive/common/LodExceptions.h"
-#include "archive/conversion/KtGraphics.h"
-#include "archive/conversion/LodRecords.h"
+#include "archive/imaging/KtGraphics.h"
+#include "archive/imaging/BitmapRecords.h"
+#include "archive/records/LodRecords.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "archive/common/LodExceptions.h"
-#include "archive/conversion/LodRecords.h"
+#include "archive/records/LodRecords.h"
 #include "tests/kit/TestKind.h"
 
 namespace vantelm::test {

@@ -1,7 +1,7 @@
 // Pixel formats, copies between bitmaps and buffers, and the palette bytes.
 #include <gtest/gtest.h>
 
-#include "archive/conversion/KtGraphics.h"
+#include "archive/imaging/KtGraphics.h"
 #include "platform/Exceptions.h"
 #include "tests/kit/BmpBuilder.h"
 

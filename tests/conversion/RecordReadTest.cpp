@@ -6,10 +6,10 @@
 
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ZlibUnpack.h"
-#include "archive/conversion/BitmapLoad.h"
-#include "archive/conversion/BmpWrite.h"
-#include "archive/conversion/RecordDecode.h"
-#include "archive/conversion/RecordKind.h"
+#include "archive/imaging/BitmapLoad.h"
+#include "archive/records/BmpWrite.h"
+#include "archive/records/RecordDecode.h"
+#include "archive/records/RecordKind.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/TestKind.h"
 

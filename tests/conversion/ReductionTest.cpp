@@ -4,7 +4,7 @@
 #include <cmath>
 #include <set>
 
-#include "archive/conversion/KtGraphics.h"
+#include "archive/imaging/KtGraphics.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
 

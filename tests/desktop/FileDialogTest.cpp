@@ -3,14 +3,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 
-#include "deltascan/SaveDialog.h"
+#include "archive/kinds/ArchiveKinds.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/NameFilters.h"
 
 namespace vantelm {
 namespace {
 
-const QString kArchives = QString::fromLatin1(kArchiveFilter.data(), static_cast<qsizetype>(kArchiveFilter.size()));
+const QString kArchives = QString::fromStdString(ArchiveFilter());
 
 TEST(NameFilters, DescriptionThenPatternsInBracketsSeparatedBySpaces) {
     EXPECT_EQ(QtNameFilters(kArchives),

@@ -1,4 +1,5 @@
-# cmake -DBUILD_DIR=... -DPREFIX=... -DWINDOWS=deltascan,packfill -P CheckInstall.cmake
+# cmake -DBUILD_DIR=... -DPREFIX=... -DMODULE=lib/vantelm/vantelm-imaging.so -DWINDOWS=deltascan,packfill
+#       -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
 string(REPLACE "," ";" WINDOWS "${WINDOWS}")
 set(work ${PREFIX}-work)
@@ -42,6 +43,25 @@ run(${PREFIX}/bin/vantelm extract ${work}/empty.lod -C ${work}/out)
 file(READ ${work}/out/note.txt back)
 if(NOT back STREQUAL "installed and working\n")
   message(FATAL_ERROR "extracted: ${back}")
+endif()
+
+# A bitmap is converted by the image module, which the installed vantelm
+# finds in the library folder: a 1x1 24-bit BMP, stored as pixel.pcx.
+expect_file(${MODULE})
+run(sh -c "printf '\\102\\115\\072\\000\\000\\000\\000\\000\\000\\000\\066\\000\\000\\000\\050\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\030\\000\\000\\000\\000\\000\\004\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\377\\000' > ${work}/pixel.bmp")
+run(${PREFIX}/bin/vantelm add ${work}/empty.lod ${work}/pixel.bmp)
+run(${PREFIX}/bin/vantelm list ${work}/empty.lod)
+if(NOT out MATCHES "pixel\\.pcx")
+  message(FATAL_ERROR "the added bitmap is not listed: ${out}")
+endif()
+# Without the module every other command still works, and adding a bitmap
+# says what is missing.
+file(REMOVE ${PREFIX}/${MODULE})
+run(${PREFIX}/bin/vantelm list ${work}/empty.lod)
+execute_process(COMMAND ${PREFIX}/bin/vantelm add ${work}/empty.lod ${work}/pixel.bmp
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(status EQUAL 0 OR NOT err MATCHES "image module vantelm-imaging\\.so")
+  message(FATAL_ERROR "adding a bitmap without the image module (${status}): ${err}")
 endif()
 
 find_program(VALIDATE desktop-file-validate)

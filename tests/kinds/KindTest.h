@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"

@@ -1,5 +1,5 @@
 // Choosing the archive kind by the path's extension.
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 
 #include <filesystem>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/conversion/Bitmap.h"
+#include "archive/imaging/Bitmap.h"
 #include "tests/kit/Bytes.h"
 
 namespace vantelm::test {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "tests/kit/Bytes.h"
 
 namespace vantelm::test {

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "archive/KtLod.h"
+#include "archive/kinds/KtLod.h"
 #include "controls/ApplicationErrors.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
 #include "controls/KtSpinEditButton.h"
 #include "controls/KtSpinSpeedButton.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "desktop/ErrorBox.h"
 #include "packfill/MainForm.h"
 #include "tests/kit/Archives.h"

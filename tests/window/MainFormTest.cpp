@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "archive/KtLod.h"
-#include "deltascan/OpenByExtension.h"
+#include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/Bytes.h"
 #include "tests/window/WindowKit.h"
 

@@ -9,11 +9,11 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "deltascan/DifferenceBar.h"
-#include "deltascan/HexView.h"
-#include "deltascan/ImageView.h"
-#include "deltascan/SpritePalette.h"
-#include "deltascan/TextView.h"
+#include "display/DifferenceBar.h"
+#include "display/HexView.h"
+#include "display/ImageView.h"
+#include "comparison/SpritePalette.h"
+#include "display/TextView.h"
 #include "deltascan/ViewerWindow.h"
 #include "tests/kit/Bytes.h"
 #include "tests/window/WindowKit.h"

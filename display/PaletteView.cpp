@@ -1,0 +1,44 @@
+#include "display/PaletteView.h"
+
+#include <QPainter>
+
+namespace vantelm {
+
+TPaletteView::TPaletteView(int columns, int cell, QWidget* parent)
+    : QWidget(parent), FColumns(columns), FCell(cell) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void TPaletteView::SetPalette(const TKtRgbPalette& palette, const std::array<bool, 256>& marks) {
+    FPalette = palette;
+    FMarks = marks;
+    update();
+}
+
+QSize TPaletteView::sizeHint() const { return {FColumns * FCell, (256 / FColumns) * FCell}; }
+
+void TPaletteView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(QRect(QPoint(0, 0), sizeHint()), Qt::black);
+    for (int i = 0; i < 256; ++i) {
+        const QRect cell((i % FColumns) * FCell, (i / FColumns) * FCell, FCell - 1, FCell - 1);
+        const size_t at = static_cast<size_t>(i) * 3;
+        painter.fillRect(cell, QColor(FPalette[at], FPalette[at + 1], FPalette[at + 2]));
+        if (!FMarks[static_cast<size_t>(i)]) continue;
+        // White inside black: one of the two stands out on any colour.
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawRect(cell.adjusted(1, 1, -2, -2));
+        if (FCell >= 12) {
+            painter.setPen(QPen(Qt::black, 2));
+            painter.drawLine(cell.topLeft() + QPoint(3, 3), cell.bottomRight() - QPoint(3, 3));
+            painter.drawLine(cell.topRight() + QPoint(-3, 3), cell.bottomLeft() + QPoint(3, -3));
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawLine(cell.topLeft() + QPoint(3, 3), cell.bottomRight() - QPoint(3, 3));
+            painter.drawLine(cell.topRight() + QPoint(-3, 3), cell.bottomLeft() + QPoint(3, -3));
+        }
+    }
+}
+
+}  // namespace vantelm

@@ -1,0 +1,32 @@
+// The 256 colours of one palette as swatches in palette order, the entries
+// that differ from another palette outlined in black and white so that the
+// mark shows on any colour.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "archive/records/RecordDecode.h"
+
+namespace vantelm {
+
+class TPaletteView : public QWidget {
+public:
+    // columns swatches a row (16 rows of 16, or 8 compact rows of 32),
+    // each cell pixels square.
+    TPaletteView(int columns, int cell, QWidget* parent);
+
+    void SetPalette(const TKtRgbPalette& palette, const std::array<bool, 256>& marks);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const int FColumns;
+    const int FCell;
+    TKtRgbPalette FPalette{};
+    std::array<bool, 256> FMarks{};
+};
+
+}  // namespace vantelm

@@ -1,0 +1,25 @@
+// The pictures the viewer shows: decoded records as images, zoomed without
+// smoothing, the pixels that differ marked over them.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <vector>
+
+#include "archive/records/RecordDecode.h"
+
+namespace vantelm {
+
+// Indexed images with their palette, 24-bit ones as they are.
+QImage ImageOf(const TKtDecodedImage& image);
+
+// The part area of image drawn at scale device pixels an image pixel,
+// each device pixel taking the colour of the image pixel it falls in
+// (nearest neighbour, however odd the scale). marks, one a pixel or empty,
+// picks the pixels to outline (or, where a pixel takes fewer than three
+// device pixels across, to fill with a black and white checker) so that a
+// mark shows on any colour. area is in device pixels of the whole zoomed
+// image.
+QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks);
+
+}  // namespace vantelm

@@ -1,0 +1,91 @@
+# cmake -DSOURCE_DIR=... -P CheckLayers.cmake
+#
+# Fails when a file of a layer includes a header of a layer it does not
+# build on. The layer order is written here once: each layer with its
+# folders and the layers right below it (the ones below those are implied).
+# The CMake targets link the same way (cmake/LayerFolders.cmake shows each
+# target only the folders of what it links); this check reads the sources,
+# so a wrong link line cannot hide an arrow pointing up.
+cmake_minimum_required(VERSION 3.25)
+
+# layer | its folders | the layers it builds on directly
+set(VANTELM_LAYERS
+  "platform   | platform                          | "
+  "support    | support                           | platform"
+  "container  | archive/common archive/container  | support"
+  "records    | archive/records                   | container"
+  "imaging    | archive/imaging                   | records"
+  "kinds      | archive/kinds                     | records"
+  "comparison | comparison                        | kinds"
+  "controls   | controls                          | platform"
+  "desktop    | desktop                           | controls kinds"
+  "display    | display                           | comparison controls"
+  "deltascan  | deltascan                         | display desktop"
+  "packfill   | packfill                          | desktop imaging"
+  "cli        | cli                               | comparison"
+)
+
+set(layers "")
+foreach(row IN LISTS VANTELM_LAYERS)
+  string(REPLACE "|" ";" fields "${row}")
+  list(GET fields 0 name)
+  list(GET fields 1 folders)
+  list(GET fields 2 below)
+  string(STRIP "${name}" name)
+  separate_arguments(folders UNIX_COMMAND "${folders}")
+  separate_arguments(below UNIX_COMMAND "${below}")
+  list(APPEND layers ${name})
+  set(folders_${name} ${folders})
+  # The layers below, with everything they build on: each row names only
+  # layers of earlier rows, so their closures are complete already.
+  set(reach_${name} ${name})
+  foreach(lower IN LISTS below)
+    if(NOT DEFINED reach_${lower})
+      message(FATAL_ERROR "layer ${name} builds on ${lower}, which no earlier row defines")
+    endif()
+    list(APPEND reach_${name} ${reach_${lower}})
+  endforeach()
+  list(REMOVE_DUPLICATES reach_${name})
+endforeach()
+
+# The layer of an included path: the one with the longest folder it starts with.
+function(layer_of path out)
+  set(found "")
+  set(length 0)
+  foreach(name IN LISTS layers)
+    foreach(folder IN LISTS folders_${name})
+      string(LENGTH "${folder}/" folder_length)
+      string(SUBSTRING "${path}" 0 ${folder_length} start)
+      if(start STREQUAL "${folder}/" AND folder_length GREATER length)
+        set(found ${name})
+        set(length ${folder_length})
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+set(faults "")
+foreach(name IN LISTS layers)
+  foreach(folder IN LISTS folders_${name})
+    file(GLOB files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+    foreach(file IN LISTS files)
+      file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/[^\"]*\"")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^\"]*)\".*$" "\\1" included "${line}")
+        layer_of("${included}" target)
+        if(target STREQUAL "")
+          list(APPEND faults "${file} includes ${included}, which is in no layer")
+        elseif(NOT target IN_LIST reach_${name})
+          list(APPEND faults "${file} (${name}) includes ${included} (${target}), a layer ${name} does not build on")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "includes against the layer order:\n  ${text}")
+endif()
+message(STATUS "every include follows the layer order")
