@@ -23,6 +23,7 @@ set(VANTELM_LAYERS
   "display    | display                           | comparison controls"
   "deltascan  | deltascan                         | display desktop"
   "packfill   | packfill                          | desktop imaging"
+  "browser    | browser                           | display desktop extraction imaging"
   "cli        | cli                               | comparison extraction"
 )
 
