@@ -177,7 +177,7 @@ void TBrowserWindow::CreateMenus() {
                                         &TBrowserWindow::AddClick));
     file->addSeparator();
     AddAction(file, "QuitAction", QStringLiteral("&Quit"),
-              {QKeySequence(QKeySequence::Quit), QKeySequence(Qt::CTRL | Qt::Key_W)}, &TBrowserWindow::CloseClick);
+              {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}, &TBrowserWindow::CloseClick);
 
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     AddAction(edit, "FindAction", QStringLiteral("&Filter"), QKeySequence::keyBindings(QKeySequence::Find),

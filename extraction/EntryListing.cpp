@@ -28,7 +28,6 @@ void DescribeRecord(TEntrySummary& row, TKtArchiveFamily family, const TKtRecord
     row.Height = info.Height;
     row.Levels = static_cast<int32_t>(info.Levels.size());
     if (info.Packed || info.PackedSize) row.Packing = "zlib";
-    if (info.UnpackedSize && info.Kind != TKtRecordKind::Raw) row.UnpackedSize = *info.UnpackedSize;
 }
 
 void MarkSharedNames(std::vector<TEntrySummary>& entries) {

@@ -22,7 +22,7 @@ struct TEntrySummary {
     std::string Kind;
     std::string Failure;
     int64_t StoredSize = 0;
-    int64_t UnpackedSize = 0;
+    int64_t UnpackedSize = 0;  // the table's: the record once the table's packing is undone
     // "zlib" when the table or the record packs the bytes, else "none".
     std::string Packing;
     int32_t Width = 0;     // images
