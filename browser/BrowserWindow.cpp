@@ -109,7 +109,9 @@ void TBrowserWindow::CreateControls() {
     FTable->setAccessibleName(QStringLiteral("Files in the archive"));
     FTable->setModel(FFilter);
     FTable->sortByColumn(-1, Qt::AscendingOrder);  // table order until a header is clicked
-    FTable->horizontalHeader()->resizeSection(TArchiveModel::Name, 180);
+    // Narrow number columns, so that every column fits beside the preview.
+    FTable->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Unpacked")) + 24);
+    FTable->horizontalHeader()->resizeSection(TArchiveModel::Name, fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20);
     FTable->viewport()->setAcceptDrops(true);
     FTable->viewport()->installEventFilter(this);
     FTable->OnDragOut = [this]() -> QMimeData* {
@@ -238,6 +240,8 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     Watch();
     SetStatus(QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(FModel->Listing().KindName), Files(FModel->rowCount())));
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
+    // The keys move through the list at once.
+    FTable->setFocus(Qt::OtherFocusReason);
 }
 
 void TBrowserWindow::ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep) {

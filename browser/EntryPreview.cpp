@@ -102,7 +102,11 @@ QWidget* TEntryPreview::MakeImagePage() {
         swatches->SetPalette(image.Palette, {});
         layout->addWidget(swatches);
     }
-    connect(FZoom, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { ShowZoom(); }); });
+    FZoom->setCurrentIndex(FZoomChoice);
+    connect(FZoom, &QComboBox::currentIndexChanged, this, [this](int choice) {
+        FZoomChoice = choice;
+        Guarded([this] { ShowZoom(); });
+    });
     return page;
 }
 

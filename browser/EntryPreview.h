@@ -61,6 +61,7 @@ private:
     QWidget* FPage = nullptr;
     TImageView* FImage = nullptr;
     TZoomBox* FZoom = nullptr;
+    int FZoomChoice = 0;  // kept from one image to the next
 };
 
 }  // namespace vantelm
