@@ -15,15 +15,6 @@ namespace vantelm::cli {
 
 namespace {
 
-// The name the archive will store a file of this name under, as its kind
-// decides; empty when the kind refuses the file.
-std::string StoredNameFor(const TKtQvArchive& archive, const std::string& fileName) {
-    const TKtAddedFile added = AddedFileFor(ContextOf(archive), fileName);
-    if (added.Refused) return {};
-    const auto* vid = dynamic_cast<const TKtVidBase*>(&archive);
-    return vid != nullptr && vid->NoExtensions ? WithoutExtension(fileName) : added.StoredName;
-}
-
 // Failures of the archive file itself rather than of the file being added:
 // opening, writing or growing the archive.
 bool ConcernsArchive(const std::exception& failure) {
@@ -66,7 +57,7 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     progress.Show();
     for (const std::string& file : options.files) {
         progress.SetItem(ShowName(ExtractFileName(file)));
-        const std::string stored = StoredNameFor(*archive, ExtractFileName(file));
+        const std::string stored = StoredNameOfAdded(*archive, ExtractFileName(file));
         int32_t existing = 0;
         const bool replacing = !stored.empty() && archive->Files().FindByName(stored, existing);
         AddOne(*archive, options, file);

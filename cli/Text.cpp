@@ -10,16 +10,6 @@ namespace vantelm::cli {
 
 namespace {
 
-// The byte as the character of the same code, in UTF-8.
-void AppendCharacter(std::string& text, unsigned char b) {
-    if (b < 0x80) {
-        text += static_cast<char>(b);
-    } else {
-        text += static_cast<char>(0xC0 | (b >> 6));
-        text += static_cast<char>(0x80 | (b & 0x3F));
-    }
-}
-
 // The bytes of UTF-8 text whose characters all lie below U+0100; none when
 // the text is not that.
 std::optional<std::string> Latin1FromUtf8(std::string_view text) {
@@ -37,15 +27,6 @@ std::optional<std::string> Latin1FromUtf8(std::string_view text) {
         }
     }
     return bytes;
-}
-
-bool ShownEscaped(unsigned char b) { return b < 0x20 || (b >= 0x7F && b < 0xA0); }
-
-void AppendHex(std::string& text, unsigned char b) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    text += "\\x";
-    text += kHex[b >> 4];
-    text += kHex[b & 0x0F];
 }
 
 // The length of the UTF-8 character at the start of bytes, or 0 when it is
@@ -76,7 +57,7 @@ std::string ShowUtf8(std::string_view text, bool doubleBackslashes) {
         const bool control = length == 1 ? ShownEscaped(b)
                                          : length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
         if (length == 0 || control) {
-            for (size_t k = 0; k < std::max<size_t>(length, 1); ++k) AppendHex(shown, static_cast<unsigned char>(text[i + k]));
+            for (size_t k = 0; k < std::max<size_t>(length, 1); ++k) AppendHexEscape(shown, static_cast<unsigned char>(text[i + k]));
             i += std::max<size_t>(length, 1);
         } else {
             if (b == '\\' && doubleBackslashes) shown += '\\';
@@ -130,30 +111,7 @@ size_t DisplayWidth(const std::string& utf8) {
 
 }  // namespace
 
-std::string BytesToUtf8(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) AppendCharacter(text, static_cast<unsigned char>(c));
-    return text;
-}
-
 std::string Utf8ToBytes(std::string_view text) { return Latin1FromUtf8(text).value_or(std::string(text)); }
-
-std::string ShowName(std::string_view bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        if (ShownEscaped(b)) {
-            AppendHex(text, b);
-        } else if (b == '\\') {
-            text += "\\\\";
-        } else {
-            AppendCharacter(text, b);
-        }
-    }
-    return text;
-}
 
 std::string ShowPath(std::string_view path) { return ShowUtf8(path, true); }
 

@@ -1,4 +1,5 @@
-// How the command line shows archive content as text.
+// How the command line shows archive content as text. Names are shown
+// as every program shows them (extraction/NameEscapes.h).
 #pragma once
 
 #include <cstdint>
@@ -7,22 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "extraction/NameEscapes.h"
+
 namespace vantelm::cli {
 
-// Names inside archives are bytes: each byte becomes the character with the
-// same code (128 to 255 become U+0080 to U+00FF), so the output is valid
-// UTF-8 and the bytes can be recovered. JSON output shows names this way.
-std::string BytesToUtf8(std::string_view bytes);
 // The way back for names typed on the command line: UTF-8 text whose
 // characters all lie below U+0100 becomes their bytes; anything else is
 // taken as the bytes it is.
 std::string Utf8ToBytes(std::string_view text);
 
-// A name as text for the terminal, as BytesToUtf8 shows it except that no
-// byte reaches the terminal as a control code: bytes 0 to 31, 127 and 128 to
-// 159 (control codes to some terminals as U+0080 to U+009F) appear as \xHH
-// with two lower-case hex digits, and a backslash as two.
-std::string ShowName(std::string_view bytes);
 // A path (of this system, so UTF-8 as a rule) for the terminal, escaped as
 // names are: bytes 0 to 31 and 127, the characters U+0080 to U+009F and
 // bytes that are not UTF-8 appear as \xHH, one escape per byte, and a

@@ -12,7 +12,7 @@
 #include "cli/Commands.h"
 #include "cli/Failure.h"
 #include "cli/ImagingModule.h"
-#include "cli/SafeName.h"
+#include "extraction/SafeName.h"
 #include "cli/Usage.h"
 #include "support/RemoveIfKilled.h"
 
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
                     "Entries that share a name are all written: the first in table order under the name, each later "
                     "one as NAME~2.EXT, NAME~3.EXT and so on (skipping names other files of the run have), with a "
                     "warning that says which. A NAME that several entries have writes them all.\n") +
-        kSafeNameHelp);
+        vantelm::kSafeNameHelp);
 
     ShowOptions show;
     CLI::App* showCommand =

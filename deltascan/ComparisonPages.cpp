@@ -12,7 +12,7 @@
 #include "display/SoundPlayer.h"
 #include "display/SoundView.h"
 #include "display/TextView.h"
-#include "deltascan/ViewerSummary.h"
+#include "display/RecordSummary.h"
 
 namespace vantelm {
 

@@ -12,7 +12,7 @@
 #include "display/PaletteView.h"
 #include "comparison/SpritePalette.h"
 #include "display/ViewerImages.h"
-#include "deltascan/ViewerSummary.h"
+#include "display/RecordSummary.h"
 #include "display/ZoomBox.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDialog.h"

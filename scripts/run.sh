@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 # and the virtual display the message below suggests.
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target deltascan packfill vantelm
+cmake --build build -j"$(nproc)" --target deltascan packfill vantelm vantelm-browser
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   cat >&2 <<'TEXT'

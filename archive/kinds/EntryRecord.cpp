@@ -155,7 +155,11 @@ TKtEntryRecord TKtEntryReader::Record(int32_t index) {
     return record;
 }
 
-TKtRecordInfo TKtEntryReader::Inspect(int32_t index) {
+TKtRecordInfo TKtEntryReader::Inspect(int32_t index) { return Detect(index, true); }
+
+TKtRecordInfo TKtEntryReader::Glance(int32_t index) { return Detect(index, false); }
+
+TKtRecordInfo TKtEntryReader::Detect(int32_t index, bool wholeEntry) {
     TEntryBytes entry(*this, index);
     std::vector<uint8_t> head(static_cast<size_t>(std::min<int64_t>(RecordHeadSize(FContext), entry.Size())));
     for (size_t filled = 0; filled < head.size();) {
@@ -163,7 +167,7 @@ TKtRecordInfo TKtEntryReader::Inspect(int32_t index) {
         if (got == 0) throw EAssertionFailed();  // the sources end only where the sizes say
         filled += got;
     }
-    entry.Finish();
+    if (wholeEntry) entry.Finish();
     TKtRecordInfo info = DetectRecord(FContext, FArchive.Files().EntryName(index), head, entry.Size());
     if (entry.Packed() && info.Kind == TKtRecordKind::Raw) {
         info.PackedSize = entry.StoredSize();
@@ -194,6 +198,13 @@ TKtAddedFile AddedFileFor(const TKtEntryContext& context, const std::string& fil
         case TKtArchiveFamily::Lod: return AddedToLod(context.TypeIndex, fileName);
     }
     return {true, TKtRecordKind::Raw, {}};
+}
+
+std::string StoredNameOfAdded(const TKtQvArchive& archive, const std::string& fileName) {
+    const TKtAddedFile added = AddedFileFor(ContextOf(archive), fileName);
+    if (added.Refused) return {};
+    const auto* vid = dynamic_cast<const TKtVidBase*>(&archive);
+    return vid != nullptr && vid->NoExtensions ? WithoutExtension(fileName) : added.StoredName;
 }
 
 TKtDecodedName DecodedNameFor(const TKtEntryContext& context, const TKtRecordInfo& info, const std::string& storedName) {

@@ -41,12 +41,17 @@ public:
     // whatever the entry's size. The table's packing is undone to its end
     // all the same, a piece at a time, so that damage there shows here.
     TKtRecordInfo Inspect(int32_t index);
+    // Inspect without reading past the first bytes: one short read an
+    // entry, for listing every entry of a large archive. Damage past those
+    // bytes does not show here.
+    TKtRecordInfo Glance(int32_t index);
     // What a palette, data, map or raw record holds (DecodeContent of the
     // record), a piece at a time; info is the entry's Inspect.
     void CopyContent(int32_t index, const TKtRecordInfo& info, const TKtByteSink& sink);
 
 private:
     class TEntryBytes;
+    TKtRecordInfo Detect(int32_t index, bool wholeEntry);
     // Where the stored bytes lie, checked against the file.
     int32_t CheckedStoredSize(int32_t index);
 
@@ -63,6 +68,9 @@ struct TKtAddedFile {
     std::string StoredName;
 };
 TKtAddedFile AddedFileFor(const TKtEntryContext& context, const std::string& fileName);
+// The name the archive will store a file of this name under, as its kind
+// decides; empty when the kind refuses the file.
+std::string StoredNameOfAdded(const TKtQvArchive& archive, const std::string& fileName);
 
 // The file a decoded entry is written as, named so that adding it back
 // gives the same record under the same stored name.

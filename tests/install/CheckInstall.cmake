@@ -81,6 +81,8 @@ foreach(program IN LISTS WINDOWS)
   # The entry starts the installed program, shows its icon, and matches its
   # windows (X11 instance name; on Wayland the app id is the entry's name).
   file(STRINGS ${entry} lines)
+  # A program that opens a file takes it as %f.
+  list(TRANSFORM lines REPLACE "^(Exec=[^ ]+) %f$" "\\1")
   foreach(expected "Exec=${program}" "Icon=${program}" "StartupWMClass=${program}")
     if(NOT expected IN_LIST lines)
       message(FATAL_ERROR "${entry} lacks ${expected}")

@@ -17,12 +17,14 @@ set(VANTELM_LAYERS
   "imaging    | archive/imaging                   | records"
   "kinds      | archive/kinds                     | records"
   "comparison | comparison                        | kinds"
+  "extraction | extraction                        | kinds"
   "controls   | controls                          | platform"
   "desktop    | desktop                           | controls kinds"
   "display    | display                           | comparison controls"
   "deltascan  | deltascan                         | display desktop"
   "packfill   | packfill                          | desktop imaging"
-  "cli        | cli                               | comparison"
+  "browser    | browser                           | display desktop extraction imaging"
+  "cli        | cli                               | comparison extraction"
 )
 
 set(layers "")

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vantelm::cli {
+namespace vantelm {
 
 // The text extract's help gives for this mapping.
 inline constexpr const char* kSafeNameHelp =
@@ -17,4 +17,4 @@ inline constexpr const char* kSafeNameHelp =
 // neither "." nor "..", and different names give different results.
 std::string SafeFileName(std::string_view name);
 
-}  // namespace vantelm::cli
+}  // namespace vantelm

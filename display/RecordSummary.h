@@ -1,4 +1,5 @@
-// The lines above a viewer's sides that say what each side holds.
+// The lines above a record's display that say what it holds: one side
+// for a preview, both for the viewer.
 #pragma once
 
 #include <QString>

@@ -14,11 +14,26 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 
 #include "support/RemoveIfKilled.h"
 
-namespace vantelm::cli {
+namespace vantelm {
+
+// A failure of the folder or the disk, not of the archive: its text names
+// the file or folder concerned.
+class EExtractOutput : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A name that is taken, where the run may not replace it: "\"PATH\" exists".
+// Whoever runs the extract tells the way out its own way.
+class EOutputExists : public EExtractOutput {
+public:
+    using EExtractOutput::EExtractOutput;
+};
 
 class OutputFolder {
 public:
@@ -71,4 +86,4 @@ private:
     int FFd = -1;
 };
 
-}  // namespace vantelm::cli
+}  // namespace vantelm

@@ -1,4 +1,4 @@
-#include "deltascan/ViewerSummary.h"
+#include "display/RecordSummary.h"
 
 #include <QLabel>
 

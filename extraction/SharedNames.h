@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace vantelm::cli {
+namespace vantelm {
 
 // One file of a run: the entry, and the name it is written under (before
 // escaping, as SafeFileName then makes it one path component).
@@ -23,4 +23,4 @@ struct WrittenName {
 // such group for the user: the entries by index and the files they became.
 std::vector<std::string> NameSharedEntries(std::vector<WrittenName>& files);
 
-}  // namespace vantelm::cli
+}  // namespace vantelm

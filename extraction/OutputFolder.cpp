@@ -1,4 +1,4 @@
-#include "cli/OutputFolder.h"
+#include "extraction/OutputFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,20 +10,19 @@
 #include <filesystem>
 #include <system_error>
 
-#include "cli/Failure.h"
 #include "platform/Exceptions.h"
 
-namespace vantelm::cli {
+namespace vantelm {
 
 namespace {
 
 // Not about the archive: a failure of the folder or the disk.
 [[noreturn]] void RaiseFor(const std::string& what, int error) {
-    throw CommandFailure({}, FormatText("Cannot write \"%s\": %s", what.c_str(), std::strerror(error)));
+    throw EExtractOutput(FormatText("Cannot write \"%s\": %s", what.c_str(), std::strerror(error)));
 }
 
 [[noreturn]] void RaiseExists(const std::string& path) {
-    throw CommandFailure({}, FormatText("\"%s\" exists; give --overwrite to replace it", path.c_str()));
+    throw EOutputExists(FormatText("\"%s\" exists", path.c_str()));
 }
 
 constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -101,10 +100,10 @@ OutputFolder::OutputFolder(const std::string& path) : FPath(path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
     if (error)
-        throw CommandFailure({}, FormatText("Cannot make the folder \"%s\": %s", path.c_str(), error.message().c_str()));
+        throw EExtractOutput(FormatText("Cannot make the folder \"%s\": %s", path.c_str(), error.message().c_str()));
     FFd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (FFd < 0)
-        throw CommandFailure({}, FormatText("Cannot open the folder \"%s\": %s", path.c_str(), std::strerror(errno)));
+        throw EExtractOutput(FormatText("Cannot open the folder \"%s\": %s", path.c_str(), std::strerror(errno)));
 }
 
 OutputFolder::~OutputFolder() {
@@ -136,4 +135,4 @@ void OutputFolder::Write(const std::string& name, std::span<const uint8_t> bytes
     file.Commit();
 }
 
-}  // namespace vantelm::cli
+}  // namespace vantelm

@@ -1,8 +1,8 @@
-#include "cli/SafeName.h"
+#include "extraction/SafeName.h"
 
 #include <algorithm>
 
-namespace vantelm::cli {
+namespace vantelm {
 
 namespace {
 
@@ -34,4 +34,4 @@ std::string SafeFileName(std::string_view name) {
     return out;
 }
 
-}  // namespace vantelm::cli
+}  // namespace vantelm

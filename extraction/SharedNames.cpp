@@ -1,14 +1,14 @@
-#include "cli/SharedNames.h"
+#include "extraction/SharedNames.h"
 
 #include <algorithm>
 #include <map>
 #include <set>
 
-#include "archive/kinds/KtArchive.h"
-#include "cli/EntryNames.h"
-#include "cli/SafeName.h"
+#include "archive/common/NameExtension.h"
+#include "extraction/NameEscapes.h"
+#include "extraction/SafeName.h"
 
-namespace vantelm::cli {
+namespace vantelm {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::vector<std::string> NameSharedEntries(std::vector<WrittenName>& files) {
     for (const std::vector<size_t>& positions : groups) {
         const std::string stored = files[positions.front()].stored;
         std::vector<std::string> indices{std::to_string(files[positions[0]].index)};
-        std::vector<std::string> written{ShownName(files[positions[0]].name)};
+        std::vector<std::string> written{ShowName(files[positions[0]].name)};
         int suffix = 2;
         for (size_t k = 1; k < positions.size(); ++k) {
             WrittenName& file = files[positions[k]];
@@ -54,12 +54,12 @@ std::vector<std::string> NameSharedEntries(std::vector<WrittenName>& files) {
             taken.insert(SafeFileName(name));
             file.name = name;
             indices.push_back(std::to_string(file.index));
-            written.push_back(ShownName(name));
+            written.push_back(ShowName(name));
         }
-        lines.push_back("entries " + Listed(indices) + " share the name " + ShownName(stored) + "; they are written as " +
+        lines.push_back("entries " + Listed(indices) + " share the name " + ShowName(stored) + "; they are written as " +
                         Listed(written));
     }
     return lines;
 }
 
-}  // namespace vantelm::cli
+}  // namespace vantelm

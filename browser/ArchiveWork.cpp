@@ -1,0 +1,111 @@
+#include "browser/ArchiveWork.h"
+
+#include <filesystem>
+
+#include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/OpenByExtension.h"
+#include "comparison/SpritePalette.h"
+#include "extraction/NameEscapes.h"
+#include "platform/Exceptions.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+namespace {
+
+int64_t FileSize(const std::string& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    return error ? 0 : static_cast<int64_t>(size);
+}
+
+}  // namespace
+
+std::vector<int32_t> ResolveEntries(const TKtQvArchive& archive, const std::vector<TEntryRef>& refs) {
+    std::vector<int32_t> indices;
+    std::string missing;
+    for (const TEntryRef& ref : refs) {
+        if (ref.Index >= 0 && ref.Index < archive.Count() && archive.GetName(ref.Index) == ref.Name) {
+            indices.push_back(ref.Index);
+            continue;
+        }
+        const std::vector<int32_t> found = archive.Files().FindAllByName(ref.Name);
+        if (found.empty())
+            missing += (missing.empty() ? "" : ", ") + ShowName(ref.Name);
+        else
+            indices.push_back(found.front());
+    }
+    if (!missing.empty()) throw Exception("No longer in the archive: " + missing);
+    return indices;
+}
+
+TRecordView ReadEntryView(const std::string& path, const TEntryRef& ref, const std::string& palettesPath,
+                          std::vector<std::string>& notes) {
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    const int32_t index = ResolveEntries(*archive, {ref}).front();
+    TKtEntryReader reader(*archive);
+    TKtEntryRecord record;
+    TRecordSide side;
+    try {
+        record = reader.Record(index);
+        side = DecodeRecordSide(record.Info, record.Bytes);
+    } catch (const Exception& failure) {
+        // The table's packing does not undo: the stored bytes are all there is.
+        side.Present = true;
+        side.Failure = failure.Message();
+        side.Stored = reader.StoredBytes(index);
+    }
+    TRecordView view = CompareRecordSides(TRecordSide{}, std::move(side));
+    if (view.Modified.Info.Kind == TKtRecordKind::Sprite && view.Modified.Decoded())
+        view = WithSpritePalettesFrom(std::move(view), palettesPath, notes);
+    return view;
+}
+
+std::vector<std::string> ExtractEntries(const std::string& path, const TExtractRequest& request,
+                                        const TExtractReport& report) {
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    const std::vector<int32_t> indices =
+        request.Entries.empty() ? AllEntries(*archive) : ResolveEntries(*archive, request.Entries);
+    TExtractPalettes palettes(request.PalettesPath.empty() ? nullptr : OpenToRead(request.PalettesPath, TKtVariant::Adder),
+                              report.Warn, "the bitmaps archive of the sprite palettes",
+                              "a bitmaps archive (View, Sprite Palettes...)");
+    return Extract(*archive, indices, request.Options, palettes, report);
+}
+
+bool AddWouldChange(TKtQvArchive&, const std::string&, int32_t) {
+    // Every add writes its record until the library can tell an unchanged one.
+    return true;
+}
+
+TAddOutcome AddFiles(const std::string& path, const std::vector<std::string>& files, int32_t palette) {
+    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    TAddOutcome outcome;
+    for (const std::string& file : files) {
+        const std::string stored = StoredNameOfAdded(*archive, ExtractFileName(file));
+        int32_t existing = 0;
+        const bool replacing = !stored.empty() && archive->Files().FindByName(stored, existing);
+        if (replacing && !AddWouldChange(*archive, file, palette)) {
+            ++outcome.Unchanged;
+            continue;
+        }
+        archive->AddFromFile(file, palette);
+        ++(replacing ? outcome.Replaced : outcome.Added);
+    }
+    return outcome;
+}
+
+std::vector<std::string> DeleteEntries(const std::string& path, const std::vector<std::string>& names) {
+    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    return archive->Files().DeleteFiles(names);
+}
+
+TCompactOutcome CompactArchive(const std::string& path) {
+    TCompactOutcome outcome;
+    outcome.Before = FileSize(path);
+    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    outcome.Leftovers = archive->Files().Compact();
+    outcome.After = FileSize(path);
+    return outcome;
+}
+
+}  // namespace vantelm

@@ -1,0 +1,146 @@
+// vantelm-browser's window: an archive's entries in a sortable, filtered
+// list, the selected entry previewed beside it, and the actions that take
+// files out (Extract, dragging to a file manager) and put them in (Add,
+// dropping on the list), delete entries and compact the archive. The
+// archive is opened anew for every action and read afresh whenever another
+// program changes it.
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/ArchiveWork.h"
+#include "comparison/SpritePalette.h"
+#include "extraction/EntryListing.h"
+
+class QFileSystemWatcher;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QProgressBar;
+class QTemporaryDir;
+
+namespace vantelm {
+
+class TArchiveModel;
+class TBrowserQuestions;
+class TEntryFilter;
+class TEntryPreview;
+class TEntryTableView;
+class TFileDialogs;
+class TKtSpinEdit;
+class TUrlOpener;
+
+struct TBrowserServices {
+    TFileDialogs& Dialogs;
+    TBrowserQuestions& Questions;
+    TUrlOpener& Opener;  // plays sounds
+};
+
+class TBrowserWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TBrowserWindow(TBrowserServices services, QWidget* parent = nullptr);
+    ~TBrowserWindow() override;
+
+    // Lists the archive at path; the title names it. Raises when it cannot
+    // be read, and the window keeps what it showed.
+    void OpenArchive(const std::string& path);
+    const std::string& ArchivePath() const { return FPath; }
+
+    // The actions, as their menu entries run them.
+    void OpenClick();
+    void ExtractClick(bool all);
+    void AddClick();
+    void AddFiles(const QStringList& paths);
+    void DeleteClick();
+    void CompactClick();
+    // Reads the archive again, keeping the selection by name where it can.
+    void Reload();
+    void ChoosePalettes();
+    void ExtractSelectedClick() { ExtractClick(false); }
+    void ExtractAllClick() { ExtractClick(true); }
+    void CloseClick() { close(); }
+    void FocusFilter();
+    void FocusPalette();
+    void FocusList();
+    void SelectAllClick();
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActual();
+    void ZoomFit();
+    void PlayClick();
+
+    // The files a drag of the selected entries offers: written decoded into
+    // a folder of the window's own, which goes when the window goes.
+    QMimeData* MakeDragData();
+
+    // The entries selected in the list, in list order.
+    std::vector<TEntryRef> SelectedEntries() const;
+    TEntryTableView& Table() const { return *FTable; }
+    TEntryFilter& Filter() const { return *FFilter; }
+    TArchiveModel& Model() const { return *FModel; }
+    TEntryPreview& Preview() const { return *FPreview; }
+    QString StatusText() const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TFileStamp {
+        bool Exists = false;
+        uint64_t Device = 0, Inode = 0;
+        int64_t Size = 0, ModifiedNs = 0;
+        bool operator==(const TFileStamp&) const = default;
+    };
+    static TFileStamp StampOf(const std::string& path);
+
+    void CreateControls();
+    void CreateMenus();
+    QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
+                       void (TBrowserWindow::*handler)());
+    void UpdateActions();
+    void ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
+    void SelectEntries(const std::vector<TEntryRef>& refs);
+    void ShowSelected();
+    void ScheduleFilter();
+    void Watch();
+    void FileMaybeChanged();
+    void SetStatus(const QString& text);
+    std::string PalettesPath() const;
+    // Runs a change of the archive (or a long read of it), then reads it
+    // afresh; changes on disk that arrive meanwhile wait for it.
+    template <class Work>
+    void RunAction(Work work);
+
+    TBrowserServices FServices;
+    std::string FPath;
+    TFileStamp FStamp;
+    bool FBusy = false;
+    TSpritePaletteChoice FPalettes;
+    QString FExtractFolder;
+    std::unique_ptr<QTemporaryDir> FDragFolder;
+    int FDrags = 0;
+
+    // Owned by the window as their parent.
+    TArchiveModel* FModel;
+    TEntryFilter* FFilter;
+    TEntryTableView* FTable = nullptr;
+    QLineEdit* FFilterEdit = nullptr;
+    TKtSpinEdit* FPaletteEdit = nullptr;
+    TEntryPreview* FPreview = nullptr;
+    QLabel* FStatus = nullptr;
+    QLabel* FCount = nullptr;
+    QProgressBar* FProgress = nullptr;
+    QFileSystemWatcher* FWatcher;
+    QTimer FFilterTimer;
+    QTimer FChangeTimer;
+    std::vector<QAction*> FArchiveActions;  // need an open archive
+};
+
+}  // namespace vantelm

@@ -1,0 +1,196 @@
+#include "browser/EntryPreview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "display/FailureView.h"
+#include "display/HexView.h"
+#include "display/ImageView.h"
+#include "display/PaletteView.h"
+#include "display/RecordSummary.h"
+#include "display/SoundView.h"
+#include "display/TextView.h"
+#include "display/ViewerImages.h"
+#include "display/ZoomBox.h"
+#include "desktop/WindowParts.h"
+
+namespace vantelm {
+
+namespace {
+
+// Compact swatches under an image; a palette record gets larger ones.
+constexpr int kImageSwatchColumns = 32;
+constexpr int kImageSwatchCell = 8;
+constexpr int kPaletteSwatchColumns = 16;
+constexpr int kPaletteSwatchCell = 14;
+
+QWidget* NewPage(QWidget* parent, QVBoxLayout*& layout) {
+    auto* page = new QWidget(parent);
+    layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return page;
+}
+
+}  // namespace
+
+TEntryPreview::TEntryPreview(TUrlOpener& opener, QWidget* parent)
+    : QWidget(parent), FSounds(opener), FSummary(MakeSummaryLabel(this, QString())), FLayout(new QVBoxLayout(this)) {
+    setObjectName(QStringLiteral("Preview"));
+    setAccessibleName(QStringLiteral("Preview"));
+    FLayout->setContentsMargins(0, 0, 0, 0);
+    FLayout->addWidget(FSummary);
+    ShowMessage(QStringLiteral("Select a file to see it here."));
+}
+
+void TEntryPreview::Clear() {
+    delete FPage;
+    FPage = nullptr;
+    FImage = nullptr;
+    FZoom = nullptr;
+}
+
+void TEntryPreview::ShowMessage(const QString& text) {
+    Clear();
+    FView = {};
+    FName.clear();
+    FSummary->setText(text);
+    FPage = new QWidget(this);
+    FLayout->addWidget(FPage, 1);
+}
+
+void TEntryPreview::Show(const QString& name, TRecordView view, const QString& notes) {
+    Clear();
+    FView = std::move(view);
+    FName = name;
+    QString summary = QStringLiteral("%1: %2").arg(name, SideSummary(FView, FView.Modified));
+    if (!notes.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(notes);
+    FSummary->setText(summary);
+    switch (FView.Kind) {
+    case TRecordViewKind::Image: FPage = MakeImagePage(); break;
+    case TRecordViewKind::Palette: FPage = MakePalettePage(); break;
+    case TRecordViewKind::Text: FPage = MakeTextPage(); break;
+    case TRecordViewKind::Binary:
+    case TRecordViewKind::Sound:
+    case TRecordViewKind::Undecodable: FPage = MakeBytePage(); break;
+    }
+    FLayout->addWidget(FPage, 1);
+    if (FImage != nullptr) ShowZoom();
+}
+
+QWidget* TEntryPreview::MakeImagePage() {
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = NewPage(this, layout);
+    auto* bar = new QHBoxLayout;
+    FZoom = Named(new TZoomBox(page), "ZoomBox");
+    auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), page);
+    zoomLabel->setBuddy(FZoom);
+    bar->addWidget(zoomLabel);
+    bar->addWidget(FZoom);
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    const TKtDecodedImage& image = FView.Modified.Image;
+    FImage = Named(new TImageView(FName, page), "ImageView");
+    FImage->SetImage(ImageOf(image));
+    layout->addWidget(FImage, 1);
+    if (image.BytesPerPixel == 1) {
+        auto* swatches = Named(new TPaletteView(kImageSwatchColumns, kImageSwatchCell, page), "ImagePalette");
+        swatches->setAccessibleName(QStringLiteral("Palette"));
+        swatches->SetPalette(image.Palette, {});
+        layout->addWidget(swatches);
+    }
+    FZoom->setCurrentIndex(FZoomChoice);
+    connect(FZoom, &QComboBox::currentIndexChanged, this, [this](int choice) {
+        FZoomChoice = choice;
+        Guarded([this] { ShowZoom(); });
+    });
+    return page;
+}
+
+QWidget* TEntryPreview::MakePalettePage() {
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = NewPage(this, layout);
+    auto* swatches = Named(new TPaletteView(kPaletteSwatchColumns, kPaletteSwatchCell, page), "PaletteView");
+    swatches->setAccessibleName(QStringLiteral("Palette"));
+    swatches->SetPalette(FView.Modified.Palette, {});
+    layout->addWidget(swatches, 0, Qt::AlignLeft);
+    layout->addStretch();
+    return page;
+}
+
+QWidget* TEntryPreview::MakeTextPage() {
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = NewPage(this, layout);
+    auto* text = Named(new TTextView(page), "TextView");
+    text->setAccessibleName(QStringLiteral("Text"));
+    text->SetLines(FView.Lines);
+    layout->addWidget(text, 1);
+    return page;
+}
+
+QWidget* TEntryPreview::MakeBytePage() {
+    QVBoxLayout* layout = nullptr;
+    QWidget* page = NewPage(this, layout);
+    const TRecordSide& side = FView.Modified;
+    if (FView.Kind == TRecordViewKind::Sound && side.Sound) {
+        auto* sound = Named(new TSoundView(*side.Sound, QStringLiteral("&Play"), page), "SoundView");
+        sound->setAccessibleName(QStringLiteral("Sound"));
+        sound->OnPlay = [this] { PlaySound(); };
+        layout->addWidget(sound);
+    }
+    if (FView.Kind == TRecordViewKind::Undecodable) {
+        auto* stored = Named(new TFailureView(QStringLiteral("Does not decode: %1").arg(QString::fromLocal8Bit(side.Failure)),
+                                              side.Stored, page),
+                             "FailureView");
+        stored->Hex().setAccessibleName(QStringLiteral("Stored bytes"));
+        layout->addWidget(stored, 1);
+    } else {
+        auto* hex = Named(new THexView(page), "HexView");
+        hex->setAccessibleName(QStringLiteral("Bytes"));
+        hex->SetBytes(side.Content);
+        layout->addWidget(hex, 1);
+    }
+    return page;
+}
+
+void TEntryPreview::StepZoom(int step) {
+    if (FZoom == nullptr) return;
+    if (step == 0)
+        FZoom->setCurrentIndex(0);
+    else
+        FZoom->Step(step);
+}
+
+void TEntryPreview::ZoomToFit() {
+    if (FZoom != nullptr) FZoom->setCurrentIndex(FZoom->count() - 1);
+}
+
+bool TEntryPreview::PlaySound() {
+    const TRecordSide& side = FView.Modified;
+    if (FView.Kind != TRecordViewKind::Sound || !side.Sound) return false;
+    QString file = FName;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    FSounds.Play(side.Content, (file.isEmpty() ? QStringLiteral("sound") : file) + QStringLiteral(".wav"));
+    return true;
+}
+
+void TEntryPreview::ShowZoom() {
+    double factor = FZoom->Factor();
+    if (factor == 0) {
+        const QSize size = FImage->ImageSize();
+        const QSize room = FImage->Room();
+        factor = std::max(0.05, std::min(static_cast<double>(room.width()) / std::max(size.width(), 1),
+                                         static_cast<double>(room.height()) / std::max(size.height(), 1)));
+    }
+    FImage->SetZoom(factor);
+}
+
+void TEntryPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (FZoom != nullptr && FZoom->Factor() == 0) Guarded([this] { ShowZoom(); });
+}
+
+}  // namespace vantelm

@@ -1,0 +1,67 @@
+// The preview beside the list: the selected entry decoded as extract
+// decodes it, in the viewer's displays with one side. Images crisp at 1x,
+// 2x, 4x or fit with their palette, palettes as swatches, text as text,
+// anything else in hex, sounds with a button that plays them, and a record
+// that does not decode with the reason and its stored bytes.
+#pragma once
+
+#include <QWidget>
+
+#include "comparison/RecordView.h"
+#include "display/SoundPlayer.h"
+
+class QLabel;
+class QVBoxLayout;
+
+namespace vantelm {
+
+class TImageView;
+class TZoomBox;
+
+class TEntryPreview : public QWidget {
+    Q_OBJECT
+
+public:
+    TEntryPreview(TUrlOpener& opener, QWidget* parent);
+
+    // name is the entry's name as the list shows it; notes say where a
+    // sprite's palette came from.
+    void Show(const QString& name, TRecordView view, const QString& notes);
+    // Nothing selected, or why nothing can be shown.
+    void ShowMessage(const QString& text);
+
+    // The image's zoom: one step larger (1) or smaller (-1), or 1x (0).
+    // Does nothing when no image is shown.
+    void StepZoom(int step);
+    void ZoomToFit();
+    // Plays the sound shown; false when none is.
+    bool PlaySound();
+
+    const TRecordView& View() const { return FView; }
+    TZoomBox* Zoom() const { return FZoom; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Clear();
+    QWidget* MakeImagePage();
+    QWidget* MakePalettePage();
+    QWidget* MakeTextPage();
+    QWidget* MakeBytePage();
+    void ShowZoom();
+
+    TSoundPlayer FSounds;
+    TRecordView FView;
+    QString FName;
+    // Owned by the preview as their parent; the page and what is on it go
+    // with every new entry.
+    QLabel* FSummary;
+    QVBoxLayout* FLayout;
+    QWidget* FPage = nullptr;
+    TImageView* FImage = nullptr;
+    TZoomBox* FZoom = nullptr;
+    int FZoomChoice = 0;  // kept from one image to the next
+};
+
+}  // namespace vantelm

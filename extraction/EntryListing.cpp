@@ -1,0 +1,74 @@
+#include "extraction/EntryListing.h"
+
+#include <unordered_map>
+
+#include "archive/kinds/ArchiveKinds.h"
+#include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/OpenByExtension.h"
+#include "extraction/NameEscapes.h"
+#include "platform/Exceptions.h"
+
+namespace vantelm {
+
+namespace {
+
+std::string KindText(TKtArchiveFamily family, TKtRecordKind kind) {
+    switch (family) {
+        case TKtArchiveFamily::Snd: return "sound";
+        case TKtArchiveFamily::Vid: return "video";
+        case TKtArchiveFamily::Lod: break;
+    }
+    // Old-style bitmaps are bitmaps to the user; their levels tell them apart.
+    return kind == TKtRecordKind::OldBitmap ? "bitmap" : RecordKindName(kind);
+}
+
+void DescribeRecord(TEntrySummary& row, TKtArchiveFamily family, const TKtRecordInfo& info) {
+    row.Kind = KindText(family, info.Kind);
+    row.Width = info.Width;
+    row.Height = info.Height;
+    row.Levels = static_cast<int32_t>(info.Levels.size());
+    if (info.Packed || info.PackedSize) row.Packing = "zlib";
+}
+
+void MarkSharedNames(std::vector<TEntrySummary>& entries) {
+    std::unordered_map<std::string, int32_t> counts;
+    for (const TEntrySummary& row : entries) ++counts[row.Name];
+    std::unordered_map<std::string, int32_t> seen;
+    for (TEntrySummary& row : entries) {
+        const int32_t count = counts[row.Name];
+        if (count < 2) continue;
+        row.Shared = count;
+        row.SharedRank = ++seen[row.Name];
+    }
+}
+
+}  // namespace
+
+TArchiveListing ListArchive(const std::string& path) {
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    TKtQvFiles& files = archive->Files();
+    const TKtEntryContext context = ContextOf(*archive);
+    TKtEntryReader reader(*archive);
+    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}};
+    listing.Entries.resize(static_cast<size_t>(std::max(archive->Count(), 0)));
+    for (int32_t i = 0; i < archive->Count(); ++i) {
+        TEntrySummary& row = listing.Entries[static_cast<size_t>(i)];
+        row.Index = i;
+        row.Name = files.EntryName(i);
+        row.Shown = ShowName(row.Name);
+        row.StoredSize = files.StoredSize(i);
+        row.UnpackedSize = files.UnpackedSize(i);
+        row.Packing = files.IsPacked(i) ? "zlib" : "none";
+        try {
+            DescribeRecord(row, context.Family, reader.Glance(i));
+        } catch (const Exception& failure) {
+            // One damaged entry must not hide the others: the row says why.
+            row.Kind = "unreadable";
+            row.Failure = failure.Message();
+        }
+    }
+    MarkSharedNames(listing.Entries);
+    return listing;
+}
+
+}  // namespace vantelm

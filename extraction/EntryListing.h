@@ -1,0 +1,46 @@
+// What an archive holds, one row an entry, for a window that lists it: the
+// table's sizes and packing, and what each record's first bytes say of its
+// kind and sides. Read in one pass over the archive, which is closed again
+// before the listing is answered: a window that shows it keeps no file open,
+// so other programs can change the archive meanwhile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "archive/records/RecordKind.h"
+
+namespace vantelm {
+
+struct TEntrySummary {
+    int32_t Index = 0;     // in table order
+    std::string Name;      // the stored name's bytes
+    std::string Shown;     // the name as the command line shows it (ShowName)
+    // "bitmap", "sprite", "palette", "data", "map", "sound", "video" or
+    // "raw"; "unreadable" when the first bytes cannot be read, and why.
+    std::string Kind;
+    std::string Failure;
+    int64_t StoredSize = 0;
+    int64_t UnpackedSize = 0;  // the table's: the record once the table's packing is undone
+    // "zlib" when the table or the record packs the bytes, else "none".
+    std::string Packing;
+    int32_t Width = 0;     // images
+    int32_t Height = 0;
+    int32_t Levels = 0;    // bitmap records: the stored sizes, the full one included
+    // Entries that share this name (byte for byte), and which of them this
+    // is in table order, from 1; 0 and 0 when the name is the entry's own.
+    int32_t Shared = 0;
+    int32_t SharedRank = 0;
+};
+
+struct TArchiveListing {
+    std::string Path;
+    std::string KindName;  // "LOD", "SND", "VID"
+    std::vector<TEntrySummary> Entries;
+};
+
+// The archive at path, opened by its extension to read.
+TArchiveListing ListArchive(const std::string& path);
+
+}  // namespace vantelm

@@ -1,0 +1,106 @@
+// The browser's window driven headless: file dialogs and questions answered
+// by the test, the error box replaced by a list of the messages it would show.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QItemSelectionModel>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "browser/ArchiveModel.h"
+#include "browser/BrowserQuestions.h"
+#include "browser/BrowserWindow.h"
+#include "browser/EntryTableView.h"
+#include "controls/ApplicationErrors.h"
+#include "desktop/ErrorBox.h"
+#include "display/SoundPlayer.h"
+#include "tests/kit/Archives.h"
+#include "tests/kit/Bytes.h"
+#include "tests/kit/TempDir.h"
+#include "tests/window/FakeDialogs.h"
+
+namespace vantelm::test {
+
+class FakeQuestions : public TBrowserQuestions {
+public:
+    bool ChooseExtract(TExtractChoice& choice) override {
+        Extracts.push_back(choice);
+        return Extract ? Extract(choice) : false;
+    }
+    bool Confirm(const QString&, const QString& question) override {
+        Questions << question;
+        return Yes;
+    }
+    std::function<bool(TExtractChoice&)> Extract;
+    std::vector<TExtractChoice> Extracts;
+    bool Yes = true;
+    QStringList Questions;
+};
+
+class RecordingOpener : public TUrlOpener {
+public:
+    bool Open(const QUrl& url) override {
+        Opened << url.toLocalFile();
+        return true;
+    }
+    QStringList Opened;
+};
+
+// Name field, then the 32-byte header of a 2 x 1 bitmap record, its pixels
+// and palette (entry 1 is (red, 0, 0)).
+// A non-zero unpacked size claims the pixels are packed.
+inline Bytes BitmapRecord(const std::string& name, const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
+    return ByteBuilder().Name(name, 16).I32(2).I32(static_cast<int32_t>(pixels.size())).U16(2).U16(1)
+        .Zeros(12).I32(unpacked).I32(0).Raw(pixels).Zeros(3).U8(red).Zeros(764).Build();
+}
+
+class BrowserTest : public ::testing::Test {
+protected:
+    BrowserTest() {
+        SetApplicationExceptionHandler([this](std::exception_ptr error) { errors.push_back(ErrorText(error)); });
+    }
+    ~BrowserTest() override {
+        window.reset();
+        SetApplicationExceptionHandler({});
+    }
+
+    TBrowserWindow& Open(const std::string& path = {}) {
+        window = std::make_unique<TBrowserWindow>(TBrowserServices{dialogs, questions, opener});
+        if (!path.empty()) window->OpenArchive(path);
+        return *window;
+    }
+    // The Name cell of every row shown, in the order shown.
+    QStringList Names() const {
+        QStringList names;
+        const TEntryFilter& filter = window->Filter();
+        for (int row = 0; row < filter.rowCount(); ++row) names << filter.index(row, TArchiveModel::Name).data().toString();
+        return names;
+    }
+    void SelectRows(const std::vector<int>& rows) {
+        auto& table = window->Table();
+        table.clearSelection();
+        for (int row : rows)
+            table.selectionModel()->select(table.model()->index(row, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (!rows.empty())
+            table.selectionModel()->setCurrentIndex(table.model()->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+    }
+    void Trigger(const char* action) {
+        auto* found = window->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(found, nullptr) << action;
+        found->trigger();
+    }
+
+    TempDir dir;
+    FakeDialogs dialogs;
+    FakeQuestions questions;
+    RecordingOpener opener;
+    std::vector<QString> errors;
+    std::unique_ptr<TBrowserWindow> window;
+};
+
+}  // namespace vantelm::test

@@ -1,0 +1,336 @@
+// The browser's window headless: one test per action, the drag out, the
+// watch on the file, and the promise that looking never writes.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTest>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
+#include "browser/EntryPreview.h"
+#include "browser/EntryTableView.h"
+#include "controls/KtSpinEdit.h"
+#include "display/HexView.h"
+#include "display/ImageView.h"
+#include "display/ZoomBox.h"
+#include "tests/browser/BrowserKit.h"
+#include "tests/kit/BmpBuilder.h"
+#include "tests/window/Drops.h"
+
+namespace vantelm::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Stamp {
+    struct stat info {};
+    explicit Stamp(const std::string& path) { stat(path.c_str(), &info); }
+    bool operator==(const Stamp& other) const {
+        return info.st_ino == other.info.st_ino && info.st_size == other.info.st_size &&
+               info.st_mtim.tv_sec == other.info.st_mtim.tv_sec && info.st_mtim.tv_nsec == other.info.st_mtim.tv_nsec &&
+               info.st_ctim.tv_nsec == other.info.st_ctim.tv_nsec;
+    }
+};
+
+// A bitmaps archive: an image, a text, a wave and a record that does not decode.
+class BrowserWindowTest : public BrowserTest {
+protected:
+    std::string WriteBitmaps() {
+        const std::string path = dir / "bitmaps.lod";
+        const Bytes bad = BitmapRecord("bad", {0, 0}, 0, 3);  // "packed" pixels that do not unpack
+        WriteFileBytes(path, NewLod("QVVI", "bitmaps",
+                                    {{"pic", BitmapRecord("pic", {1, 0}, 10)},
+                                     {"readme", Bytes{'h', 'i', '\n'}},
+                                     {"bad", bad}}));
+        return path;
+    }
+    QString Status() const { return window->StatusText(); }
+};
+
+TEST_F(BrowserWindowTest, OpeningSortingAndPreviewingEveryEntryWritesNothingAndLeavesNothingBeside) {
+    const std::string path = WriteBitmaps();
+    const Bytes before = ReadFileBytes(path);
+    const Stamp stamp(path);
+    const std::vector<std::string> folder = Listing(dir.Path());
+    Open(path);
+    EXPECT_EQ(window->windowTitle(), "bitmaps.lod - Vantelm");
+    EXPECT_EQ(Names(), (QStringList{"pic", "readme", "bad"}));
+    for (int column = 0; column < TArchiveModel::ColumnCount; ++column) window->Table().sortByColumn(column, Qt::DescendingOrder);
+    for (int row = 0; row < window->Filter().rowCount(); ++row) SelectRows({row});
+    window->Reload();
+    window.reset();
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_TRUE(Stamp(path) == stamp) << "not even the modification time";
+    EXPECT_EQ(Listing(dir.Path()), folder);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BrowserWindowTest, ThePreviewShowsImagesTextAndWhyARecordDoesNotDecode) {
+    Open(WriteBitmaps());
+    window->Table().sortByColumn(-1, Qt::AscendingOrder);
+    SelectRows({0});
+    TEntryPreview& preview = window->Preview();
+    ASSERT_NE(preview.findChild<TImageView*>(), nullptr);
+    EXPECT_EQ(preview.findChild<TImageView*>()->ImageSize(), QSize(2, 1));
+    Trigger("ZoomInAction");
+    EXPECT_EQ(preview.Zoom()->Factor(), 2);
+    Trigger("FitAction");
+    EXPECT_EQ(preview.Zoom()->Factor(), 0);
+    SelectRows({1});
+    EXPECT_EQ(preview.View().Kind, TRecordViewKind::Text);
+    SelectRows({2});
+    EXPECT_EQ(preview.View().Kind, TRecordViewKind::Undecodable);
+    ASSERT_NE(preview.findChild<THexView*>(), nullptr) << "its stored bytes";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BrowserWindowTest, ASoundPlaysThroughTheDesktopsPlayer) {
+    const std::string path = dir / "audio.snd";
+    WriteFileBytes(path, Snd({{"boom", Wave(100)}}, true));
+    Open(path);
+    SelectRows({0});
+    ASSERT_EQ(window->Preview().View().Kind, TRecordViewKind::Sound);
+    Trigger("PlayAction");
+    ASSERT_EQ(opener.Opened.size(), 1);
+    EXPECT_EQ(ReadFileBytes(opener.Opened[0].toStdString()), Wave(100));
+}
+
+TEST_F(BrowserWindowTest, CtrlFFocusesTheFilterWhichNarrowsTheListByNameAMomentAfterTheLastKey) {
+    Open(WriteBitmaps());
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Table().setFocus();
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* filter = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->accessibleName(), "Filter");
+    QTest::keyClicks(filter, "EA");
+    QTRY_COMPARE_WITH_TIMEOUT(Names(), (QStringList{"readme"}), 1000);
+}
+
+TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnlessAsked) {
+    const std::string path = dir / "save.kyr";
+    WriteFileBytes(path, OldLod({{"header.bin", {1}}, {"notes.txt", {2}}, {"header.bin", {3}}}));
+    Open(path);
+    const std::string out = dir / "out";
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(out);
+        return true;
+    };
+    Trigger("ExtractAllAction");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(Listing(out), (std::vector<std::string>{"header.bin", "header~2.bin", "notes.txt"}));
+    EXPECT_EQ(ReadFileBytes(out + "/header~2.bin"), Bytes{3});
+    EXPECT_TRUE(Status().startsWith("Extracted 3 files to")) << Status().toStdString();
+    EXPECT_TRUE(Status().contains("share the name header.bin")) << "the warning";
+
+    SelectRows({1});
+    Trigger("ExtractAction");
+    EXPECT_TRUE(questions.Extracts.back().SelectedOnly);
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors[0].contains("notes.txt\" exists; tick \"Overwrite existing files\"")) << errors[0].toStdString();
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(out);
+        choice.Overwrite = true;
+        return true;
+    };
+    Trigger("ExtractAction");
+    EXPECT_EQ(errors.size(), 1);
+    EXPECT_TRUE(Status().startsWith("Extracted 1 file to"));
+}
+
+TEST_F(BrowserWindowTest, DraggingOutOffersTheDecodedFilesWhichGoWithTheWindow) {
+    Open(WriteBitmaps());
+    window->Table().sortByColumn(-1, Qt::AscendingOrder);
+    SelectRows({0, 1});
+    std::unique_ptr<QMimeData> data(window->MakeDragData());
+    ASSERT_NE(data, nullptr);
+    const QList<QUrl> urls = data->urls();
+    ASSERT_EQ(urls.size(), 2);
+    EXPECT_TRUE(urls[0].isLocalFile());
+    EXPECT_EQ(QFileInfo(urls[0].toLocalFile()).fileName(), "pic.bmp");
+    const Bytes bmp = ReadFileBytes(urls[0].toLocalFile().toStdString());
+    EXPECT_EQ(Slice(bmp, 0, 2), (Bytes{'B', 'M'}));
+    EXPECT_EQ(I32At(bmp, 18), 2) << "width";
+    EXPECT_EQ(ReadFileBytes(urls[1].toLocalFile().toStdString()), (Bytes{'h', 'i', '\n'}));
+    const QString folder = QFileInfo(urls[0].toLocalFile()).absolutePath();
+    window.reset();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
+TEST_F(BrowserWindowTest, FilesDroppedOnTheListAreAddedWithThePaletteNumberAndTheListFollows) {
+    const std::string path = dir / "sprites.lod";
+    WriteFileBytes(path, NewLod("QVVI", "sprites", {}));
+    Open(path);
+    window->findChild<TKtSpinEdit*>("PaletteEdit")->SetValue(7);
+    const std::string bmp = dir / "guard.bmp";
+    WriteFileBytes(bmp, BmpBuilder(2, 2, 8).Palette({0xff00ff, 0x112233}).Pixels({0, 1, 1, 0}).Build());
+    DropFiles(*window->Table().viewport(), {QString::fromStdString(bmp)});
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(Names(), (QStringList{"guard"}));
+    EXPECT_EQ(Status(), "Added 1 file (palette number 7 for sprites)");
+    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    EXPECT_EQ(dynamic_cast<TKtLodBase&>(*archive).SpritePalette(0), 7);
+
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        dialog.FileNames = {QString::fromStdString(bmp)};
+        return true;
+    };
+    Trigger("AddAction");
+    EXPECT_EQ(Status(), "Replaced 1 file (palette number 7 for sprites)");
+}
+
+TEST_F(BrowserWindowTest, DeleteAsksFirstAndCompactShrinksTheArchive) {
+    const std::string path = WriteBitmaps();
+    Open(path);
+    window->Table().sortByColumn(-1, Qt::AscendingOrder);
+    SelectRows({1});
+    questions.Yes = false;
+    Trigger("DeleteAction");
+    EXPECT_EQ(Names().size(), 3);
+    questions.Yes = true;
+    Trigger("DeleteAction");
+    EXPECT_TRUE(questions.Questions.back().startsWith("Delete readme from bitmaps.lod?"));
+    EXPECT_EQ(Names(), (QStringList{"pic", "bad"}));
+    EXPECT_EQ(Status(), "Deleted 1 file; their bytes stay in the archive until Compact");
+    const auto size = fs::file_size(path);
+    Trigger("CompactAction");
+    EXPECT_LT(fs::file_size(path), size);
+    EXPECT_TRUE(Status().startsWith("Compacted: ")) << Status().toStdString();
+    EXPECT_EQ(Names(), (QStringList{"pic", "bad"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BrowserWindowTest, AnotherProgramsChangeReloadsTheListKeepingTheSelection) {
+    const std::string path = WriteBitmaps();
+    Open(path);
+    window->Table().sortByColumn(TArchiveModel::Name, Qt::AscendingOrder);  // bad, pic, readme
+    SelectRows({2});
+    {
+        const auto archive = OpenByExtension(path, TKtVariant::Adder);
+        TMemoryStream data;
+        data.WriteBuffer("new", 3);
+        data.SetPosition(0);
+        archive->AddFromStream("aaa", data, -1, 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Names().size(), 4, 5000);
+    EXPECT_EQ(Names().front(), "aaa");
+    ASSERT_EQ(window->SelectedEntries().size(), 1);
+    EXPECT_EQ(window->SelectedEntries()[0].Name, "readme");
+    // A compact renames a new file over the old one: still watched after it.
+    {
+        const auto archive = OpenByExtension(path, TKtVariant::Adder);
+        archive->Files().DeleteFiles({"aaa"});
+        archive->Files().Compact();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Names().size(), 3, 5000);
+    {
+        const auto archive = OpenByExtension(path, TKtVariant::Adder);
+        archive->Files().DeleteFiles({"bad"});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(Names().size(), 2, 5000);
+    EXPECT_EQ(window->SelectedEntries()[0].Name, "readme");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(BrowserWindowTest, EveryActionHasAMenuEntryAndAShortcutAndEveryControlAName) {
+    Open(WriteBitmaps());
+    QStringList missing;
+    for (QAction* action : window->actions()) {
+        bool inMenu = false;
+        for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) inMenu = inMenu || menu->actions().contains(action);
+        if (!inMenu || action->shortcut().isEmpty()) missing << action->objectName();
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
+    const QStringList menus = [this] {
+        QStringList titles;
+        for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
+        return titles;
+    }();
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View"}));
+    for (QWidget* control : window->findChildren<QWidget*>()) {
+        if (!control->focusPolicy() || !control->isEnabled() || control->isWindow()) continue;
+        if (qobject_cast<QMenu*>(control) || control->objectName().startsWith("qt_")) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+        EXPECT_FALSE(face == nullptr || face->text(QAccessible::Name).isEmpty())
+            << control->metaObject()->className() << " " << control->objectName().toStdString();
+    }
+}
+
+// A measure, not a benchmark: the figures are printed for the record, and
+// the bound only catches a list of widgets or a read of every record whole.
+TEST_F(BrowserWindowTest, TwentyThousandEntriesOpenAndSortWithoutAVisiblePause) {
+    std::vector<StoredFile> files;
+    for (int i = 0; i < 20000; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "f%05d", (i * 7919) % 20000);
+        files.push_back({name, i % 3 == 0 ? BitmapRecord(name, {1, 0}, static_cast<uint8_t>(i)) : Bytes(i % 50 + 1, 'x')});
+    }
+    const std::string path = dir / "big.lod";
+    WriteFileBytes(path, NewLod("QVVI", "bitmaps", files));
+    QElapsedTimer timer;
+    timer.start();
+    Open(path);
+    const qint64 open = timer.restart();
+    window->show();
+    QApplication::processEvents();
+    window->grab();
+    const qint64 paint = timer.restart();
+    std::vector<qint64> sorts;
+    for (int column = 0; column < TArchiveModel::ColumnCount; ++column) {
+        window->Table().sortByColumn(column, Qt::DescendingOrder);
+        window->grab();
+        sorts.push_back(timer.restart());
+    }
+    std::string figures = "open " + std::to_string(open) + " ms, first paint " + std::to_string(paint) + " ms, sorts";
+    for (qint64 sort : sorts) figures += " " + std::to_string(sort);
+    std::printf("[ figures  ] 20000 entries: %s ms\n", figures.c_str());
+    EXPECT_EQ(window->Filter().rowCount(), 20000);
+    EXPECT_LT(open, 3000);
+    for (qint64 sort : sorts) EXPECT_LT(sort, 3000);
+}
+
+// The program itself: an archive named on the command line, nothing changed,
+// closed by a signal as a desktop session closes it, ends at once with 0.
+TEST_F(BrowserWindowTest, TheProgramOpensANamedArchiveAndExitsWithZero) {
+    const std::string path = WriteBitmaps();
+    const Stamp stamp(path);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(BROWSER_PATH, BROWSER_PATH, path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    kill(pid, SIGTERM);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(Stamp(path) == stamp);
+    EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"bitmaps.lod"});
+}
+
+}  // namespace
+}  // namespace vantelm::test
