@@ -8,45 +8,9 @@
 #include "cli/Failure.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
-#include "platform/FileStream.h"
 #include "platform/Paths.h"
 
 namespace vantelm::cli {
-
-namespace {
-
-// Failures of the archive file itself rather than of the file being added:
-// opening, writing or growing the archive.
-bool ConcernsArchive(const std::exception& failure) {
-    if (dynamic_cast<const EOSError*>(&failure) != nullptr || dynamic_cast<const EFOpenError*>(&failure) != nullptr ||
-        dynamic_cast<const EWriteError*>(&failure) != nullptr)
-        return true;
-    const std::string_view message = failure.what();
-    return message == "The archive cannot grow past 2 GB" || message == "Assertion failure";
-}
-
-// Adds one file as AddFromFile does, telling whose fault a failure is.
-void AddOne(TKtQvArchive& archive, const AddOptions& options, const std::string& file) {
-    std::unique_ptr<TFileStream> input =
-        ForFile(file, [&] { return std::make_unique<TFileStream>(file, fmOpenRead | fmShareDenyWrite); });
-    try {
-        archive.AddFromStream(ExtractFileName(file), *input, -1, options.palette);
-    } catch (const EKtLodWrongFileName& failure) {
-        CommandFailure about = AboutFile(file, failure);
-        // The field keeps one byte for the zero that ends the name.
-        about.AddHint("the archive's table holds names of up to " +
-                      std::to_string(archive.Files().Layout().NameWidth - 1) + " bytes");
-        throw about;
-    } catch (const std::exception& failure) {
-        if (!ConcernsArchive(failure)) throw AboutFile(file, failure);
-        CommandFailure about = AboutFile(options.archive, failure);
-        if (options.files.size() > 1)
-            about.AddHint("this happened while adding " + ShowPath(file) + "; the files before it were added");
-        throw about;
-    }
-}
-
-}  // namespace
 
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
@@ -55,12 +19,13 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     progress.SetCaption("adding", "files");
     progress.SetMax(static_cast<int32_t>(options.files.size()));
     progress.Show();
-    for (const std::string& file : options.files) {
+    for (size_t position = 0; position < options.files.size(); ++position) {
+        const std::string& file = options.files[position];
         progress.SetItem(ShowName(ExtractFileName(file)));
         const std::string stored = StoredNameOfAdded(*archive, ExtractFileName(file));
         int32_t existing = 0;
         const bool replacing = !stored.empty() && archive->Files().FindByName(stored, existing);
-        AddOne(*archive, options, file);
+        AddFileExplained(*archive, {options.archive, file, position, options.files.size()}, options.palette);
         if (!options.quiet) {
             progress.Hide();
             out << ShowPath(file) << " -> " << ShowName(stored) << (replacing ? " (replaced)" : " (added)") << '\n'

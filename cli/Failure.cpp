@@ -1,20 +1,11 @@
 #include "cli/Failure.h"
 
 #include "archive/common/LodExceptions.h"
-#include "archive/kinds/ArchiveKinds.h"
 #include "cli/Text.h"
-#include "archive/kinds/OpenByExtension.h"
-#include "platform/Paths.h"
 
 namespace vantelm::cli {
 
 namespace {
-
-// Opening failed before the file was read: it is missing, unreadable or
-// locked, and the system's text says so.
-bool FailedToOpen(const std::exception& failure) {
-    return dynamic_cast<const EOSError*>(&failure) != nullptr || dynamic_cast<const EFOpenError*>(&failure) != nullptr;
-}
 
 std::string SystemErrorOnOneLine(std::string_view message) {
     std::string line;
@@ -29,24 +20,36 @@ std::string SystemErrorOnOneLine(std::string_view message) {
     return line;
 }
 
-template <typename Open>
-std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open open) {
+// Calls show with what the failure's cause was raised as; false when it has
+// none.
+template <typename Show>
+bool WithCause(const CommandFailure& failure, Show show) {
+    if (!failure.Cause()) return false;
     try {
-        return open();
-    } catch (const std::exception& failure) {
-        CommandFailure about = AboutFile(path, failure);
-        if (!FailedToOpen(failure))
-            about.AddHint("not " + KindWithArticle(path) +
-                          " archive, the kind its extension chooses (" + KindChoiceText() + ")");
-        throw about;
+        std::rethrow_exception(failure.Cause());
+    } catch (const std::exception& cause) {
+        show(cause);
+        return true;
+    } catch (...) {
     }
+    return false;
 }
 
 }  // namespace
 
-std::string CommandFailure::Text() const {
-    std::string text = "vantelm: " + (FFile.empty() ? "" : ShowPath(FFile) + ": ") + FMessage + '\n';
-    for (const std::string& hint : FHints) text += "vantelm: " + hint + '\n';
+std::string TerminalText(const CommandFailure& failure) {
+    std::string message;
+    std::vector<std::string> hints;
+    if (!WithCause(failure, [&](const std::exception& cause) {
+            message = MessageOf(cause);
+            hints = HintsFor(cause);
+        }))
+        message = ShowMessage(failure.Message());
+    for (const std::string& hint : failure.Hints()) hints.push_back(ShowMessage(hint));
+
+    const std::string& file = failure.File();
+    std::string text = "vantelm: " + (file.empty() ? "" : ShowPath(file) + ": ") + message + '\n';
+    for (const std::string& hint : hints) text += "vantelm: " + hint + '\n';
     return text;
 }
 
@@ -78,26 +81,6 @@ std::vector<std::string> HintsFor(const std::exception& failure) {
     if (message == "Palette index for sprite must be specified")
         return {"give the sprite's palette number with --palette NUMBER"};
     return {};
-}
-
-CommandFailure AboutFile(const std::string& file, const std::exception& failure) {
-    if (const auto* already = dynamic_cast<const CommandFailure*>(&failure)) return *already;
-    return CommandFailure(file, MessageOf(failure), HintsFor(failure));
-}
-
-const char* KindOfPath(const std::string& path) { return ArchiveFilesOf(path).KindName.data(); }
-
-std::string KindWithArticle(const std::string& path) {
-    const TKtArchiveFiles& files = ArchiveFilesOf(path);
-    return std::string(files.Article) + ' ' + std::string(files.KindName);
-}
-
-std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
-    return OpenNamingFailures(path, [&] { return OpenByExtension(path, variant); });
-}
-
-std::unique_ptr<TKtQvArchive> OpenArchiveToRead(const std::string& path, TKtVariant variant) {
-    return OpenNamingFailures(path, [&] { return OpenToRead(path, variant); });
 }
 
 }  // namespace vantelm::cli

@@ -38,9 +38,7 @@ constexpr const char* kCompareHelp =
 
 // Whatever a command raised, as the user sees it.
 int Report(const std::exception& failure, bool verbose) {
-    const CommandFailure* about = dynamic_cast<const CommandFailure*>(&failure);
-    const CommandFailure plain({}, MessageOf(failure), HintsFor(failure));
-    std::cerr << (about != nullptr ? *about : plain).Text();
+    std::cerr << TerminalText(AboutFile({}, failure));
     const TKtImageWork* images = LoadedImagingModule();
     const TKtImageWork::TWarnings warnings = images != nullptr ? images->Warnings() : TKtImageWork::TWarnings{};
     if (verbose && warnings.Count > 0)

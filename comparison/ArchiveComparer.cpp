@@ -5,7 +5,7 @@
 
 #include "archive/kinds/KtArchive.h"
 #include "comparison/GoneFiles.h"
-#include "archive/kinds/OpenByExtension.h"
+#include "archive/kinds/ExplainedFailure.h"
 #include "support/SameFile.h"
 #include "archive/container/StoredReader.h"
 #include "platform/Paths.h"
@@ -105,8 +105,8 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     if (stale) ForgetList();
 
     TRun run(FProgress);
-    run.Modified = OpenToRead(modifiedPath, kVariant);
-    run.Original = OpenToRead(originalPath, kVariant);
+    run.Modified = OpenArchiveToRead(modifiedPath, kVariant);
+    run.Original = OpenArchiveToRead(originalPath, kVariant);
     // Rewritten within one step of the stamp: the list's indexes may name
     // other files now.
     if (!stale && TablesOf(run) != FComparedFrom) {
@@ -116,7 +116,8 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     }
     // A reused list says how many entries the table needs, so room for them
     // is kept in front of the data and no file has to move while adding.
-    if (exporting) run.ExportArchive = run.Modified->CreateLike(exportPath, stale ? 0 : FList.Count());
+    if (exporting)
+        run.ExportArchive = ForFile(exportPath, [&] { return run.Modified->CreateLike(exportPath, stale ? 0 : FList.Count()); });
     FProgress.SetPosition(0);
     FProgress.SetStep(1);
     FProgress.Show();
@@ -171,8 +172,9 @@ bool TArchiveComparer::CompareFiles(TRun& run) {
     for (int32_t i = 0; i < count; ++i) {
         const std::string name = run.Modified->GetName(i);
         if (const auto reason = Difference(run, i, name)) {
-            FList.Append(name, i);
+            // Known before the entry shows, so a list can tell why at once.
             FReasons.emplace_back(i, *reason);
+            FList.Append(name, i);
         }
         FProgress.StepIt();
         FPump.ProcessMessages();

@@ -10,6 +10,16 @@ QString NameText(const std::string& name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
+QString ReasonToolTip(TListReason reason) {
+    switch (reason) {
+        case TListReason::NewFile: return QStringLiteral("New: the original archive has no file of this name");
+        case TListReason::StoredSize: return QStringLiteral("Changed: its stored size differs from the original's");
+        case TListReason::UnpackedSize: return QStringLiteral("Changed: its unpacked size differs from the original's");
+        case TListReason::Content: return QStringLiteral("Changed: its stored bytes differ from the original's");
+    }
+    return {};
+}
+
 void TListBoxResults::Check(int32_t position) const {
     if (position < 0 || position >= Count()) throw EListError(position);
 }
@@ -19,6 +29,7 @@ void TListBoxResults::Clear() { FBox.clear(); }
 void TListBoxResults::Append(const std::string& text, int32_t value) {
     auto* item = new QListWidgetItem(NameText(text));
     item->setData(Qt::UserRole, value);
+    if (const auto reason = FReasonOf(value)) item->setToolTip(ReasonToolTip(*reason));
     FBox.addItem(item);
 }
 

@@ -1,7 +1,12 @@
 // The result list shown in the window's list box: each item's text is the
-// file's name, its user data the file's index in the modified archive.
+// file's name, its user data the file's index in the modified archive, its
+// tooltip why the file is listed.
 #pragma once
 
+#include <functional>
+#include <optional>
+
+#include "comparison/ArchiveComparer.h"
 #include "comparison/ResultList.h"
 
 class QListWidget;
@@ -11,7 +16,9 @@ namespace vantelm {
 
 class TListBoxResults : public TResultList {
 public:
-    explicit TListBoxResults(QListWidget& box) : FBox(box) {}
+    // reasonOf: why the file of that index is listed, when known.
+    TListBoxResults(QListWidget& box, std::function<std::optional<TListReason>(int32_t)> reasonOf)
+        : FBox(box), FReasonOf(std::move(reasonOf)) {}
 
     void Clear() override;
     void Append(const std::string& text, int32_t value) override;
@@ -24,7 +31,12 @@ private:
     void Check(int32_t position) const;
 
     QListWidget& FBox;
+    std::function<std::optional<TListReason>(int32_t)> FReasonOf;
 };
+
+// Whether a listed file is new or changed, and what changed: the command
+// line's A and M with their reasons, as a sentence.
+QString ReasonToolTip(TListReason reason);
 
 // Names inside archives are bytes; each shows as the character of the same
 // code, so the text turns back into the same bytes.

@@ -21,6 +21,7 @@
 #include "desktop/Clipboard.h"
 #include "desktop/FileDrops.h"
 #include "desktop/IniFile.h"
+#include "desktop/ProgramIcon.h"
 #include "desktop/WindowParts.h"
 #include "platform/Paths.h"
 
@@ -43,10 +44,11 @@ TForm1::TForm1(TFileDialogs& dialogs, TClipboard& clipboard, std::string setting
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(WindowFont());
+    setWindowIcon(ProgramIcon(QStringLiteral(":/icons/deltascan.svg")));
     resize(481, 397);
     CreateControls();
 
-    FResults = std::make_unique<TListBoxResults>(*ListBox1);
+    FResults = std::make_unique<TListBoxResults>(*ListBox1, [this](int32_t value) { return FComparer->ReasonFor(value); });
     FProgress = std::make_unique<TProgressBarDisplay>(*ProgressBar1);
     FPump = std::make_unique<TWindowPump>([this] { return FTerminated; });
     FComparer = std::make_unique<TArchiveComparer>(*FResults, *FProgress, *FPump);
@@ -68,6 +70,8 @@ void TForm1::CreateControls() {
     KtSpeedButton2->SetGlyph(KtSpeedButton1->Glyph());
     FLayout.Place(KtSpeedButton2, {450, 35, 23, 22}, akTop | akRight);
     for (TKtSpeedButton* button : {KtSpeedButton1, KtSpeedButton2}) button->setToolTip(button->accessibleName());
+    GiveShortcut(*KtSpeedButton1, FirstButtonKeys());
+    GiveShortcut(*KtSpeedButton2, SecondButtonKeys());
 
     Label1 = Named(new QLabel(QStringLiteral("Original"), this), "Label1");
     FLayout.PlaceLabel(Label1, {8, 11, 36, 13});
@@ -124,6 +128,11 @@ void TForm1::ConnectHandlers() {
     ConnectGuarded(this, Button1, &QPushButton::clicked, &TForm1::Button1Click);
     ConnectGuarded(this, Button2, &QPushButton::clicked, &TForm1::Button2Click);
     ConnectGuarded(this, Button3, &QPushButton::clicked, &TForm1::Button3Click);
+}
+
+void TForm1::OpenPaths(const QStringList& paths) {
+    if (paths.size() > 0) KtEdit1->setText(paths[0]);
+    if (paths.size() > 1) KtEdit2->setText(paths[1]);
 }
 
 void TForm1::LoadSettings() {

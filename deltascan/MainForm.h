@@ -4,6 +4,7 @@
 // (TArchiveComparer); the window only wires its controls to it.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ public:
     // stand-ins in tests. Reads the settings file at settingsPath.
     TForm1(TFileDialogs& dialogs, TClipboard& clipboard, std::string settingsPath, QWidget* parent = nullptr);
     ~TForm1() override;
+
+    // The original and the modified archive the program was started with, in
+    // place of the remembered ones; nothing is compared.
+    void OpenPaths(const QStringList& paths);
 
     void LoadSettings();
     // Keeps whatever else the file holds; "Unable to write to %s" when the

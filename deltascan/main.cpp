@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <cstdio>
 
-#include "controls/ApplicationErrors.h"
 #include "deltascan/MainForm.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/Clipboard.h"
@@ -19,12 +18,16 @@ int main(int argc, char** argv) {
     StartApplication(application, QStringLiteral("deltascan"));
 
     TMessageErrorBox errorBox;
-    SetApplicationExceptionHandler([&errorBox](std::exception_ptr error) { errorBox.ShowError(ErrorText(error)); });
+    ShowErrorsIn(errorBox);
+    int status = 0;
+    const std::optional<QStringList> paths = StartingPaths(QStringLiteral("deltascan"), {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")}, &status);
+    if (!paths) return status;
 
     try {
         TQtFileDialogs dialogs;
         TQtClipboard clipboard;
         TForm1 form(dialogs, clipboard, SettingsPath("deltascan", ProcessSettingsPlaces()));
+        form.OpenPaths(*paths);
         return RunMainWindow(form, "deltascan", [&form] { form.SaveSettings(); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "deltascan: %s\n", e.what());

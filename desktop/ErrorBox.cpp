@@ -3,13 +3,16 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "archive/kinds/ExplainedFailure.h"
+#include "controls/ApplicationErrors.h"
 #include "platform/Exceptions.h"
 
 namespace vantelm {
 
-void TMessageErrorBox::ShowError(const QString& message) {
+void TMessageErrorBox::ShowError(const QString& message, const QString& details) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Vantelm"), message, QMessageBox::Ok,
                     QApplication::activeWindow());
+    box.setInformativeText(details);
     box.exec();
 }
 
@@ -32,6 +35,27 @@ QString ErrorText(std::exception_ptr error) {
         message = QStringLiteral("Unknown error");
     }
     return WithFullStop(message);
+}
+
+QString ErrorDetails(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const EExplainedFailure& failure) {
+        QStringList lines;
+        if (!failure.File().empty()) lines << QStringLiteral("File: %1").arg(QString::fromLocal8Bit(failure.File()));
+        for (const std::string& hint : failure.Hints()) {
+            QString sentence = QString::fromLocal8Bit(hint);
+            if (!sentence.isEmpty()) sentence[0] = sentence[0].toUpper();
+            lines << WithFullStop(sentence);
+        }
+        return lines.join(QLatin1Char('\n'));
+    } catch (...) {
+        return {};
+    }
+}
+
+void ShowErrorsIn(TErrorBox& box) {
+    SetApplicationExceptionHandler([&box](std::exception_ptr error) { box.ShowError(ErrorText(error), ErrorDetails(error)); });
 }
 
 }  // namespace vantelm

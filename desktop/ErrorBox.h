@@ -14,13 +14,15 @@ namespace vantelm {
 class TErrorBox {
 public:
     virtual ~TErrorBox() = default;
-    virtual void ShowError(const QString& message) = 0;
+    // details: what the message alone does not say (the file concerned and
+    // the ways out), shown below it; empty for none.
+    virtual void ShowError(const QString& message, const QString& details = {}) = 0;
 };
 
 // "Vantelm", the critical icon and one OK button, over the active window.
 class TMessageErrorBox : public TErrorBox {
 public:
-    void ShowError(const QString& message) override;
+    void ShowError(const QString& message, const QString& details = {}) override;
 };
 
 // A full stop is added unless the text is empty or already ends with a
@@ -30,5 +32,13 @@ QString WithFullStop(const QString& message);
 // The message an exception carries, as the user sees it (full stop
 // included).
 QString ErrorText(std::exception_ptr error);
+
+// What an explained failure adds to its message: the file it concerns on a
+// line of its own, then each way out as a sentence. Empty for any other
+// error.
+QString ErrorDetails(std::exception_ptr error);
+
+// Installs the handler that shows every error no handler caught in the box.
+void ShowErrorsIn(TErrorBox& box);
 
 }  // namespace vantelm

@@ -7,6 +7,7 @@
 
 #include "controls/ApplicationErrors.h"
 #include "desktop/ApplicationStart.h"
+#include "desktop/CommandLinePaths.h"
 #include "desktop/TerminationSignals.h"
 #include "desktop/X11WindowClass.h"
 
@@ -21,6 +22,22 @@ bool DisplayAvailable(const char* programName) {
                  "over ssh -X, or on a virtual display: xvfb-run -a %s\n",
                  programName, programName);
     return false;
+}
+
+std::optional<QStringList> StartingPaths(const QString& program, const QStringList& names, int* status) {
+    const TCommandLinePaths read = ReadCommandLinePaths(QApplication::arguments(), program, names);
+    if (read.Help) {
+        std::printf("%s\n", qPrintable(read.Usage));
+        *status = 0;
+        return std::nullopt;
+    }
+    if (!read.Error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(program), qPrintable(read.Error), qPrintable(read.Usage));
+        *status = 2;
+        return std::nullopt;
+    }
+    if (!read.Warning.isEmpty()) std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(read.Warning));
+    return read.Paths;
 }
 
 int RunMainWindow(QWidget& form, const QByteArray& programName, const std::function<void()>& saveSettings) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QStringList>
+#include <optional>
 #include <functional>
 
 class QWidget;
@@ -14,6 +16,11 @@ namespace vantelm {
 // Whether a display is set. Qt aborts with a message about plugins when it
 // finds none, so the program says what to do instead, on standard error.
 bool DisplayAvailable(const char* programName);
+
+// The paths the program was started with (desktop/CommandLinePaths.h),
+// after the usage, a refusal or a warning went to standard output or error.
+// Empty when the program is to end at once, with *status its exit code.
+std::optional<QStringList> StartingPaths(const QString& program, const QStringList& names, int* status);
 
 // Returns the message loop's exit code.
 int RunMainWindow(QWidget& form, const QByteArray& programName, const std::function<void()>& saveSettings);

@@ -3,6 +3,7 @@
 // bytes, and the flat folder buttons beside the path edits.
 #pragma once
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 #include <string>
@@ -41,5 +42,17 @@ void ReplaceTextAsTyped(QLineEdit& edit, const QString& text);
 // A flat button with the folder glyph that takes no focus; what it is for
 // is its accessible name.
 TKtSpeedButton* MakeFolderButton(QWidget* parent, const char* name, const QString& accessibleName);
+
+// The keys that press a window's first and second glyph button: the
+// buttons take no focus, so the keyboard reaches them only this way.
+QKeySequence FirstButtonKeys();
+QKeySequence SecondButtonKeys();
+
+// The button is pressed by keys, which accessibility tools read as its key
+// binding, and its tooltip names them.
+void GiveShortcut(TKtSpeedButton& button, const QKeySequence& keys);
+// A tooltip's text with the button's keys after its first line:
+// "Browse for the archive (Ctrl+O)".
+QString WithShortcutText(const QString& text, const TKtSpeedButton& button);
 
 }  // namespace vantelm

@@ -9,11 +9,12 @@
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
 #include "controls/KtSpinEditButton.h"
-#include "archive/kinds/OpenByExtension.h"
+#include "archive/kinds/ExplainedFailure.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDrops.h"
 #include "desktop/IniFile.h"
+#include "desktop/ProgramIcon.h"
 #include "desktop/WindowParts.h"
 
 namespace vantelm::packfill {
@@ -39,6 +40,7 @@ TForm1::TForm1(TFileDialogs& dialogs, std::string settingsPath, QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(WindowFont());
+    setWindowIcon(ProgramIcon(QStringLiteral(":/icons/packfill.svg")));
     resize(481, 397);
     CreateControls();
 
@@ -59,24 +61,28 @@ TForm1::~TForm1() = default;
 void TForm1::CreateControls() {
     KtSpeedButton1 = MakeFolderButton(this, "KtSpeedButton1", QStringLiteral("Browse for the archive"));
     KtSpeedButton1->setToolTip(KtSpeedButton1->accessibleName());
+    GiveShortcut(*KtSpeedButton1, FirstButtonKeys());
     FLayout.Place(KtSpeedButton1, {450, 8, 23, 21}, akTop | akRight);
     Label1 = Named(new QLabel(QStringLiteral("Lod"), this), "Label1");
     FLayout.PlaceLabel(Label1, {8, 11, 17, 13});
 
     KtSpeedButton2 = MakeFolderButton(this, "KtSpeedButton2", QStringLiteral("Files"));
     KtSpeedButton2->SetGlyph(KtSpeedButton1->Glyph());
+    GiveShortcut(*KtSpeedButton2, SecondButtonKeys());
     FLayout.Place(KtSpeedButton2, {345, 35, 23, 21}, akTop | akRight);
 
     Label2 = Named(new QLabel(QStringLiteral("Palettte (for sprites)"), this), "Label2");
     FLayout.PlaceLabel(Label2, {8, 38, 98, 13});
     Label3 = Named(new QLabel(QStringLiteral("Files"), this), "Label3");
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    FLayout.PlaceLabel(Label3, {318, 38, 21, 13});
+    // "Files", its button and "Add" keep their distances to the right edge
+    // together, so that widening never slides one over the other.
+    FLayout.PlaceLabel(Label3, {318, 38, 21, 13}, akTop | akRight);
 
     KtEdit1 = Named(new TKtEdit(this), "KtEdit1");
     FLayout.Place(KtEdit1, kEdit1Bounds, akLeft | akTop | akRight);
     Button1 = Named(new QPushButton(QStringLiteral("Add"), this), "Button1");
-    FLayout.Place(Button1, kButton1Bounds);
+    FLayout.Place(Button1, kButton1Bounds, akTop | akRight);
 
     KtSpinEdit1 = Named(new TKtSpinEdit(this), "KtSpinEdit1");
     KtSpinEdit1->Button().SpinFactor = 15;
@@ -104,11 +110,24 @@ void TForm1::ConnectHandlers() {
 }
 
 // The margin right of and below "Add" equals the margin above the path edit.
-// The window keeps that size.
+// That size is the smallest the window takes; it grows in width only, so
+// that a long archive path can be read.
 void TForm1::FitClientArea() {
     const int margin = kEdit1Bounds.top();
-    setFixedSize(kButton1Bounds.x() + kButton1Bounds.width() + margin,
-                 kButton1Bounds.y() + kButton1Bounds.height() + margin);
+    const QSize fitted(kButton1Bounds.x() + kButton1Bounds.width() + margin,
+                       kButton1Bounds.y() + kButton1Bounds.height() + margin);
+    resize(fitted);
+    setMinimumSize(fitted);
+    setMaximumHeight(fitted.height());
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    Guarded([this] { FLayout.Apply(size()); });
+    QWidget::resizeEvent(event);
+}
+
+void TForm1::OpenPaths(const QStringList& paths) {
+    if (!paths.isEmpty()) KtEdit1->setText(paths.first());
 }
 
 void TForm1::LoadSettings() {
@@ -173,16 +192,21 @@ void TForm1::ChooseFiles(const QStringList& paths) {
 
 void TForm1::ShowChosenFiles() {
     const QString text = ChosenFilesText(OpenDialog2.FileNames);
-    KtSpeedButton2->setToolTip(text);
+    KtSpeedButton2->setToolTip(WithShortcutText(text, *KtSpeedButton2));
     KtSpeedButton2->setAccessibleDescription(text);
 }
 
 // Each add is complete on disk when it returns: a failure keeps the files
-// added before it.
+// added before it, and its explanation says how many they were.
 void TForm1::Button1Click() {
     const QStringList files = OpenDialog2.FileNames;
-    const auto archive = OpenByExtension(PathBytes(KtEdit1->text()), TKtVariant::Adder);
-    for (const QString& file : files) archive->AddFromFile(PathBytes(file), KtSpinEdit1->GetValue());
+    const std::string archivePath = PathBytes(KtEdit1->text());
+    const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const std::string file = PathBytes(files[i]);
+        AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},
+                         KtSpinEdit1->GetValue());
+    }
 }
 
 }  // namespace vantelm::packfill

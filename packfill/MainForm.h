@@ -27,6 +27,10 @@ public:
     TForm1(TFileDialogs& dialogs, std::string settingsPath, QWidget* parent = nullptr);
     ~TForm1() override;
 
+    // The archive path the program was started with, if any, in place of the
+    // remembered one; nothing is added.
+    void OpenPaths(const QStringList& paths);
+
     void LoadSettings();
     // Writes "Original File" only; whatever else the file holds is kept.
     // "Unable to write to %s" when the file cannot be written.
@@ -34,6 +38,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     // Files dropped on the window become the chosen files; an archive
     // dropped on the path edit becomes its path.
     bool event(QEvent* event) override;

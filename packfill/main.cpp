@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "archive/imaging/QtImageWork.h"
-#include "controls/ApplicationErrors.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FileDialog.h"
@@ -19,11 +18,15 @@ int main(int argc, char** argv) {
     SetImageWorkSource(&QtImageWork);
 
     TMessageErrorBox errorBox;
-    SetApplicationExceptionHandler([&errorBox](std::exception_ptr error) { errorBox.ShowError(ErrorText(error)); });
+    ShowErrorsIn(errorBox);
+    int status = 0;
+    const std::optional<QStringList> paths = StartingPaths(QStringLiteral("packfill"), {QStringLiteral("ARCHIVE")}, &status);
+    if (!paths) return status;
 
     try {
         TQtFileDialogs dialogs;
         packfill::TForm1 form(dialogs, SettingsPath("packfill", ProcessSettingsPlaces()));
+        form.OpenPaths(*paths);
         return RunMainWindow(form, "packfill", [&form] { form.SaveSettings(); });
     } catch (const std::exception& e) {
         std::fprintf(stderr, "packfill: %s\n", e.what());

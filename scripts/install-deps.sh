@@ -9,6 +9,7 @@ packages=(
   g++ cmake make pkg-config
   zlib1g-dev
   qt6-base-dev            # QtGui and QtWidgets, QtTest, and the OpenGL headers Qt's CMake package asks for
+  qt6-svg-dev             # QtSvg: the windows draw their icons from the SVG files
   libimagequant-dev
   libsimpleini-dev
   libcli11-dev nlohmann-json3-dev
@@ -21,7 +22,7 @@ packages=(
   xvfb xauth x11-utils
   fonts-dejavu-core       # without a font Qt draws every letter as a box
   # packaging
-  dpkg-dev file desktop-file-utils
+  dpkg-dev file desktop-file-utils shared-mime-info
 )
 
 missing=()

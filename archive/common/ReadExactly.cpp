@@ -27,6 +27,32 @@ void RaiseShortRead(TKtVariant variant, int64_t n, int64_t offset) {
     throw EAssertionFailed::ShortRead(n, offset);
 }
 
+namespace {
+
+// Marks the two short-read failures that a table past the file's end raises.
+class TTableBeyondFile {
+public:
+    virtual ~TTableBeyondFile() = default;
+};
+
+class EReadErrorBeyondFile : public EReadError, public TTableBeyondFile {};
+
+class EShortReadBeyondFile : public EAssertionFailed, public TTableBeyondFile {
+public:
+    explicit EShortReadBeyondFile(EAssertionFailed shortRead) : EAssertionFailed(std::move(shortRead)) {}
+};
+
+}  // namespace
+
+void RaiseTableBeyondFile(TKtVariant variant, int64_t n, int64_t offset) {
+    if (variant == TKtVariant::Comparer) throw EReadErrorBeyondFile();
+    throw EShortReadBeyondFile(EAssertionFailed::ShortRead(n, offset));
+}
+
+bool IsTableBeyondFile(const std::exception& failure) {
+    return dynamic_cast<const TTableBeyondFile*>(&failure) != nullptr;
+}
+
 void ReadIntoMemory(TKtVariant variant, TStream& stream, TMemoryStream& into, int64_t n) {
     const int64_t position = stream.Position();
     if (n < 0 || position < 0 || stream.Size() - position < n) RaiseShortRead(variant, n, position);

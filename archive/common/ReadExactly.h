@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 
 #include "archive/common/Variant.h"
 
@@ -21,6 +22,12 @@ void ReadOrFail(TKtVariant variant, TStream& stream, void* buffer, int64_t n);
 
 // The variant's short-read failure for n bytes at offset.
 [[noreturn]] void RaiseShortRead(TKtVariant variant, int64_t n, int64_t offset);
+
+// The short-read failure of a table that the file cannot hold, raised
+// before any of it is read: the variant's short-read failure, told apart by
+// IsTableBeyondFile so that the user learns why the file is no archive.
+[[noreturn]] void RaiseTableBeyondFile(TKtVariant variant, int64_t n, int64_t offset);
+bool IsTableBeyondFile(const std::exception& failure);
 
 // Sizes `into` to n bytes and fills it from the stream's position, checking
 // first that the stream holds them, so a size read from a damaged file never

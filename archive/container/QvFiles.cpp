@@ -103,7 +103,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     // allocated: the count and position come from the file itself.
     const int64_t tableBytes = int64_t{count} * layout.EntrySize;
     if (count < 0 || layout.TableStart < 0 || layout.TableStart + tableBytes > in.Size())
-        RaiseShortRead(FVariant, tableBytes, layout.TableStart);
+        RaiseTableBeyondFile(FVariant, tableBytes, layout.TableStart);
     std::vector<uint8_t> table(static_cast<size_t>(tableBytes), 0);
     if (count > 0) {
         in.SetPosition(layout.TableStart);

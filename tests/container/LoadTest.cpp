@@ -1,6 +1,7 @@
 // Loading a table: layout from the kind, bounds of the table, end of data.
 #include <gtest/gtest.h>
 
+#include "archive/common/ReadExactly.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
@@ -72,9 +73,11 @@ TEST_P(LoadTest, TableThatDoesNotFitTheFileFailsWithTheShortReadOfTheVariant) {
             EXPECT_NE(e.Message().find("Failed to read " + std::to_string(int64_t{count} * 24) + " bytes at offset 4"),
                       std::string::npos)
                 << e.Message();
+            EXPECT_TRUE(IsTableBeyondFile(e)) << "so that the user is told why";
         } catch (const EReadError& e) {
             EXPECT_EQ(GetParam(), TKtVariant::Comparer);
             EXPECT_EQ(e.Message(), "Stream read error");
+            EXPECT_TRUE(IsTableBeyondFile(e)) << "so that the user is told why";
         }
     }
 }

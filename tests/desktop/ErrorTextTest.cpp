@@ -4,6 +4,10 @@
 #include <QImage>
 #include <new>
 
+#include <QDir>
+
+#include "archive/kinds/ExplainedFailure.h"
+#include "desktop/CommandLinePaths.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FolderGlyph.h"
 #include "platform/Exceptions.h"
@@ -32,6 +36,48 @@ TEST(ErrorText, TakesTheMessageOfWhateverWasRaised) {
               "System Error.  Code: 2.\r\nNo such file.");
     EXPECT_EQ(ErrorText(std::make_exception_ptr(std::bad_alloc())), "std::bad_alloc.");
     EXPECT_EQ(ErrorText(std::make_exception_ptr(42)), "Unknown error.");
+}
+
+TEST(ErrorText, AnExplainedFailureKeepsItsMessageAndAddsTheFileAndTheWaysOut) {
+    const auto explained = std::make_exception_ptr(EExplainedFailure(
+        "/mods/picture.bmp", "Stream read error", {"not a LOD archive: its table would be larger than the file"}));
+    EXPECT_EQ(ErrorText(explained), "Stream read error.") << "the box's text stays the library's";
+    EXPECT_EQ(ErrorDetails(explained),
+              "File: /mods/picture.bmp\nNot a LOD archive: its table would be larger than the file.");
+    EXPECT_EQ(ErrorDetails(std::make_exception_ptr(EExplainedFailure({}, "Busy", {"wait (a while)"}))), "Wait (a while)");
+    EXPECT_EQ(ErrorDetails(std::make_exception_ptr(EReadError())), "") << "nothing to add to a plain failure";
+}
+
+TEST(CommandLinePaths, FillTheEditsAbsoluteAndOnlyAsManyAsTheProgramTakes) {
+    const QStringList names{"ORIGINAL", "MODIFIED"};
+    const QString here = QDir::currentPath();
+    struct Case {
+        QStringList arguments;  // after the program's name
+        QStringList paths;
+        bool help;
+        QString error;    // its start
+        QString warning;  // its start
+    };
+    const Case cases[] = {
+        {{}, {}, false, "", ""},
+        {{"/a/original.lod"}, {"/a/original.lod"}, false, "", ""},
+        {{"o.lod", "../m.lod"}, {here + "/o.lod", QDir::cleanPath(here + "/../m.lod")}, false, "", ""},
+        {{"a.lod", "b.lod", "c.lod"}, {here + "/a.lod", here + "/b.lod"}, false, "", "deltascan takes ORIGINAL and MODIFIED; c.lod"},
+        {{"--help"}, {}, true, "", ""},
+        {{"--", "-x.lod"}, {here + "/-x.lod"}, false, "", ""},
+        {{"--verbose", "a.lod"}, {}, false, "unknown option --verbose", ""},
+    };
+    for (const Case& c : cases) {
+        const TCommandLinePaths read = ReadCommandLinePaths(QStringList{"deltascan"} + c.arguments, "deltascan", names);
+        EXPECT_EQ(read.Paths, c.paths) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(read.Help, c.help);
+        const auto starts = [](const QString& text, const QString& start) {
+            return start.isEmpty() ? text.isEmpty() : text.startsWith(start);
+        };
+        EXPECT_TRUE(starts(read.Error, c.error)) << read.Error.toStdString();
+        EXPECT_TRUE(starts(read.Warning, c.warning)) << read.Warning.toStdString();
+        EXPECT_EQ(read.Usage, "Usage: deltascan [ORIGINAL [MODIFIED]]");
+    }
 }
 
 TEST(FolderGlyph, IsSixteenSquareWithTheMagentaLeftOut) {

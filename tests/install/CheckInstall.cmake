@@ -81,14 +81,54 @@ foreach(program IN LISTS WINDOWS)
   # The entry starts the installed program, shows its icon, and matches its
   # windows (X11 instance name; on Wayland the app id is the entry's name).
   file(STRINGS ${entry} lines)
-  # A program that opens a file takes it as %f.
-  list(TRANSFORM lines REPLACE "^(Exec=[^ ]+) %f$" "\\1")
-  foreach(expected "Exec=${program}" "Icon=${program}" "StartupWMClass=${program}")
+  # deltascan takes the original and the modified archive, packfill one.
+  if(program STREQUAL "deltascan")
+    set(exec "Exec=deltascan %F")
+  else()
+    set(exec "Exec=${program} %f")
+  endif()
+  foreach(expected "${exec}" "Icon=${program}" "StartupWMClass=${program}"
+                   "MimeType=application/x-quorvan-lod;application/x-quorvan-snd;application/x-quorvan-vid;")
     if(NOT expected IN_LIST lines)
       message(FATAL_ERROR "${entry} lacks ${expected}")
     endif()
   endforeach()
 endforeach()
+
+# The archives' MIME types: LOD archives and savegames by extension and by
+# the "LOD\0" of the newer header, the others by extension.
+expect_file(share/mime/packages/vantelm.xml)
+# A double click on an archive opens the browser.
+file(STRINGS ${PREFIX}/share/applications/mimeapps.list defaults)
+foreach(type lod snd vid)
+  if(NOT "application/x-quorvan-${type}=vantelm-browser.desktop" IN_LIST defaults)
+    message(FATAL_ERROR "share/applications/mimeapps.list does not make the browser open application/x-quorvan-${type}")
+  endif()
+endforeach()
+find_program(UPDATE_MIME update-mime-database)
+if(NOT UPDATE_MIME)
+  message(FATAL_ERROR "update-mime-database is missing (package shared-mime-info, see scripts/install-deps.sh)")
+endif()
+# With the prefix among the data folders, anything it says is a fault in the XML.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env XDG_DATA_DIRS=${PREFIX}/share ${UPDATE_MIME} ${PREFIX}/share/mime
+                RESULT_VARIABLE status ERROR_VARIABLE err)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+  message(FATAL_ERROR "update-mime-database (${status}): ${err}")
+endif()
+file(STRINGS ${PREFIX}/share/mime/globs2 globs)
+foreach(expected "application/x-quorvan-lod:*.lod" "application/x-quorvan-lod:*.qv6" "application/x-quorvan-lod:*.qv7"
+                 "application/x-quorvan-lod:*.kyr" "application/x-quorvan-snd:*.snd" "application/x-quorvan-vid:*.vid")
+  string(FIND "${globs}" ":${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "share/mime/globs2 lacks ${expected}: ${globs}")
+  endif()
+endforeach()
+file(READ ${PREFIX}/share/mime/magic magic HEX)
+# [50:application/x-quorvan-lod] then >0=, a length of 4 and L O D \0
+string(HEX "application/x-quorvan-lod]\n>0=" wanted)
+if(NOT magic MATCHES "${wanted}00044c4f4400")
+  message(FATAL_ERROR "share/mime/magic has no LOD\\0 rule for application/x-quorvan-lod")
+endif()
 
 file(REMOVE_RECURSE ${PREFIX} ${work})
 message(STATUS "installed layout checked: vantelm ${WINDOWS}")

@@ -24,16 +24,13 @@
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
+#include "tests/window/Accessible.h"
 #include "tests/kit/TempDir.h"
 #include "tests/window/Drops.h"
 #include "tests/window/FakeDialogs.h"
 
 namespace vantelm::test {
 namespace {
-
-QString AccessibleName(QObject& control) {
-    return QAccessible::queryAccessibleInterface(&control)->text(QAccessible::Name);
-}
 
 std::string FileText(const std::string& path) {
     const Bytes bytes = ReadFileBytes(path);
@@ -43,7 +40,10 @@ std::string FileText(const std::string& path) {
 class PackfillWindowTest : public ::testing::Test {
 protected:
     PackfillWindowTest() {
-        SetApplicationExceptionHandler([this](std::exception_ptr error) { errors.push_back(ErrorText(error)); });
+        SetApplicationExceptionHandler([this](std::exception_ptr error) {
+            errors.push_back(ErrorText(error));
+            details.push_back(ErrorDetails(error));
+        });
     }
     ~PackfillWindowTest() override {
         form.reset();
@@ -88,6 +88,7 @@ protected:
     std::string settings = dir / "packfill.ini";
     FakeDialogs dialogs;
     std::vector<QString> errors;
+    std::vector<QString> details;  // the text below each error's
     std::unique_ptr<packfill::TForm1> form;
 };
 
@@ -95,7 +96,10 @@ TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
     Open();
     EXPECT_EQ(form->windowTitle(), "Vantelm");
     EXPECT_EQ(form->size(), QSize(481, 68));
-    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the window keeps its designed size";
+    EXPECT_EQ(form->minimumSize(), QSize(481, 68)) << "the fitted size is the smallest";
+    EXPECT_EQ(form->maximumHeight(), 68);
+    EXPECT_FALSE(form->windowIcon().isNull()) << "the program's own icon, built in";
+    EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(Child<QLabel>("Label2").text(), "Palettte (for sprites)");
     EXPECT_EQ(Child<QPushButton>("Button1").text(), "Add");
     EXPECT_EQ(Child<QPushButton>("Button1").geometry(), QRect(398, 35, 75, 25));
@@ -111,7 +115,7 @@ TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
     EXPECT_EQ(AccessibleName(Palette()), "Palettte (for sprites)");
     auto& browse = Child<TKtSpeedButton>("KtSpeedButton1");
     EXPECT_EQ(AccessibleName(browse), "Browse for the archive");
-    EXPECT_EQ(browse.toolTip(), "Browse for the archive");
+    EXPECT_EQ(browse.toolTip(), "Browse for the archive (Ctrl+O)");
     EXPECT_EQ(browse.accessibleDescription(), "");
     EXPECT_EQ(AccessibleName(FilesButton()), "Files");
     EXPECT_EQ(FilesButton().accessibleDescription(), "No files chosen");
@@ -167,12 +171,12 @@ TEST_F(PackfillWindowTest, FilesDialogChoosesAgainEachTime) {
     EXPECT_EQ(dialogs.Shown[0].Title, "Choose Files");
     EXPECT_EQ(dialogs.Shown[0].Filter, "All Files|*.*");
     EXPECT_TRUE(dialogs.Shown[0].MultiSelect);
-    EXPECT_EQ(FilesButton().toolTip(), "2 files chosen\none.bmp\ntwo.act");
-    EXPECT_EQ(FilesButton().accessibleDescription(), FilesButton().toolTip());
+    EXPECT_EQ(FilesButton().accessibleDescription(), "2 files chosen\none.bmp\ntwo.act");
+    EXPECT_EQ(FilesButton().toolTip(), "2 files chosen (Ctrl+Shift+O)\none.bmp\ntwo.act");
 
     Choose({"/data/three.bmp"});
     EXPECT_TRUE(dialogs.Shown[1].FileNames.isEmpty()) << "emptied before it is shown";
-    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\nthree.bmp");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "1 file chosen\nthree.bmp");
 
     // A cancel leaves no files, even from a dialog that put some in first.
     dialogs.Answer = [](TFileDialog& dialog) {
@@ -180,7 +184,7 @@ TEST_F(PackfillWindowTest, FilesDialogChoosesAgainEachTime) {
         return false;
     };
     Click("KtSpeedButton2");
-    EXPECT_EQ(FilesButton().toolTip(), "No files chosen");
+    EXPECT_EQ(FilesButton().toolTip(), "No files chosen (Ctrl+Shift+O)");
 }
 
 TEST_F(PackfillWindowTest, AddStopsAtTheRefusedFileAndKeepsTheOnesBefore) {
@@ -198,6 +202,9 @@ TEST_F(PackfillWindowTest, AddStopsAtTheRefusedFileAndKeepsTheOnesBefore) {
     Click("Button1");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Cannot add files other than bitmap into sprites.lod.");
+    EXPECT_EQ(details[0], QString::fromStdString("File: " + refused +
+                                                 "\nAdding stopped at file 2 of 3: the file before it was added; "
+                                                 "this file and the 1 file after it were not."));
     const auto result = OpenByExtension(archive, TKtVariant::Adder);
     ASSERT_EQ(result->Count(), 1);
     EXPECT_EQ(result->GetName(0), "first");
@@ -224,6 +231,82 @@ TEST_F(PackfillWindowTest, AddWithoutFilesOpensTheArchiveAndChangesNothing) {
     Click("Button1");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("System Error.  Code: ")) << errors[0].toStdString();
+    EXPECT_EQ(details[0], "No archive is named: the path is empty.");
+}
+
+TEST_F(PackfillWindowTest, AFileThatIsNoArchiveIsNamedWithTheReason) {
+    // A bitmap named as the archive: read as an old-style LOD header, its
+    // count asks for gigabytes of table, which is refused before any read.
+    const std::string picture =
+        FileOf("picture.bmp", BmpBuilder(16, 16, 8).Palette(RampPalette()).Pixels(std::vector<uint32_t>(256, 1)).Build());
+    Open();
+    PathEdit().setText(QString::fromStdString(picture));
+    Click("Button1");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith("Failed to read ")) << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].endsWith(" bytes at offset 92.")) << errors[0].toStdString();
+    EXPECT_EQ(details[0], QString::fromStdString("File: " + picture +
+                                                 "\nNot a LOD archive, the kind its extension chooses (.snd: SND, "
+                                                 ".vid: VID, any other: LOD): its table would be larger than the file."));
+}
+
+TEST_F(PackfillWindowTest, WideningStretchesThePathAndMovesFilesAndAddTogether) {
+    Open();
+    form->show();
+    form->resize(681, 68);
+    EXPECT_EQ(PathEdit().geometry(), QRect(64, 8, 585, 21));
+    EXPECT_EQ(Child<TKtSpeedButton>("KtSpeedButton1").geometry(), QRect(650, 8, 23, 21));
+    EXPECT_EQ(FilesButton().geometry(), QRect(545, 35, 23, 21));
+    EXPECT_EQ(Child<QPushButton>("Button1").geometry(), QRect(598, 35, 75, 25));
+    const QRect files = Child<QLabel>("Label3").geometry();
+    EXPECT_EQ(files.right(), 318 + 21 - 1 + 200) << "right-aligned, it keeps its right edge's distance";
+    EXPECT_LT(files.right(), FilesButton().x());
+    // The palette stays where it was designed.
+    EXPECT_EQ(Palette().geometry(), QRect(128, 35, 121, 21));
+    EXPECT_EQ(Child<QLabel>("Label2").pos(), QPoint(8, 38));
+    // Narrowing again puts every control back.
+    form->resize(481, 68);
+    EXPECT_EQ(FilesButton().geometry(), QRect(345, 35, 23, 21));
+    EXPECT_EQ(Child<QPushButton>("Button1").geometry(), QRect(398, 35, 75, 25));
+}
+
+TEST_F(PackfillWindowTest, CtrlOBrowsesForTheArchiveAndCtrlShiftOChoosesFiles) {
+    const std::string bitmap = FileOf("one.bmp", SmallBmp(0));
+    Open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    PathEdit().setFocus();
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        if (dialog.MultiSelect) dialog.FileNames = {QString::fromStdString(bitmap)};
+        else dialog.FileName = "chosen.lod";
+        return true;
+    };
+    // The buttons take no focus: the keys reach them wherever the focus is.
+    QTest::keyClick(&PathEdit(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown.size() == 1; }));
+    EXPECT_FALSE(dialogs.Shown[0].MultiSelect) << "the archive dialog";
+    EXPECT_EQ(PathEdit().text(), "chosen.lod");
+    QTest::keyClick(&Palette(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogs.Shown.size() == 2; }));
+    EXPECT_TRUE(dialogs.Shown[1].MultiSelect) << "the files dialog";
+    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen (Ctrl+Shift+O)\none.bmp");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "1 file chosen\none.bmp");
+
+    // What an accessibility tool reads as each button's key binding.
+    EXPECT_EQ(PressKeyBindings(Child<TKtSpeedButton>("KtSpeedButton1")), QStringList{"Ctrl+O"});
+    EXPECT_EQ(PressKeyBindings(Child<TKtSpeedButton>("KtSpeedButton2")), QStringList{"Ctrl+Shift+O"});
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(PackfillWindowTest, AnArchiveGivenAtStartFillsThePathInPlaceOfTheRemembered) {
+    WriteFileBytes(settings, TextBytes("[General]\r\nOriginal File=/remembered.lod\r\n"));
+    Open();
+    form->OpenPaths({});
+    EXPECT_EQ(PathEdit().text(), "/remembered.lod");
+    form->OpenPaths({"/given/data.lod"});
+    EXPECT_EQ(PathEdit().text(), "/given/data.lod");
+    EXPECT_TRUE(dialogs.Shown.empty());
 }
 
 TEST_F(PackfillWindowTest, SettingsKeepOnlyTheArchivePath) {
@@ -251,14 +334,14 @@ TEST_F(PackfillWindowTest, DropsFillThePathOrTheChosenFilesAndAddNothing) {
 
     EXPECT_TRUE(DropFiles(PathEdit(), {QString::fromStdString(archive)}).DropAccepted);
     EXPECT_EQ(PathEdit().text(), QString::fromStdString(archive));
-    EXPECT_EQ(FilesButton().toolTip(), "No files chosen") << "the path edit takes the archive only";
+    EXPECT_EQ(FilesButton().accessibleDescription(), "No files chosen") << "the path edit takes the archive only";
 
     // Anywhere else, the palette number included, files are chosen as in
     // the files dialog; each drop chooses again.
     DropFiles(*form, {"/data/one.bmp", "/data/two.act"});
-    EXPECT_EQ(FilesButton().toolTip(), "2 files chosen\none.bmp\ntwo.act");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "2 files chosen\none.bmp\ntwo.act");
     DropFiles(Palette(), {"/data/three.bmp"});
-    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\nthree.bmp");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "1 file chosen\nthree.bmp");
     EXPECT_EQ(Palette().text(), "0");
     EXPECT_EQ(OpenByExtension(archive, TKtVariant::Adder)->Count(), 0) << "a drop adds nothing by itself";
 
@@ -271,12 +354,12 @@ TEST_F(PackfillWindowTest, DropsFillThePathOrTheChosenFilesAndAddNothing) {
     EXPECT_TRUE(errors[0].startsWith("Drop one file here")) << errors[0].toStdString();
     EXPECT_TRUE(errors[1].contains("ftp://example.org/five.bmp")) << errors[1].toStdString();
     EXPECT_EQ(PathEdit().text(), QString::fromStdString(archive));
-    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\nthree.bmp");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "1 file chosen\nthree.bmp");
 
     // The chosen files are what "Add" adds.
     const std::string bitmap = FileOf("drop.bmp", SmallBmp(0));
     DropFiles(*form, {QString::fromStdString(bitmap)});
-    EXPECT_EQ(FilesButton().toolTip(), "1 file chosen\ndrop.bmp");
+    EXPECT_EQ(FilesButton().accessibleDescription(), "1 file chosen\ndrop.bmp");
     Palette().SetValue(7);
     Click("Button1");
     EXPECT_EQ(errors.size(), 2u);

@@ -7,14 +7,11 @@
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/Bytes.h"
+#include "tests/window/Accessible.h"
 #include "tests/window/WindowKit.h"
 
 namespace vantelm::test {
 namespace {
-
-QString AccessibleName(QObject& control) {
-    return QAccessible::queryAccessibleInterface(&control)->text(QAccessible::Name);
-}
 
 std::vector<std::string> NamesIn(const std::string& path) {
     const auto archive = OpenByExtension(path, TKtVariant::Comparer);
@@ -42,7 +39,9 @@ TEST_F(WindowTest, FirstStartShowsTheDesignedWindowWithEmptyPaths) {
     EXPECT_EQ(AccessibleName(Button("Button2")), "Copy List");
     auto& browse = Child<TKtSpeedButton>("KtSpeedButton2");
     EXPECT_EQ(AccessibleName(browse), "Browse for the modified archive");
-    EXPECT_EQ(browse.toolTip(), "Browse for the modified archive");
+    EXPECT_EQ(browse.toolTip(), "Browse for the modified archive (Ctrl+Shift+O)");
+    EXPECT_EQ(Child<TKtSpeedButton>("KtSpeedButton1").toolTip(), "Browse for the original archive (Ctrl+O)");
+    EXPECT_FALSE(form->windowIcon().isNull()) << "the program's own icon, built in";
     EXPECT_EQ(browse.accessibleDescription(), "");
     EXPECT_EQ(browse.Glyph().size(), QSize(16, 16));
 
@@ -99,6 +98,10 @@ TEST_F(WindowTest, CompareListsTheChangedFilesAndCopyListCopiesThem) {
     TypePaths();
     Click("Button1");
     EXPECT_EQ(Entries(), (QStringList{"b", "c", "d"}));
+    // Each entry tells why it is listed; the list's text stays the names.
+    EXPECT_EQ(List().item(0)->toolTip(), "Changed: its stored bytes differ from the original's");
+    EXPECT_EQ(List().item(1)->toolTip(), "Changed: its stored size differs from the original's");
+    EXPECT_EQ(List().item(2)->toolTip(), "New: the original archive has no file of this name");
     EXPECT_TRUE(Child<QProgressBar>("ProgressBar1").isHidden());
     Click("Button2");
     EXPECT_EQ(clipboard.Texts, (std::vector<QString>{"", "b\r\nc\r\nd\r\n"}));
@@ -167,6 +170,39 @@ TEST_F(WindowTest, BrowseFillsTheEditAndTheFilterSetsTheDefaultExtension) {
     EXPECT_EQ(Edit2().text(), "kept") << "cancelled";
 }
 
+TEST_F(WindowTest, CtrlOAndCtrlShiftOBrowseForTheOriginalAndTheModified) {
+    WritePair();
+    Open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    List().setFocus();
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        dialog.FileName = QString::fromStdString(dialogs.Shown.size() == 1 ? original : modified);
+        return true;
+    };
+    QTest::keyClick(&List(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit1().text() == QString::fromStdString(original); }));
+    QTest::keyClick(&List(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Edit2().text() == QString::fromStdString(modified); }));
+    EXPECT_EQ(dialogs.Shown.size(), 2u);
+    EXPECT_TRUE(Button("Button1").isEnabled());
+    EXPECT_EQ(PressKeyBindings(Child<TKtSpeedButton>("KtSpeedButton1")), QStringList{"Ctrl+O"});
+    EXPECT_EQ(PressKeyBindings(Child<TKtSpeedButton>("KtSpeedButton2")), QStringList{"Ctrl+Shift+O"});
+}
+
+TEST_F(WindowTest, PathsGivenAtStartFillTheEditsAndCompareNothing) {
+    WritePair();
+    Open();
+    form->OpenPaths({QString::fromStdString(original)});
+    EXPECT_EQ(Edit1().text(), QString::fromStdString(original));
+    EXPECT_EQ(Edit2().text(), "");
+    form->OpenPaths({QString::fromStdString(original), QString::fromStdString(modified)});
+    EXPECT_EQ(Edit2().text(), QString::fromStdString(modified));
+    EXPECT_TRUE(Button("Button1").isEnabled());
+    EXPECT_EQ(List().count(), 0);
+}
+
 TEST_F(WindowTest, CreateModArchiveWritesTheRemainingEntriesThroughTheSaveDialog) {
     WritePair();
     Open();
@@ -228,6 +264,10 @@ TEST_F(WindowTest, AnErrorIsShownWithAFullStopAndTheWindowStaysUsable) {
     Click("Button1");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].endsWith('.')) << errors[0].toStdString();
+    // Below it: which file, and that it is no archive of the kind chosen.
+    EXPECT_TRUE(details[0].startsWith(QString::fromStdString("File: " + original + "\nNot a LOD archive, the kind "
+                                                                       "its extension chooses")))
+        << details[0].toStdString();
     EXPECT_TRUE(Child<QProgressBar>("ProgressBar1").isHidden());
     EXPECT_TRUE(Button("Button1").isEnabled());
     Click("Button2");

@@ -9,7 +9,10 @@
 namespace vantelm::test {
 
 WindowTest::WindowTest() {
-    SetApplicationExceptionHandler([this](std::exception_ptr error) { errors.push_back(ErrorText(error)); });
+    SetApplicationExceptionHandler([this](std::exception_ptr error) {
+        errors.push_back(ErrorText(error));
+        details.push_back(ErrorDetails(error));
+    });
 }
 
 WindowTest::~WindowTest() {

@@ -62,6 +62,7 @@ protected:
     FakeDialogs dialogs;
     FakeClipboard clipboard;
     std::vector<QString> errors;
+    std::vector<QString> details;  // the text below each error's
     std::unique_ptr<TForm1> form;
 };
 

@@ -1,0 +1,126 @@
+#include "archive/kinds/ExplainedFailure.h"
+
+#include "archive/common/LodExceptions.h"
+#include "archive/common/ReadExactly.h"
+#include "archive/kinds/ArchiveKinds.h"
+#include "archive/kinds/OpenByExtension.h"
+#include "platform/FileStream.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+namespace {
+
+// Opening failed before the file was read: it is missing, unreadable or
+// locked, and the system's text says so.
+bool FailedToOpen(const std::exception& failure) {
+    return dynamic_cast<const EOSError*>(&failure) != nullptr || dynamic_cast<const EFOpenError*>(&failure) != nullptr;
+}
+
+std::string NotThatKind(const std::string& path, const std::exception& failure) {
+    std::string hint = "not " + KindWithArticle(path) + " archive, the kind its extension chooses (" + KindChoiceText() + ")";
+    if (IsTableBeyondFile(failure)) hint += ": its table would be larger than the file";
+    return hint;
+}
+
+template <typename Open>
+std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open open) {
+    try {
+        return open();
+    } catch (const std::exception& failure) {
+        EExplainedFailure about = AboutFile(path, failure);
+        if (path.empty())
+            about.AddHint("no archive is named: the path is empty");
+        else if (!FailedToOpen(failure))
+            about.AddHint(NotThatKind(path, failure));
+        throw about;
+    }
+}
+
+// Failures of the archive file itself rather than of the file being added:
+// opening, writing or growing the archive.
+bool ConcernsArchive(const std::exception& failure) {
+    if (FailedToOpen(failure) || dynamic_cast<const EWriteError*>(&failure) != nullptr) return true;
+    const std::string_view message = failure.what();
+    return message == "The archive cannot grow past 2 GB" || message == "Assertion failure";
+}
+
+std::string Files(size_t count) { return count == 1 ? "1 file" : std::to_string(count) + " files"; }
+
+// Where an add of several files stopped, and what it left in the archive.
+std::string StoppedAt(const TKtAddStep& step, bool namingTheFile) {
+    const size_t after = step.Count - step.Position - 1;
+    std::string text = "adding stopped at " + (namingTheFile ? step.File + ", " : std::string()) + "file " +
+                       std::to_string(step.Position + 1) + " of " + std::to_string(step.Count) + ": ";
+    text += step.Position == 0   ? "no file was added"
+            : step.Position == 1 ? "the file before it was added"
+                                 : "the " + std::to_string(step.Position) + " files before it were added";
+    text += after == 0 ? "; this file was not" : "; this file and the " + Files(after) + " after it were not";
+    return text;
+}
+
+// The exception being handled when it is this failure: kept, so that those
+// who show it can still tell what was raised.
+std::exception_ptr CauseOf(const std::exception& failure) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return nullptr;
+    try {
+        std::rethrow_exception(current);
+    } catch (const std::exception& handled) {
+        if (&handled == &failure) return current;
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+EExplainedFailure AboutFile(const std::string& file, const std::exception& failure) {
+    if (const auto* already = dynamic_cast<const EExplainedFailure*>(&failure)) return *already;
+    return EExplainedFailure(file, failure.what(), {}, CauseOf(failure));
+}
+
+std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
+    return OpenNamingFailures(path, [&] { return OpenByExtension(path, variant); });
+}
+
+std::unique_ptr<TKtQvArchive> OpenArchiveToRead(const std::string& path, TKtVariant variant) {
+    return OpenNamingFailures(path, [&] { return OpenToRead(path, variant); });
+}
+
+const char* KindOfPath(const std::string& path) { return ArchiveFilesOf(path).KindName.data(); }
+
+std::string KindWithArticle(const std::string& path) {
+    const TKtArchiveFiles& files = ArchiveFilesOf(path);
+    return std::string(files.Article) + ' ' + std::string(files.KindName);
+}
+
+void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t paletteIndex) {
+    try {
+        TFileStream input(step.File, fmOpenRead | fmShareDenyWrite);
+        try {
+            archive.AddFromStream(ExtractFileName(step.File), input, -1, paletteIndex);
+        } catch (const EKtLodWrongFileName& failure) {
+            EExplainedFailure about = AboutFile(step.File, failure);
+            // The field keeps one byte for the zero that ends the name.
+            about.AddHint("the archive's table holds names of up to " +
+                          std::to_string(archive.Files().Layout().NameWidth - 1) + " bytes");
+            throw about;
+        } catch (const EExplainedFailure&) {
+            throw;
+        } catch (const std::exception& failure) {
+            if (ConcernsArchive(failure)) throw AboutFile(step.ArchivePath, failure);
+            throw;
+        }
+    } catch (const EExplainedFailure& failure) {
+        EExplainedFailure about = failure;
+        if (step.Count > 1) about.AddHint(StoppedAt(step, about.File() != step.File));
+        throw about;
+    } catch (const std::exception& failure) {
+        EExplainedFailure about = AboutFile(step.File, failure);
+        if (step.Count > 1) about.AddHint(StoppedAt(step, false));
+        throw about;
+    }
+}
+
+}  // namespace vantelm
