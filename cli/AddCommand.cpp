@@ -1,11 +1,14 @@
 // vantelm add: the adder's add flow, one file after the other; the first
-// failure stops it and the files added before it stay added.
+// failure stops it and the files added before it stay added. A file whose
+// record the archive already holds with the same content leaves it as it
+// is, so that adding back what extract wrote changes only what was edited.
 #include <unistd.h>
 
+#include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/KtLod.h"
-#include "archive/kinds/EntryRecord.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"
+#include "cli/FolderFiles.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
 #include "platform/FileStream.h"
@@ -14,15 +17,6 @@
 namespace vantelm::cli {
 
 namespace {
-
-// The name the archive will store a file of this name under, as its kind
-// decides; empty when the kind refuses the file.
-std::string StoredNameFor(const TKtQvArchive& archive, const std::string& fileName) {
-    const TKtAddedFile added = AddedFileFor(ContextOf(archive), fileName);
-    if (added.Refused) return {};
-    const auto* vid = dynamic_cast<const TKtVidBase*>(&archive);
-    return vid != nullptr && vid->NoExtensions ? WithoutExtension(fileName) : added.StoredName;
-}
 
 // Failures of the archive file itself rather than of the file being added:
 // opening, writing or growing the archive.
@@ -35,11 +29,13 @@ bool ConcernsArchive(const std::exception& failure) {
 }
 
 // Adds one file as AddFromFile does, telling whose fault a failure is.
-void AddOne(TKtQvArchive& archive, const AddOptions& options, const std::string& file) {
+TKtAddResult AddOne(TKtQvArchive& archive, const AddOptions& options, const std::string& file, size_t fileCount) {
     std::unique_ptr<TFileStream> input =
         ForFile(file, [&] { return std::make_unique<TFileStream>(file, fmOpenRead | fmShareDenyWrite); });
     try {
-        archive.AddFromStream(ExtractFileName(file), *input, -1, options.palette);
+        // The command line puts a palette file back where extract took it from.
+        return AddKeepingUnchanged(archive, ExtractFileName(file), *input, -1, options.palette,
+                                   {.Force = options.force, .PaletteToBareName = true});
     } catch (const EKtLodWrongFileName& failure) {
         CommandFailure about = AboutFile(file, failure);
         // The field keeps one byte for the zero that ends the name.
@@ -49,30 +45,39 @@ void AddOne(TKtQvArchive& archive, const AddOptions& options, const std::string&
     } catch (const std::exception& failure) {
         if (!ConcernsArchive(failure)) throw AboutFile(file, failure);
         CommandFailure about = AboutFile(options.archive, failure);
-        if (options.files.size() > 1)
+        if (fileCount > 1)
             about.AddHint("this happened while adding " + ShowPath(file) + "; the files before it were added");
         throw about;
     }
+}
+
+const char* OutcomeText(TKtAddOutcome outcome) {
+    switch (outcome) {
+        case TKtAddOutcome::Added: return "added";
+        case TKtAddOutcome::Replaced: return "replaced";
+        case TKtAddOutcome::Unchanged: return "unchanged";
+    }
+    return "";
 }
 
 }  // namespace
 
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    const FilesToAdd toAdd = ExpandFolders(options.files);
+    if (!options.quiet)
+        for (const std::string& note : toAdd.notes) err << "vantelm: warning: " << note << '\n';
     TerminalProgress progress(err, STDERR_FILENO, options.quiet);
     archive->AddProgress = &progress;
     progress.SetCaption("adding", "files");
-    progress.SetMax(static_cast<int32_t>(options.files.size()));
+    progress.SetMax(static_cast<int32_t>(toAdd.files.size()));
     progress.Show();
-    for (const std::string& file : options.files) {
+    for (const std::string& file : toAdd.files) {
         progress.SetItem(ShowName(ExtractFileName(file)));
-        const std::string stored = StoredNameFor(*archive, ExtractFileName(file));
-        int32_t existing = 0;
-        const bool replacing = !stored.empty() && archive->Files().FindByName(stored, existing);
-        AddOne(*archive, options, file);
+        const TKtAddResult result = AddOne(*archive, options, file, toAdd.files.size());
         if (!options.quiet) {
             progress.Hide();
-            out << ShowPath(file) << " -> " << ShowName(stored) << (replacing ? " (replaced)" : " (added)") << '\n'
+            out << ShowPath(file) << " -> " << ShowName(result.Name) << " (" << OutcomeText(result.Outcome) << ")\n"
                 << std::flush;
             progress.Show();
         }

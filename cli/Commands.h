@@ -20,7 +20,8 @@ int RunList(const ListOptions& options, std::ostream& out);
 struct AddOptions {
     std::string archive;
     int32_t palette = 0;
-    std::vector<std::string> files;
+    std::vector<std::string> files;  // files, and folders whose files are added
+    bool force = false;              // replace records that hold the same content too
     bool quiet = false;
 };
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);

@@ -36,6 +36,20 @@ constexpr const char* kCompareHelp =
     "for information only, since a mod archive cannot delete files and export never includes them.\n"
     "Exit status: 0 when no file is new or changed, 1 when some are (D lines do not count), 2 on failure.";
 
+constexpr const char* kAddHelp =
+    "A folder adds the regular files directly in it, in byte order of their names: subfolders are not entered, "
+    "names starting with \".\" are left out, and a symbolic link counts as what it points to (a link to a file "
+    "adds that file under the link's name; links to folders and broken links are left out with a warning).\n"
+    "Reports each file as \"FILE -> NAME (added)\", \"(replaced)\" or \"(unchanged)\", NAME as stored. A file "
+    "whose record would hold what the archive's record of that name holds leaves that record as it is "
+    "(unchanged: nothing is written), whatever its stored bytes: bitmaps by their sides, level-0 pixels and "
+    "palette (not their smaller levels or packing), sprites by their pixels and palette number, palettes by "
+    "their 768 bytes, data and map records by their unpacked bytes, anything else by its bytes. --force "
+    "replaces it all the same.\n"
+    "A palette file X.act goes to the palette record X when the archive has one and no X.act (extract writes "
+    "X as X.act; the game looks palettes up without \".act\"); the window packfill stores X.act beside X.\n"
+    "The first failure stops the add; the files before it stay added.";
+
 // Whatever a command raised, as the user sees it.
 int Report(const std::exception& failure, bool verbose) {
     const CommandFailure* about = dynamic_cast<const CommandFailure*>(&failure);
@@ -95,8 +109,9 @@ int main(int argc, char** argv) {
     addCommand->add_option("ARCHIVE", add.archive, "The archive to add to")->required();
     addCommand->add_option("--palette", add.palette, "Palette number for sprites (any signed 32-bit value)")
         ->default_val(0);
-    addCommand->add_option("FILE", add.files, "Files to add, in this order")->required();
-    addCommand->footer("Reports each file as \"FILE -> NAME (added)\" or \"(replaced)\", NAME as stored.");
+    addCommand->add_flag("--force", add.force, "Replace files whose records already hold the same content");
+    addCommand->add_option("FILE", add.files, "Files or folders to add, in this order")->required();
+    addCommand->footer(kAddHelp);
 
     CompareOptions compare;
     CLI::App* compareCommand =
