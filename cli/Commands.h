@@ -36,6 +36,14 @@ struct CompareOptions {
 // 0 when nothing is new or changed, 1 when something is (as diff and cmp do).
 int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err);
 
+struct ConflictsOptions {
+    std::vector<std::string> archives;  // in the order the game loads them, the last winning
+    bool json = false;
+    bool quiet = false;  // nothing printed; the exit status tells
+};
+// 0 when no name is held with different contents, 1 when one is.
+int RunConflicts(const ConflictsOptions& options, std::ostream& out, std::ostream& err);
+
 struct ExportOptions {
     std::string original;
     std::string modified;

@@ -50,6 +50,21 @@ constexpr const char* kAddHelp =
     "X as X.act; the game looks palettes up without \".act\"); the window packfill stores X.act beside X.\n"
     "The first failure stops the add; the files before it stay added.";
 
+constexpr const char* kConflictsHelp =
+    "Archives of one kind: all LOD, SND or VID, and LOD archives all old-style or all of one version and "
+    "directory (as vantelm list shows them). Names match with letters in either case, as the game looks them up.\n"
+    "Output: one line per name that two or more entries hold, in the order the names first appear (archives "
+    "in the order given, each in table order): \"C NAME (differ: ARCHIVES; WINNER wins)\" when what they hold "
+    "differs, \"S NAME (same: ARCHIVES; WINNER wins)\" when it is the same. ARCHIVES lists each archive that "
+    "holds the name once, with \"twice\" or \"N times\" after one that holds it more than once; WINNER is the "
+    "last of them. Contents compare as vantelm add compares them: bitmaps by sides, level-0 pixels and palette, "
+    "sprites by pixels and palette number, palettes, data and map records by their unpacked bytes, anything "
+    "else by its bytes.\n"
+    "--json: {\"archives\": [PATH...], \"names\": [{\"name\", \"differ\", \"winner\": ARCHIVE, \"holders\": "
+    "[{\"archive\", \"index\", \"same_as_winner\", \"wins\"}]}]}, an ARCHIVE being a place in \"archives\" "
+    "(from 0) and index the entry's place in that archive's table.\n"
+    "Exit status: 0 when no name is held with different contents, 1 when one is, 2 on failure.";
+
 // Whatever a command raised, as the user sees it.
 int Report(const std::exception& failure, bool verbose) {
     const CommandFailure* about = dynamic_cast<const CommandFailure*>(&failure);
@@ -136,6 +151,15 @@ int main(int argc, char** argv) {
                                       "cannot delete them.\n") +
                           kNamesHelp);
 
+    ConflictsOptions conflicts;
+    CLI::App* conflictsCommand = app.add_subcommand(
+        "conflicts", "List the names that two or more archives hold, loaded in the order given, the last winning.");
+    conflictsCommand->add_option("ARCHIVE", conflicts.archives,
+                                 "Two or more archives of one kind, in the order the game loads them")
+        ->required();
+    conflictsCommand->add_flag("--json", conflicts.json, "One JSON object instead of text");
+    conflictsCommand->footer(kConflictsHelp);
+
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
         "extract", "Write files of an archive to a folder, decoded into files that vantelm add takes back, or as stored.");
@@ -215,7 +239,7 @@ int main(int argc, char** argv) {
         std::cerr << UsageErrorText(e.what(), argc, argv);
         return kFailure;
     }
-    add.quiet = compare.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
+    add.quiet = compare.quiet = conflicts.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
         quiet;
 
     int status = kFailure;
@@ -223,6 +247,7 @@ int main(int argc, char** argv) {
         if (listCommand->parsed()) status = RunList(list, std::cout);
         if (addCommand->parsed()) status = RunAdd(add, std::cout, std::cerr);
         if (compareCommand->parsed()) status = RunCompare(compare, std::cout, std::cerr);
+        if (conflictsCommand->parsed()) status = RunConflicts(conflicts, std::cout, std::cerr);
         if (exportCommand->parsed()) status = RunExport(exportOptions, std::cout, std::cerr);
         if (extractCommand->parsed()) status = RunExtract(extract, std::cout, std::cerr);
         if (showCommand->parsed()) status = RunShow(show, std::cout);
