@@ -52,14 +52,15 @@ constexpr const char* kAddHelp =
 
 constexpr const char* kConflictsHelp =
     "Archives of one kind: all LOD, SND or VID, and LOD archives all old-style or all of one version and "
-    "directory (as vantelm list shows them). Names match with letters in either case, as the game looks them up.\n"
+    "directory (as vantelm list shows them). Names match with letters in either case, as the tables look them up; each shows as the winning entry "
+    "spells it.\n"
     "Output: one line per name that two or more entries hold, in the order the names first appear (archives "
     "in the order given, each in table order): \"C NAME (differ: ARCHIVES; WINNER wins)\" when what they hold "
     "differs, \"S NAME (same: ARCHIVES; WINNER wins)\" when it is the same. ARCHIVES lists each archive that "
     "holds the name once, with \"twice\" or \"N times\" after one that holds it more than once; WINNER is the "
     "last of them. Contents compare as vantelm add compares them: bitmaps by sides, level-0 pixels and palette, "
-    "sprites by pixels and palette number, palettes, data and map records by their unpacked bytes, anything "
-    "else by its bytes.\n"
+    "sprites by pixels and palette number, palettes by their 768 bytes, data and map records by their "
+    "unpacked bytes, anything else by its bytes.\n"
     "--json: {\"archives\": [PATH...], \"names\": [{\"name\", \"differ\", \"winner\": ARCHIVE, \"holders\": "
     "[{\"archive\", \"index\", \"same_as_winner\", \"wins\"}]}]}, an ARCHIVE being a place in \"archives\" "
     "(from 0) and index the entry's place in that archive's table.\n"

@@ -143,28 +143,10 @@ INSTANTIATE_TEST_SUITE_P(EveryArchiveKind, ModderLoopTest, ::testing::ValuesIn(k
 // A bitmaps archive as another program made it: smaller levels that are not
 // what ours would draw, pixels left unpacked where we would pack them, data
 // packed at another level, a palette named as the games name them.
-Bytes BitmapRecord(const std::string& name, int16_t side, bool pack, uint32_t seed) {
+Bytes ElsewhereBitmap(const std::string& name, int16_t side, int level, uint32_t seed) {
     const auto area = static_cast<size_t>(side) * side;
-    Bytes levels = PatternBytes(area + area / 4 + area / 16 + area / 64, seed);
-    const Bytes stored = pack ? Compress(levels, 9) : levels;
-    ByteBuilder record;
-    record.Name(name, 16).I32(static_cast<int32_t>(area)).I32(static_cast<int32_t>(stored.size()));
-    record.U16(static_cast<uint16_t>(side)).U16(static_cast<uint16_t>(side)).Zeros(12);
-    record.I32(pack ? static_cast<int32_t>(levels.size()) : 0).Zeros(4).Raw(stored).Raw(PatternBytes(768, seed + 1));
-    return record.Build();
-}
-
-Bytes DataRecord(const std::string& name, const Bytes& content, int level) {
-    const Bytes packed = Compress(content, level);
-    return ByteBuilder()
-        .Name(name, 16)
-        .Zeros(4)
-        .I32(static_cast<int32_t>(packed.size()))
-        .Zeros(16)
-        .I32(static_cast<int32_t>(content.size()))
-        .Zeros(4)
-        .Raw(packed)
-        .Build();
+    return BitmapRecord(name, side, PatternBytes(area, seed), PatternBytes(area / 4 + area / 16 + area / 64, seed + 1),
+                        PatternBytes(768, seed + 2), level);
 }
 
 TEST(ModderLoop, RecordsMadeElsewhereComeBackUnchangedAndTheirPaletteInItsPlace) {
@@ -174,8 +156,8 @@ TEST(ModderLoop, RecordsMadeElsewhereComeBackUnchangedAndTheirPaletteInItsPlace)
     WriteFileBytes(original, NewLod("QVVI", "bitmaps",
                                     {{"notes.txt", DataRecord("notes.txt", PatternBytes(2000, 41), 1)},
                                      {"pal012", ByteBuilder().Name("pal012", 16).Zeros(32).Raw(palette).Build()},
-                                     {"tile", BitmapRecord("tile", 16, true, 42)},
-                                     {"wall", BitmapRecord("wall", 32, false, 44)}}));
+                                     {"tile", ElsewhereBitmap("tile", 16, 9, 42)},
+                                     {"wall", ElsewhereBitmap("wall", 32, 0, 44)}}));
 
     std::string added;
     EXPECT_EQ(RunLoop(original, dir / "untouched.lod", {}, &added), std::vector<std::string>{});
@@ -190,7 +172,7 @@ TEST(ModderLoop, RecordsMadeElsewhereComeBackUnchangedAndTheirPaletteInItsPlace)
 TEST(ModderLoop, ForceReplacesWhatWouldBeKept) {
     TempDir dir;
     const std::string original = dir / "games.lod";
-    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"tile", BitmapRecord("tile", 16, true, 50)}}));
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"tile", ElsewhereBitmap("tile", 16, 9, 50)}}));
     fs::copy_file(original, dir / "modified.lod");
     ASSERT_EQ(Vantelm({"extract", original, "-C", dir / "work"}).status, 0);
 
@@ -203,7 +185,7 @@ TEST(ModderLoop, ForceReplacesWhatWouldBeKept) {
 
 TEST(ModderLoop, ARecordThatDoesNotDecodeIsReplacedAsBefore) {
     TempDir dir;
-    Bytes damaged = BitmapRecord("tile", 16, true, 60);
+    Bytes damaged = ElsewhereBitmap("tile", 16, 9, 60);
     damaged[16 + 32 + 5] ^= 0xFF;  // inside the zlib stream of the pixels
     const std::string archive = dir / "games.lod";
     WriteFileBytes(archive, NewLod("QVVI", "bitmaps", {{"tile", damaged}}));
