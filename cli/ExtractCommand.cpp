@@ -118,13 +118,6 @@ std::vector<PlannedFile> Plan(TKtQvArchive& archive, TKtEntryReader& reader, con
             file.info = ForEntry(file.stored, [&] { return reader.Inspect(index); });
             const TKtDecodedName decoded = DecodedNameFor(context, file.info, file.stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShownName(file.stored);
-            if (decoded.AddsBeside) {
-                progress.Hide();
-                err << "vantelm: warning: the palette " << ShownName(file.stored) << " is written as "
-                    << ShownName(decoded.FileName) << "; adding that back stores " << ShownName(decoded.FileName)
-                    << " beside " << ShownName(file.stored) << '\n';
-                progress.Show();
-            }
             names.back().name = decoded.FileName;
             progress.StepIt();
         }

@@ -84,7 +84,9 @@ struct TKtDecodedName {
     // record of it (a data record named "x.bmp", say) or store it elsewhere.
     bool ComesBack = true;
     // A palette record whose name has no ".act" (as in the games' own
-    // archives): adding it back stores NAME.act beside NAME.
+    // archives), written as NAME.act: the adder's own rule stores that
+    // beside NAME; an add with TKtAddRules::PaletteToBareName puts it back
+    // in NAME.
     bool AddsBeside = false;
 };
 TKtDecodedName DecodedNameFor(const TKtEntryContext& context, const TKtRecordInfo& info, const std::string& storedName);

@@ -152,7 +152,7 @@ TEST_F(ExtractTest, RecordsMadeElsewhereKeepLevelZeroAndPalette) {
 
     const ProgramResult r = Vantelm({"extract", games, "-C", dir / "out"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("pal012.act beside pal012"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadFileBytes(dir / "out/pal012.act"), palette);
 
     const std::string again = MakeArchive(kBitmaps, "again");
