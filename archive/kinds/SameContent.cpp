@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "archive/records/RecordDecode.h"
-#include "platform/Exceptions.h"
 
 namespace vantelm {
 
@@ -61,11 +60,18 @@ private:
 
 class TPreparedSide : public TSide {
 public:
-    TPreparedSide(const TKtQvArchive& archive, const TKtPreparedAdd& add) : FArchive(archive), FAdd(add) {}
+    TPreparedSide(const TKtQvArchive& archive, const TKtPreparedAdd& add) : FArchive(archive), FAdd(add) {
+        if (FAdd.Record != nullptr) FInfo = DetectRecord(ContextOf(FArchive), FAdd.Name, RecordBytes());
+    }
+
+    // Whether the record reads back as what was built: not so only at sizes
+    // the readers do not take (a sprite wider than the line table's signed
+    // columns), and then the add stores it as before.
+    bool ReadsBack() const { return !FInfo || FAdd.Kind == TKtRecordKind::Raw || FInfo->Kind == FAdd.Kind; }
 
     TKtRecordKind Kind() override { return FAdd.Kind; }
-    TKtDecodedImage Image() override { return DecodeImage(Info(), RecordBytes()); }
-    std::optional<int32_t> PaletteNumber() override { return Info().Palette; }
+    TKtDecodedImage Image() override { return DecodeImage(*FInfo, RecordBytes()); }
+    std::optional<int32_t> PaletteNumber() override { return FInfo->Palette; }
     void WithBytes(const std::function<void(TKtByteSource&)>& use) override {
         if (FAdd.Record == nullptr) {
             TKtStreamRange bytes(FArchive.Files().Variant(), *FAdd.Source, FAdd.SourceAt, FAdd.Size);
@@ -73,21 +79,13 @@ public:
             return;
         }
         const std::vector<uint8_t> content =
-            Kind() == TKtRecordKind::Raw ? std::vector<uint8_t>() : DecodeContent(Info(), RecordBytes());
+            Kind() == TKtRecordKind::Raw ? std::vector<uint8_t>() : DecodeContent(*FInfo, RecordBytes());
         TKtSpanSource bytes(Kind() == TKtRecordKind::Raw ? RecordBytes() : std::span<const uint8_t>(content));
         use(bytes);
     }
 
 private:
     std::span<const uint8_t> RecordBytes() const { return FAdd.Record->Bytes(); }
-    const TKtRecordInfo& Info() {
-        if (!FInfo) {
-            FInfo = DetectRecord(ContextOf(FArchive), FAdd.Name, RecordBytes());
-            // The adder's own records are always recognised.
-            if (FInfo->Kind != FAdd.Kind) throw EAssertionFailed();
-        }
-        return *FInfo;
-    }
 
     const TKtQvArchive& FArchive;
     const TKtPreparedAdd& FAdd;
@@ -140,7 +138,7 @@ bool SameContent(TKtEntryReader& reader, int32_t index, TKtEntryReader& otherRea
 bool SameContent(TKtEntryReader& reader, int32_t index, const TKtQvArchive& archive, const TKtPreparedAdd& add) {
     TStoredSide stored(reader, index, add.Kind == TKtRecordKind::Raw);
     TPreparedSide prepared(archive, add);
-    return SameSides(stored, prepared);
+    return prepared.ReadsBack() && SameSides(stored, prepared);
 }
 
 }  // namespace vantelm

@@ -25,7 +25,8 @@ bool SameContent(TKtEntryReader& reader, int32_t index, TKtEntryReader& otherRea
 
 // Entry index of reader's archive against what archive would store for a
 // prepared add: the add's kind decides (a file stored as it is compares by
-// its bytes, whatever record they happen to hold). Reads the add's source
+// its bytes, whatever record they happen to hold); a built record that the
+// readers do not take back counts as different. Reads the add's source
 // stream, which StoreAdd puts back where it was.
 bool SameContent(TKtEntryReader& reader, int32_t index, const TKtQvArchive& archive, const TKtPreparedAdd& add);
 

@@ -61,6 +61,10 @@ std::vector<std::string> RunLoop(const std::string& original, const std::string&
         EXPECT_TRUE(line.ends_with(edited ? " (replaced)" : " (unchanged)")) << line;
     }
     if (addOutput != nullptr) *addOutput = r.out;
+    // Nothing edited, nothing written.
+    if (edits.empty()) {
+        EXPECT_EQ(ReadFileBytes(modified), ReadFileBytes(original));
+    }
     r = Vantelm({"compare", "--names-only", original, modified});
     EXPECT_EQ(r.status, edits.empty() ? 0 : 1) << r.err;
     return Lines(r.out);
