@@ -46,7 +46,7 @@ TKtAddResult AddOne(TKtQvArchive& archive, const AddOptions& options, const std:
         if (!ConcernsArchive(failure)) throw AboutFile(file, failure);
         CommandFailure about = AboutFile(options.archive, failure);
         if (fileCount > 1)
-            about.AddHint("this happened while adding " + ShowPath(file) + "; the files before it were added");
+            about.AddHint("this happened while adding " + ShowPath(file) + "; the files before it were added or kept");
         throw about;
     }
 }

@@ -37,9 +37,10 @@ constexpr const char* kCompareHelp =
     "Exit status: 0 when no file is new or changed, 1 when some are (D lines do not count), 2 on failure.";
 
 constexpr const char* kAddHelp =
-    "A folder adds the regular files directly in it, in byte order of their names: subfolders are not entered, "
-    "names starting with \".\" are left out, and a symbolic link counts as what it points to (a link to a file "
-    "adds that file under the link's name; links to folders and broken links are left out with a warning).\n"
+    "A folder adds the regular files directly in it, in byte order of their names: subfolders are not entered "
+    "and hidden files (names starting with \".\") are left out. A symbolic link in it counts as what it points "
+    "to, as it does when named as FILE: a link to a file adds that file under the link's name; links to folders, "
+    "broken links and special files are left out with a warning.\n"
     "Reports each file as \"FILE -> NAME (added)\", \"(replaced)\" or \"(unchanged)\", NAME as stored. A file "
     "whose record would hold what the archive's record of that name holds leaves that record as it is "
     "(unchanged: nothing is written), whatever its stored bytes: bitmaps by their sides, level-0 pixels and "
