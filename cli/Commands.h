@@ -20,7 +20,8 @@ int RunList(const ListOptions& options, std::ostream& out);
 struct AddOptions {
     std::string archive;
     int32_t palette = 0;
-    std::vector<std::string> files;
+    std::vector<std::string> files;  // files, and folders whose files are added
+    bool force = false;              // replace records that hold the same content too
     bool quiet = false;
 };
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err);
@@ -34,6 +35,14 @@ struct CompareOptions {
 };
 // 0 when nothing is new or changed, 1 when something is (as diff and cmp do).
 int RunCompare(const CompareOptions& options, std::ostream& out, std::ostream& err);
+
+struct ConflictsOptions {
+    std::vector<std::string> archives;  // in the order the game loads them, the last winning
+    bool json = false;
+    bool quiet = false;  // nothing printed; the exit status tells
+};
+// 0 when no name is held with different contents, 1 when one is.
+int RunConflicts(const ConflictsOptions& options, std::ostream& out, std::ostream& err);
 
 struct ExportOptions {
     std::string original;

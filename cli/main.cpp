@@ -36,6 +36,37 @@ constexpr const char* kCompareHelp =
     "for information only, since a mod archive cannot delete files and export never includes them.\n"
     "Exit status: 0 when no file is new or changed, 1 when some are (D lines do not count), 2 on failure.";
 
+constexpr const char* kAddHelp =
+    "A folder adds the regular files directly in it, in byte order of their names: subfolders are not entered "
+    "and hidden files (names starting with \".\") are left out. A symbolic link in it counts as what it points "
+    "to, as it does when named as FILE: a link to a file adds that file under the link's name; links to folders, "
+    "broken links and special files are left out with a warning.\n"
+    "Reports each file as \"FILE -> NAME (added)\", \"(replaced)\" or \"(unchanged)\", NAME as stored. A file "
+    "whose record would hold what the archive's record of that name holds leaves that record as it is "
+    "(unchanged: nothing is written), whatever its stored bytes: bitmaps by their sides, level-0 pixels and "
+    "palette (not their smaller levels or packing), sprites by their pixels and palette number, palettes by "
+    "their 768 bytes, data and map records by their unpacked bytes, anything else by its bytes. --force "
+    "replaces it all the same.\n"
+    "A palette file X.act goes to the palette record X when the archive has one and no X.act (extract writes "
+    "X as X.act; the game looks palettes up without \".act\"); the window packfill stores X.act beside X.\n"
+    "The first failure stops the add; the files before it stay added.";
+
+constexpr const char* kConflictsHelp =
+    "Archives of one kind: all LOD, SND or VID, and LOD archives all old-style or all of one version and "
+    "directory (as vantelm list shows them). Names match with letters in either case, as the tables look them up; each shows as the winning entry "
+    "spells it.\n"
+    "Output: one line per name that two or more entries hold, in the order the names first appear (archives "
+    "in the order given, each in table order): \"C NAME (differ: ARCHIVES; WINNER wins)\" when what they hold "
+    "differs, \"S NAME (same: ARCHIVES; WINNER wins)\" when it is the same. ARCHIVES lists each archive that "
+    "holds the name once, with \"twice\" or \"N times\" after one that holds it more than once; WINNER is the "
+    "last of them. Contents compare as vantelm add compares them: bitmaps by sides, level-0 pixels and palette, "
+    "sprites by pixels and palette number, palettes by their 768 bytes, data and map records by their "
+    "unpacked bytes, anything else by its bytes.\n"
+    "--json: {\"archives\": [PATH...], \"names\": [{\"name\", \"differ\", \"winner\": ARCHIVE, \"holders\": "
+    "[{\"archive\", \"index\", \"same_as_winner\", \"wins\"}]}]}, an ARCHIVE being a place in \"archives\" "
+    "(from 0) and index the entry's place in that archive's table.\n"
+    "Exit status: 0 when no name is held with different contents, 1 when one is, 2 on failure.";
+
 // Whatever a command raised, as the user sees it.
 int Report(const std::exception& failure, bool verbose) {
     std::cerr << TerminalText(AboutFile({}, failure));
@@ -93,8 +124,9 @@ int main(int argc, char** argv) {
     addCommand->add_option("ARCHIVE", add.archive, "The archive to add to")->required();
     addCommand->add_option("--palette", add.palette, "Palette number for sprites (any signed 32-bit value)")
         ->default_val(0);
-    addCommand->add_option("FILE", add.files, "Files to add, in this order")->required();
-    addCommand->footer("Reports each file as \"FILE -> NAME (added)\" or \"(replaced)\", NAME as stored.");
+    addCommand->add_flag("--force", add.force, "Replace files whose records already hold the same content");
+    addCommand->add_option("FILE", add.files, "Files or folders to add, in this order")->required();
+    addCommand->footer(kAddHelp);
 
     CompareOptions compare;
     CLI::App* compareCommand =
@@ -118,6 +150,15 @@ int main(int argc, char** argv) {
     exportCommand->footer(std::string("Files that ORIGINAL has and MODIFIED lacks are never exported: a mod archive "
                                       "cannot delete them.\n") +
                           kNamesHelp);
+
+    ConflictsOptions conflicts;
+    CLI::App* conflictsCommand = app.add_subcommand(
+        "conflicts", "List the names that two or more archives hold, loaded in the order given, the last winning.");
+    conflictsCommand->add_option("ARCHIVE", conflicts.archives,
+                                 "Two or more archives of one kind, in the order the game loads them")
+        ->required();
+    conflictsCommand->add_flag("--json", conflicts.json, "One JSON object instead of text");
+    conflictsCommand->footer(kConflictsHelp);
 
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
@@ -198,7 +239,7 @@ int main(int argc, char** argv) {
         std::cerr << UsageErrorText(e.what(), argc, argv);
         return kFailure;
     }
-    add.quiet = compare.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
+    add.quiet = compare.quiet = conflicts.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
         quiet;
 
     int status = kFailure;
@@ -206,6 +247,7 @@ int main(int argc, char** argv) {
         if (listCommand->parsed()) status = RunList(list, std::cout);
         if (addCommand->parsed()) status = RunAdd(add, std::cout, std::cerr);
         if (compareCommand->parsed()) status = RunCompare(compare, std::cout, std::cerr);
+        if (conflictsCommand->parsed()) status = RunConflicts(conflicts, std::cout, std::cerr);
         if (exportCommand->parsed()) status = RunExport(exportOptions, std::cout, std::cerr);
         if (extractCommand->parsed()) status = RunExtract(extract, std::cout, std::cerr);
         if (showCommand->parsed()) status = RunShow(show, std::cout);

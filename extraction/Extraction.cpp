@@ -84,10 +84,6 @@ std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& rea
             file.Info = ForEntry(file.Stored, [&] { return reader.Inspect(index); });
             const TKtDecodedName decoded = DecodedNameFor(context, file.Info, file.Stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShowName(file.Stored);
-            if (decoded.AddsBeside)
-                Tell(report.Warn, "the palette " + ShowName(file.Stored) + " is written as " + ShowName(decoded.FileName) +
-                                      "; adding that back stores " + ShowName(decoded.FileName) + " beside " +
-                                      ShowName(file.Stored));
             names.back().name = decoded.FileName;
             if (report.Step) report.Step();
         }

@@ -80,6 +80,9 @@ TKtEntryReader::TKtEntryReader(TKtQvArchive& archive)
       FStream(archive.Files().KeptReadStream()),
       FSize(FStream.Size()) {}
 
+TKtEntryReader::TKtEntryReader(TKtQvArchive& archive, TStream& stream)
+    : FArchive(archive), FContext(ContextOf(archive)), FStream(stream), FSize(FStream.Size()) {}
+
 // An entry's bytes as the table gives them, a piece at a time: as stored,
 // or unpacked when the table packs them.
 class TKtEntryReader::TEntryBytes {
@@ -114,14 +117,19 @@ private:
     int64_t FSize = 0;
 };
 
-int32_t TKtEntryReader::CheckedStoredSize(int32_t index) {
+bool TKtEntryReader::WithinFile(int32_t index) {
     TKtQvFiles& files = FArchive.Files();
     const int32_t stored = files.StoredSize(index);
     const int64_t position = files.DataOffset(index);
+    return stored >= 0 && position >= 0 && FSize - position >= stored;
+}
+
+int32_t TKtEntryReader::CheckedStoredSize(int32_t index) {
+    TKtQvFiles& files = FArchive.Files();
     // Both come from the table: check that the file holds the bytes before
     // taking memory for them.
-    if (stored < 0 || position < 0 || FSize - position < stored) RaiseShortRead(files.Variant(), stored, position);
-    return stored;
+    if (!WithinFile(index)) RaiseShortRead(files.Variant(), files.StoredSize(index), files.DataOffset(index));
+    return files.StoredSize(index);
 }
 
 std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
@@ -177,6 +185,11 @@ TKtRecordInfo TKtEntryReader::Detect(int32_t index, bool wholeEntry) {
 }
 
 void TKtEntryReader::CopyContent(int32_t index, const TKtRecordInfo& info, const TKtByteSink& sink) {
+    WithContent(index, info, [&](TKtByteSource& content) { CopyAll(content, sink); });
+}
+
+void TKtEntryReader::WithContent(int32_t index, const TKtRecordInfo& info,
+                                 const std::function<void(TKtByteSource&)>& use) {
     if (!IsContentRecord(info.Kind)) throw EAssertionFailed();
     TEntryBytes entry(*this, index);
     CheckPayloadWithin(info, entry.Size());
@@ -184,10 +197,16 @@ void TKtEntryReader::CopyContent(int32_t index, const TKtRecordInfo& info, const
     TKtLimitedSource payload(entry.Source(), static_cast<int64_t>(info.PayloadLength));
     if (info.Packed) {
         TKtUnpackingSource unpacked(payload, static_cast<int64_t>(info.PayloadLength), info.UnpackedSize.value_or(0));
-        CopyAll(unpacked, sink);
+        use(unpacked);
     } else {
-        CopyAll(payload, sink);
+        use(payload);
     }
+    entry.Finish();
+}
+
+void TKtEntryReader::WithEntryBytes(int32_t index, const std::function<void(TKtByteSource&)>& use) {
+    TEntryBytes entry(*this, index);
+    use(entry.Source());
     entry.Finish();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ struct TKtEntryRecord {
 class TKtEntryReader {
 public:
     explicit TKtEntryReader(TKtQvArchive& archive);
+    // Reads through stream instead, a handle on the archive file that the
+    // caller holds open (OpenStoredData's), for an archive that keeps none.
+    TKtEntryReader(TKtQvArchive& archive, TStream& stream);
+
+    // Whether the entry's stored bytes lie within the file, as every read
+    // below requires.
+    bool WithinFile(int32_t index);
 
     // The entry's stored bytes as they are; they must lie within the file.
     std::vector<uint8_t> StoredBytes(int32_t index);
@@ -48,6 +56,10 @@ public:
     // What a palette, data, map or raw record holds (DecodeContent of the
     // record), a piece at a time; info is the entry's Inspect.
     void CopyContent(int32_t index, const TKtRecordInfo& info, const TKtByteSink& sink);
+    // The same as a source handed to use, which may stop reading early.
+    void WithContent(int32_t index, const TKtRecordInfo& info, const std::function<void(TKtByteSource&)>& use);
+    // The entry's bytes with the table's packing undone, whatever record they hold.
+    void WithEntryBytes(int32_t index, const std::function<void(TKtByteSource&)>& use);
 
 private:
     class TEntryBytes;
@@ -80,7 +92,9 @@ struct TKtDecodedName {
     // record of it (a data record named "x.bmp", say) or store it elsewhere.
     bool ComesBack = true;
     // A palette record whose name has no ".act" (as in the games' own
-    // archives): adding it back stores NAME.act beside NAME.
+    // archives), written as NAME.act: the adder's own rule stores that
+    // beside NAME; an add with TKtAddRules::PaletteToBareName puts it back
+    // in NAME.
     bool AddsBeside = false;
 };
 TKtDecodedName DecodedNameFor(const TKtEntryContext& context, const TKtRecordInfo& info, const std::string& storedName);

@@ -96,10 +96,16 @@ std::string KindWithArticle(const std::string& path) {
 }
 
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t paletteIndex) {
+    AddFileExplained(archive, step, [&](TStream& input) {
+        archive.AddFromStream(ExtractFileName(step.File), input, -1, paletteIndex);
+    });
+}
+
+void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add) {
     try {
         TFileStream input(step.File, fmOpenRead | fmShareDenyWrite);
         try {
-            archive.AddFromStream(ExtractFileName(step.File), input, -1, paletteIndex);
+            add(input);
         } catch (const EKtLodWrongFileName& failure) {
             EExplainedFailure about = AboutFile(step.File, failure);
             // The field keeps one byte for the zero that ends the name.

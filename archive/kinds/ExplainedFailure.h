@@ -4,6 +4,8 @@
 // the error box's text below the message; both get it from here.
 #pragma once
 
+#include <functional>
+
 #include <exception>
 #include <memory>
 #include <string>
@@ -79,5 +81,8 @@ struct TKtAddStep {
 // may be, and, when several files are being added, which file it was and how
 // many before it were added.
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t paletteIndex);
+// The same with the add itself given: add stores the file it reads from
+// input in archive (the command line's add keeps unchanged records).
+void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add);
 
 }  // namespace vantelm

@@ -19,9 +19,18 @@ void TKtQvArchive::RequireAdderLibrary() const {
     if (Variant() != TKtVariant::Adder) throw EAssertionFailed();
 }
 
-void TKtQvArchive::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t) {
+void TKtQvArchive::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
+    StoreAdd(PrepareAdd(name, stream, size, paletteIndex));
+}
+
+TKtPreparedAdd TKtQvArchive::PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t) {
     RequireAdderLibrary();
-    FFiles->AddFile(name, stream, size, plNone, -1);
+    return PreparedAsIs(name, stream, size, plNone);
+}
+
+void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
+    RequireAdderLibrary();
+    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, -1);
 }
 
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {

@@ -10,6 +10,7 @@
 #include "archive/common/Variant.h"
 #include "archive/container/QvFiles.h"
 #include "archive/kinds/AddProgress.h"
+#include "archive/kinds/PreparedAdd.h"
 
 namespace vantelm {
 
@@ -37,9 +38,15 @@ public:
 
     virtual void ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout& layout, int32_t& count) = 0;
     virtual void WriteHeader(TKtQvFiles& files, TStream& stream) = 0;
-    // Adds the next size bytes of stream (negative: up to its end) as name;
-    // here stored unchanged. The adder's library only.
+    // Adds the next size bytes of stream (negative: up to its end) as name:
+    // PrepareAdd, then StoreAdd. The adder's library only.
     virtual void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex);
+    // What adding the file would store, built in memory; nothing is written.
+    // Here the bytes as they are, under name. Fails as the add would, before
+    // anything is written.
+    virtual TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex);
+    // Stores what PrepareAdd made, as add.Name (adding or replacing).
+    void StoreAdd(const TKtPreparedAdd& add);
     // A new, empty object of the same kind and format state for a new
     // archive at path, with room for expectedCount entries. Writes nothing.
     virtual std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) = 0;

@@ -28,85 +28,78 @@ constexpr int32_t kBitmapSteps = 3;
 
 }  // namespace
 
-void TKtLodBase::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
+TKtPreparedAdd TKtLodBase::PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
     RequireAdderLibrary();
     const std::string extension = LowerCaseAscii(NameExtension(name));
-    if (extension == ".qvrawdata") {
-        TKtQvArchive::AddFromStream(WithoutExtension(name), stream, size, paletteIndex);
-        return;
-    }
+    if (extension == ".qvrawdata") return TKtQvArchive::PrepareAdd(WithoutExtension(name), stream, size, paletteIndex);
     if (extension == ".bmp") {
         // The bitmap loader reads what the bitmap needs: size plays no part.
         const std::string stored = TypeIndex == 0 ? WithoutExtension(name) + ".pcx" : WithoutExtension(name);
         std::unique_ptr<TKtImageWork::TBitmap> bitmap = ImageWork().LoadBitmap(stream);
         ReportAddStep(1, kBitmapSteps);
-        AddBitmap(stored, std::move(bitmap), paletteIndex);
-        return;
+        return PrepareBitmap(stored, *bitmap, false, paletteIndex);
     }
     if (size < 0) size = stream.Size() - stream.Position();
 
     TKtQvFiles& files = Files();
-    if (TypeIndex == 0) {
-        files.AddFile(name, stream, size, plDefault, -1);
-    } else if (HoldsRecords(TypeIndex)) {
+    if (TypeIndex == 0) return PreparedAsIs(name, stream, size, plDefault);
+    if (HoldsRecords(TypeIndex)) {
         files.CheckName(name);
-        TMemoryStream record;
-        if (extension == ".act")
-            WritePaletteRecord(name, files.Layout().NameWidth, stream, size, record);
+        auto record = std::make_unique<TMemoryStream>();
+        const bool palette = extension == ".act";
+        if (palette)
+            WritePaletteRecord(name, files.Layout().NameWidth, stream, size, *record);
         else
-            WriteDataRecord(name, files.Layout().NameWidth, stream, size, record);
-        record.SetPosition(0);
-        files.AddFile(name, record, record.Size(), plNone, -1);
-    } else if (IsSpriteArchive(TypeIndex)) {
-        throw EKtLodException("Cannot add files other than bitmap into sprites.lod");
-    } else if (IsMapFile(extension)) {
-        TMemoryStream record;
-        WriteMapRecord(TypeIndex, stream, size, record);
-        record.SetPosition(0);
-        files.AddFile(name, record, -1, plNone, -1);
-    } else {
-        files.AddFile(name, stream, size, plNone, -1);
+            WriteDataRecord(name, files.Layout().NameWidth, stream, size, *record);
+        return PreparedRecord(name, palette ? TKtRecordKind::Palette : TKtRecordKind::Data, std::move(record), plNone);
     }
+    if (IsSpriteArchive(TypeIndex)) throw EKtLodException("Cannot add files other than bitmap into sprites.lod");
+    if (IsMapFile(extension)) {
+        auto record = std::make_unique<TMemoryStream>();
+        WriteMapRecord(TypeIndex, stream, size, *record);
+        return PreparedRecord(name, TKtRecordKind::Map, std::move(record), plNone);
+    }
+    return PreparedAsIs(name, stream, size, plNone);
 }
 
 void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtImageWork::TBitmap> bitmap,
                            int32_t paletteIndex) {
-    AddBitmapRecord(name, *bitmap, false, paletteIndex);
+    StoreAdd(PrepareBitmap(name, *bitmap, false, paletteIndex));
 }
 
 void TKtLodBase::AddBitmap(const std::string& name, const TKtImageWork::TBitmap& bitmap, int32_t paletteIndex) {
     // A shallow copy: the pixels are shared until a conversion writes.
     const std::unique_ptr<TKtImageWork::TBitmap> kept = ImageWork().Copy(bitmap);
-    AddBitmapRecord(name, *kept, true, paletteIndex);
+    StoreAdd(PrepareBitmap(name, *kept, true, paletteIndex));
 }
 
-void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
-                                 int32_t paletteIndex) {
+TKtPreparedAdd TKtLodBase::PrepareBitmap(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
+                                         int32_t paletteIndex) {
     RequireAdderLibrary();
     TKtQvFiles& files = Files();
     files.CheckName(name);  // before any conversion work
-    TMemoryStream record;
-    if (TypeIndex != 0) WriteNameField(record, name, files.Layout().NameWidth);
+    auto record = std::make_unique<TMemoryStream>();
+    if (TypeIndex != 0) WriteNameField(*record, name, files.Layout().NameWidth);
 
+    TKtRecordKind kind = TKtRecordKind::Bitmap;
     if (TypeIndex == 0) {
-        WriteOldBitmapRecord(bitmap, record, keepBitmap);
+        WriteOldBitmapRecord(bitmap, *record, keepBitmap);
+        kind = TKtRecordKind::OldBitmap;
     } else if (HoldsRecords(TypeIndex)) {
-        WriteBitmapRecord(bitmap, record);
+        WriteBitmapRecord(bitmap, *record);
     } else if (IsSpriteArchive(TypeIndex)) {
         int32_t existing = 0;
         // A replaced sprite keeps its palette unless the caller names one.
         if (paletteIndex <= 0 && files.FindByName(name, existing)) paletteIndex = SpritePalette(existing);
-        WriteSpriteRecord(bitmap, record, paletteIndex);
+        WriteSpriteRecord(bitmap, *record, paletteIndex);
+        kind = TKtRecordKind::Sprite;
     } else {
         throw EKtLodException("This LOD type doesn't support bitmaps");
     }
 
     ReportAddStep(2, kBitmapSteps);
-    record.SetPosition(0);
-    if (TypeIndex == 0)
-        files.AddFile(name, record, -1, plDefault, -1);  // the container packs whole old-style files
-    else
-        files.AddFile(name, record, record.Size(), plNone, -1);
+    // The container packs whole old-style files; the others are stored as built.
+    return PreparedRecord(name, kind, std::move(record), TypeIndex == 0 ? plDefault : plNone);
 }
 
 void TKtLodBase::WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {

@@ -22,7 +22,7 @@ public:
 
     // Adding files (the adder's library only). The file's extension and the
     // archive's TypeIndex decide the record, its name and its packing.
-    void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
+    TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
 
     // Turns a bitmap of the program's image work (ImageWork) into this
     // archive's record and adds it under name. This overload owns the bitmap
@@ -46,8 +46,8 @@ public:
     uint8_t TypeIndex = 0;
 
 private:
-    void AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
-                         int32_t paletteIndex);
+    TKtPreparedAdd PrepareBitmap(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
+                                 int32_t paletteIndex);
 };
 
 }  // namespace vantelm

@@ -82,8 +82,8 @@ void TKtSndBase::WriteHeader(TKtQvFiles& files, TStream& stream) {
     stream.WriteBuffer(header.data(), 4);
 }
 
-void TKtSndBase::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
-    TKtQvArchive::AddFromStream(WithoutExtension(name), stream, size, paletteIndex);
+TKtPreparedAdd TKtSndBase::PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
+    return TKtQvArchive::PrepareAdd(WithoutExtension(name), stream, size, paletteIndex);
 }
 
 std::unique_ptr<TKtQvArchive> TKtSndBase::CreateLike(const std::string& path, int32_t expectedCount) {

@@ -14,7 +14,7 @@ public:
     void ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout& layout, int32_t& count) override;
     void WriteHeader(TKtQvFiles& files, TStream& stream) override;
     // Names are stored without extension.
-    void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
+    TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
     std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) override;
 
     // 52-byte entries with an unpacked size; false means 48-byte entries without.

@@ -54,8 +54,8 @@ void TKtVidBase::GetFileSize(TKtQvFiles& files, int32_t index, int32_t& size) {
     files.CloseStoredData(index, data);
 }
 
-void TKtVidBase::AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
-    TKtQvArchive::AddFromStream(NoExtensions ? WithoutExtension(name) : name, stream, size, paletteIndex);
+TKtPreparedAdd TKtVidBase::PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) {
+    return TKtQvArchive::PrepareAdd(NoExtensions ? WithoutExtension(name) : name, stream, size, paletteIndex);
 }
 
 std::unique_ptr<TKtQvArchive> TKtVidBase::CreateLike(const std::string& path, int32_t expectedCount) {

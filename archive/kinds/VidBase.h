@@ -16,7 +16,7 @@ public:
     void ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout& layout, int32_t& count) override;
     void WriteHeader(TKtQvFiles& files, TStream& stream) override;
     // Names lose their extension when the archive's names have none.
-    void AddFromStream(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
+    TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
     std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) override;
 
     // The archive's names are stored without extension (the adder's library only).

@@ -47,19 +47,6 @@ const Version kChapter2{"chapter2", ".lod", NewLod("QVVII", "chapter", {})};
 const Version kSnd{"snd", ".snd", Snd({}, true)};
 const Version kVid{"vid", ".vid", Vid({})};
 
-Bytes EightBitBmp(int32_t width, int32_t height, uint32_t seed) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    const Bytes pattern = PatternBytes(pixels.size(), seed);
-    std::transform(pattern.begin(), pattern.end(), pixels.begin(), [](uint8_t b) { return b % 7 == 0 ? 0u : b; });
-    return BmpBuilder(width, height, 8).Palette(RampPalette()).Pixels(pixels).Build();
-}
-
-Bytes TrueColourBmp(int32_t width, int32_t height) {
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
-    return BmpBuilder(width, height, 24).Pixels(pixels).Build();
-}
-
 class ExtractTest : public ::testing::Test {
 protected:
     std::string MakeArchive(const Version& version, const std::string& label) {
@@ -81,23 +68,23 @@ struct RoundTripCase {
 void PrintTo(const RoundTripCase& c, std::ostream* out) { *out << c.version->label << ' ' << c.file; }
 
 const std::vector<RoundTripCase> kRoundTrips = {
-    {&kOld, "Wall.bmp", EightBitBmp(5, 3, 1), "Wall.bmp"},
+    {&kOld, "Wall.bmp", PatternBmp(5, 3, 1), "Wall.bmp"},
     {&kOld, "Sky.bmp", TrueColourBmp(7, 4), "Sky.bmp"},
     {&kOld, "notes.txt", PatternBytes(3000, 2), "notes.txt"},
     {&kOld, "tiny.txt", PatternBytes(20, 3), "tiny.txt"},
     {&kOld, "x.bmp.qvrawdata", PatternBytes(50, 3), "x.bmp.qvrawdata"},
-    {&kBitmaps, "stone.bmp", EightBitBmp(16, 16, 4), "stone.bmp"},
-    {&kBitmaps, "odd.bmp", EightBitBmp(20, 16, 5), "odd.bmp"},
+    {&kBitmaps, "stone.bmp", PatternBmp(16, 16, 4), "stone.bmp"},
+    {&kBitmaps, "odd.bmp", PatternBmp(20, 16, 5), "odd.bmp"},
     {&kBitmaps, "photo.bmp", TrueColourBmp(8, 8), "photo.bmp"},
     {&kBitmaps, "pal001.act", PatternBytes(768, 6), "pal001.act"},
     {&kBitmaps, "table.txt", PatternBytes(300, 7), "table.txt"},
     {&kBitmaps, "short.txt", PatternBytes(200, 8), "short.txt"},
     {&kBitmaps, "blob.qvrawdata", PatternBytes(90, 9), "blob.qvrawdata"},
-    {&kIcons, "icon.bmp", EightBitBmp(16, 16, 10), "icon.bmp"},
+    {&kIcons, "icon.bmp", PatternBmp(16, 16, 10), "icon.bmp"},
     {&kLanguage, "a long name for the language archive.txt", PatternBytes(400, 11),
      "a long name for the language archive.txt"},
-    {&kLanguage, "face.bmp", EightBitBmp(3, 2, 12), "face.bmp"},
-    {&kSprites, "Imp.BMP", EightBitBmp(9, 6, 13), "Imp.bmp"},
+    {&kLanguage, "face.bmp", PatternBmp(3, 2, 12), "face.bmp"},
+    {&kSprites, "Imp.BMP", PatternBmp(9, 6, 13), "Imp.bmp"},
     {&kMaps, "d01.blv", PatternBytes(5000, 14), "d01.blv"},
     {&kMaps, "readme.txt", PatternBytes(100, 15), "readme.txt"},
     {&kGameMaps, "out.odm", PatternBytes(4000, 16), "out.odm"},
@@ -165,7 +152,7 @@ TEST_F(ExtractTest, RecordsMadeElsewhereKeepLevelZeroAndPalette) {
 
     const ProgramResult r = Vantelm({"extract", games, "-C", dir / "out"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("pal012.act beside pal012"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "");
     EXPECT_EQ(ReadFileBytes(dir / "out/pal012.act"), palette);
 
     const std::string again = MakeArchive(kBitmaps, "again");
@@ -368,7 +355,7 @@ TEST_F(ExtractTest, PackedSizesTheTableClaimsAreBoundedAndNamed) {
 
 TEST_F(ExtractTest, ShowDescribesTheEntryAndItsRecord) {
     const std::string bitmaps = MakeArchive(kBitmaps, "b");
-    WriteFileBytes(dir / "stone.bmp", EightBitBmp(16, 16, 4));
+    WriteFileBytes(dir / "stone.bmp", PatternBmp(16, 16, 4));
     WriteFileBytes(dir / "notes.txt", PatternBytes(1000, 5));
     ASSERT_EQ(Vantelm({"add", bitmaps, dir / "stone.bmp", dir / "notes.txt"}).status, 0);
 

@@ -74,6 +74,38 @@ Bytes NewLod(std::string_view version, std::string_view dirName, const std::vect
     });
 }
 
+Bytes DataRecord(std::string_view name, const Bytes& content, int level) {
+    const Bytes stored = level != 0 ? Compress(content, level) : content;
+    return ByteBuilder()
+        .Name(name, 16)
+        .Zeros(4)
+        .I32(static_cast<int32_t>(stored.size()))  // stored length
+        .Zeros(16)
+        .I32(level != 0 ? static_cast<int32_t>(content.size()) : 0)  // unpacked length when packed
+        .Zeros(4)
+        .Raw(stored)
+        .Build();
+}
+
+Bytes BitmapRecord(std::string_view name, int16_t side, const Bytes& level0, const Bytes& smaller, const Bytes& palette,
+                   int level) {
+    Bytes pixels = level0;
+    pixels.insert(pixels.end(), smaller.begin(), smaller.end());
+    const Bytes stored = level != 0 ? Compress(pixels, level) : pixels;
+    return ByteBuilder()
+        .Name(name, 16)
+        .I32(side * side)                          // pixels of level 0
+        .I32(static_cast<int32_t>(stored.size()))  // stored length
+        .U16(static_cast<uint16_t>(side))
+        .U16(static_cast<uint16_t>(side))
+        .Zeros(12)
+        .I32(level != 0 ? static_cast<int32_t>(pixels.size()) : 0)  // unpacked length when packed
+        .Zeros(4)
+        .Raw(stored)
+        .Raw(palette)
+        .Build();
+}
+
 Bytes Snd(const std::vector<StoredFile>& files, bool unpackedSizes) {
     ByteBuilder header;
     header.I32(static_cast<int32_t>(files.size()));

@@ -37,6 +37,14 @@ Bytes NewLod(std::string_view version, std::string_view dirName, const std::vect
              const Bytes& extra = {});
 inline constexpr size_t kNewLodHeaderSize = 288;
 
+// Records of a new-style LOD archive with 16-byte name fields, as other
+// programs may store them: packed at zlib's level (stored as they are when
+// level is 0). A bitmap record of side x side pixels holds level 0, then
+// the smaller levels, then the 768-byte palette.
+Bytes DataRecord(std::string_view name, const Bytes& content, int level);
+Bytes BitmapRecord(std::string_view name, int16_t side, const Bytes& level0, const Bytes& smaller, const Bytes& palette,
+                   int level);
+
 // SND: count, then 52-byte entries (with an unpacked size) or 48-byte ones.
 Bytes Snd(const std::vector<StoredFile>& files, bool unpackedSizes);
 // VID: count, then 44-byte entries holding only name and data position.

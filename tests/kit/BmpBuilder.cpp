@@ -1,5 +1,7 @@
 #include "tests/kit/BmpBuilder.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace vantelm::test {
@@ -125,6 +127,19 @@ TKtBitmap TrueColourBitmap(int32_t width, int32_t height, const std::vector<QRgb
         }
     }
     return bitmap;
+}
+
+Bytes PatternBmp(int32_t width, int32_t height, uint32_t seed) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    const Bytes pattern = PatternBytes(pixels.size(), seed);
+    std::transform(pattern.begin(), pattern.end(), pixels.begin(), [](uint8_t b) { return b % 7 == 0 ? 0u : b; });
+    return BmpBuilder(width, height, 8).Palette(RampPalette()).Pixels(pixels).Build();
+}
+
+Bytes TrueColourBmp(int32_t width, int32_t height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+    return BmpBuilder(width, height, 24).Pixels(pixels).Build();
 }
 
 std::vector<QRgb> RampPalette(int entries) {

@@ -42,6 +42,12 @@ private:
     Bytes FEncoded;
 };
 
+// An 8-bit BMP file of pattern pixels (seeded), about one in seven of them
+// 0 (transparent in sprites), with RampPalette's colours.
+Bytes PatternBmp(int32_t width, int32_t height, uint32_t seed);
+// A 24-bit BMP file of many colours.
+Bytes TrueColourBmp(int32_t width, int32_t height);
+
 // An 8-bit bitmap with the palette and the indices (top row first).
 TKtBitmap IndexedBitmap(int32_t width, int32_t height, const std::vector<QRgb>& palette,
                         const std::vector<uint8_t>& indices);

@@ -1,0 +1,79 @@
+#include "archive/kinds/KeepingAdd.h"
+
+#include <optional>
+
+#include "archive/common/LodExceptions.h"
+#include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/SameContent.h"
+#include "platform/Paths.h"
+
+namespace vantelm {
+
+namespace {
+
+constexpr std::string_view kActExtension = ".act";
+
+// Runs read with a reader on entry index, through a handle of its own on
+// the archive file (or the one the archive keeps).
+template <typename Read>
+bool ReadingEntry(TKtQvArchive& archive, int32_t index, Read read) {
+    TKtStoredData data = archive.Files().OpenStoredData(index, true);
+    TKtEntryReader reader(archive, data.Stream());
+    return read(reader);
+}
+
+// The palette record X that a palette file X.act goes to: the entry's index
+// when the archive has no X.act and its X is a palette record.
+std::optional<int32_t> BarePaletteFor(TKtQvArchive& archive, const TKtPreparedAdd& add) {
+    TKtQvFiles& files = archive.Files();
+    int32_t index = 0;
+    if (add.Kind != TKtRecordKind::Palette || add.Name.size() <= kActExtension.size() ||
+        files.FindByName(add.Name, index))
+        return std::nullopt;
+    const std::string bare = add.Name.substr(0, add.Name.size() - kActExtension.size());
+    if (!files.FindByName(bare, index)) return std::nullopt;
+    const bool palette = ReadingEntry(archive, index, [&](TKtEntryReader& reader) {
+        return reader.WithinFile(index) && reader.Inspect(index).Kind == TKtRecordKind::Palette;
+    });
+    return palette ? std::optional<int32_t>(index) : std::nullopt;
+}
+
+}  // namespace
+
+bool HoldsPreparedContent(TKtQvArchive& archive, int32_t index, const TKtPreparedAdd& add) {
+    return ReadingEntry(archive, index, [&](TKtEntryReader& reader) {
+        if (!reader.WithinFile(index)) return false;
+        try {
+            return SameContent(reader, index, archive, add);
+        } catch (const EKtLodException&) {
+            return false;  // the stored record does not decode: the add replaces it
+        }
+    });
+}
+
+TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                 int32_t paletteIndex, const TKtAddRules& rules) {
+    TKtPreparedAdd add = archive.PrepareAdd(name, stream, size, paletteIndex);
+    TKtAddResult result;
+    int32_t index = 0;
+    bool found = archive.Files().FindByName(add.Name, index);
+    if (!found && rules.PaletteToBareName) {
+        if (const std::optional<int32_t> bare = BarePaletteFor(archive, add)) {
+            // Under the entry's own name; the record's name field is the bare name already.
+            index = *bare;
+            add.Name = archive.GetName(index);
+            found = result.ToBareName = true;
+        }
+    }
+    result.Name = found ? archive.GetName(index) : add.Name;
+    if (found && !rules.Force && HoldsPreparedContent(archive, index, add)) {
+        result.Outcome = TKtAddOutcome::Unchanged;
+        return result;
+    }
+    archive.StoreAdd(add);
+    result.Name = add.Name;
+    result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
+    return result;
+}
+
+}  // namespace vantelm

@@ -1,0 +1,39 @@
+#include "archive/kinds/PreparedAdd.h"
+
+#include <algorithm>
+
+namespace vantelm {
+
+TStream& TKtPreparedAdd::Data() const {
+    if (Record != nullptr) {
+        Record->SetPosition(0);
+        return *Record;
+    }
+    // Whoever looked at the bytes meanwhile may have moved the stream.
+    Source->SetPosition(SourceAt);
+    return *Source;
+}
+
+int64_t TKtPreparedAdd::DataSize() const { return Record != nullptr ? Record->Size() : Size; }
+
+TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel) {
+    TKtPreparedAdd add;
+    add.Name = std::move(name);
+    add.Source = &stream;
+    add.SourceAt = stream.Position();
+    add.Size = size >= 0 ? size : std::max<int64_t>(0, stream.Size() - add.SourceAt);
+    add.PackLevel = packLevel;
+    return add;
+}
+
+TKtPreparedAdd PreparedRecord(std::string name, TKtRecordKind kind, std::unique_ptr<TMemoryStream> record,
+                              TKtPackLevel packLevel) {
+    TKtPreparedAdd add;
+    add.Name = std::move(name);
+    add.Kind = kind;
+    add.Record = std::move(record);
+    add.PackLevel = packLevel;
+    return add;
+}
+
+}  // namespace vantelm
