@@ -3,6 +3,8 @@
 #include <filesystem>
 
 #include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "comparison/SpritePalette.h"
 #include "extraction/NameEscapes.h"
@@ -72,24 +74,21 @@ std::vector<std::string> ExtractEntries(const std::string& path, const TExtractR
     return Extract(*archive, indices, request.Options, palettes, report);
 }
 
-bool AddWouldChange(TKtQvArchive&, const std::string&, int32_t) {
-    // Every add writes its record until the library can tell an unchanged one.
-    return true;
-}
-
 TAddOutcome AddFiles(const std::string& path, const std::vector<std::string>& files, int32_t palette) {
-    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    const auto archive = OpenArchive(path, TKtVariant::Adder);
     TAddOutcome outcome;
-    for (const std::string& file : files) {
-        const std::string stored = StoredNameOfAdded(*archive, ExtractFileName(file));
-        int32_t existing = 0;
-        const bool replacing = !stored.empty() && archive->Files().FindByName(stored, existing);
-        if (replacing && !AddWouldChange(*archive, file, palette)) {
-            ++outcome.Unchanged;
-            continue;
+    for (size_t position = 0; position < files.size(); ++position) {
+        TKtAddResult result;
+        AddFileExplained(*archive, {path, files[position], position, files.size()}, [&](TStream& input) {
+            // As the command line's add: what extract wrote comes back in its place.
+            result = AddKeepingUnchanged(*archive, ExtractFileName(files[position]), input, -1, palette,
+                                         {.PaletteToBareName = true});
+        });
+        switch (result.Outcome) {
+            case TKtAddOutcome::Added: ++outcome.Added; break;
+            case TKtAddOutcome::Replaced: ++outcome.Replaced; break;
+            case TKtAddOutcome::Unchanged: ++outcome.Unchanged; break;
         }
-        archive->AddFromFile(file, palette);
-        ++(replacing ? outcome.Replaced : outcome.Added);
     }
     return outcome;
 }

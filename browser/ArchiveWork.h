@@ -52,12 +52,9 @@ struct TAddOutcome {
 // The add flow: each file added under its file-name part with the kind's
 // conversion and the palette number, one after the other; the first
 // failure stops it, and the files before it stay added. Files whose record
-// would not change are left alone (AddWouldChange).
+// holds the same content already are left as they are, as the command
+// line's add leaves them, and a palette X.act goes back to its record X.
 TAddOutcome AddFiles(const std::string& path, const std::vector<std::string>& files, int32_t palette);
-
-// Whether adding file would change the record the archive stores under its
-// name. The one place that decides it for the browser's adds.
-bool AddWouldChange(TKtQvArchive& archive, const std::string& file, int32_t palette);
 
 // The names' entries taken out of the table (every entry of a name that
 // several have). Answers the names deleted.

@@ -198,6 +198,12 @@ TEST_F(BrowserWindowTest, FilesDroppedOnTheListAreAddedWithThePaletteNumberAndTh
         dialog.FileNames = {QString::fromStdString(bmp)};
         return true;
     };
+    // the same file again leaves its record as it is; an edited one replaces it
+    const Bytes before = ReadFileBytes(path);
+    Trigger("AddAction");
+    EXPECT_EQ(ReadFileBytes(path), before);
+    EXPECT_EQ(Status(), "Kept 1 file unchanged (palette number 7 for sprites)");
+    WriteFileBytes(bmp, BmpBuilder(2, 2, 8).Palette({0xff00ff, 0x112233}).Pixels({1, 1, 1, 0}).Build());
     Trigger("AddAction");
     EXPECT_EQ(Status(), "Replaced 1 file (palette number 7 for sprites)");
 }
