@@ -1,19 +1,22 @@
 // Reads every input as an entry's record: the first byte chooses the
 // archive (LOD row, SND or VID), the second the entry's name, the rest is
 // the record. Detection must never fail, and must tell the same from the
-// record's first bytes and its size; decoding, the BMP writer and the
-// naming may only answer a damaged record with the library's own
-// exceptions. Anything else (a crash, a huge allocation, a hang) is a finding.
+// record's first bytes and its size; decoding, the BMP writer, the
+// viewer's wave reader and the naming may only answer a damaged record with
+// the library's own exceptions. Anything else (a crash, a huge allocation, a
+// hang) is a finding.
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive/records/BmpWrite.h"
 #include "archive/records/RecordDecode.h"
 #include "archive/records/RecordKind.h"
 #include "archive/kinds/EntryRecord.h"
+#include "comparison/WaveFormat.h"
 #include "platform/Exceptions.h"
 
 namespace vantelm {
@@ -55,8 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case TKtRecordKind::Sprite:
                 gSink = gSink + EncodeBmp(DecodeImage(info, bytes)).size();
                 break;
-            default:
-                gSink = gSink + DecodeContent(info, bytes).size();
+            default: {
+                const std::vector<uint8_t> content = DecodeContent(info, bytes);
+                gSink = gSink + content.size();
+                // The viewer tells the format of any content that is a RIFF wave.
+                if (const auto wave = ReadWaveFormat(content)) gSink = gSink + DescribeWave(*wave).size();
+            }
         }
     } catch (const Exception&) {
     }

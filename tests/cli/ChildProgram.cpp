@@ -6,8 +6,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+
+extern char** environ;
 
 namespace vantelm::test {
 
@@ -20,6 +24,14 @@ std::string Slurp(const std::string& path) {
     return text.str();
 }
 
+// Whether environment sets the variable of the NAME=value text.
+bool SetIn(const std::vector<std::string>& environment, std::string_view variable) {
+    const std::string_view name = variable.substr(0, variable.find('='));
+    return std::any_of(environment.begin(), environment.end(), [&](const std::string& set) {
+        return std::string_view(set).substr(0, set.find('=')) == name;
+    });
+}
+
 }  // namespace
 
 ChildProgram::ChildProgram(const std::string& program, const std::vector<std::string>& args, const Options& options)
@@ -28,6 +40,13 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // Built before the fork: the child only calls what is safe there.
+    std::vector<std::string> environment = options.environment;
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    for (char** variable = environ; *variable != nullptr; ++variable)
+        if (!SetIn(options.environment, *variable)) envp.push_back(*variable);
+    envp.push_back(nullptr);
     const std::string out = FCollectsOut ? FDir / "out" : options.stdoutPath, err = FDir / "err";
     const int64_t fileSizeLimit = options.fileSizeLimit;
     FPid = fork();
@@ -43,7 +62,7 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
             const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execv(program.c_str(), argv.data());
+        execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
 }
@@ -58,16 +77,23 @@ void ChildProgram::Signal(int signal) const {
     if (FPid > 0) kill(FPid, signal);
 }
 
-ChildProgram::Ended ChildProgram::Wait() {
-    Ended ended;
+bool ChildProgram::Reap(int options) {
     int status = 0;
     rusage usage{};
-    if (FPid > 0 && wait4(FPid, &status, 0, &usage) == FPid) {
-        if (WIFEXITED(status)) ended.status = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
-        ended.peakKiB = usage.ru_maxrss;
-    }
+    if (FPid <= 0 || wait4(FPid, &status, options, &usage) != FPid) return false;
+    if (WIFEXITED(status)) FEnded.status = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) FEnded.signal = WTERMSIG(status);
+    FEnded.peakKiB = usage.ru_maxrss;
     FPid = -1;
+    return true;
+}
+
+bool ChildProgram::HasEnded() { return FPid <= 0 || Reap(WNOHANG); }
+
+ChildProgram::Ended ChildProgram::Wait() {
+    Reap(0);
+    FPid = -1;
+    Ended ended = FEnded;
     if (FCollectsOut) ended.out = Slurp(FDir / "out");
     ended.err = Slurp(FDir / "err");
     return ended;

@@ -1,5 +1,6 @@
 // A program run in a process of its own while the test goes on: to be
-// signalled part way, run under a file-size limit, or measured.
+// signalled part way, run under a file-size limit or with variables of its
+// own, or measured.
 #pragma once
 
 #include <sys/types.h>
@@ -17,6 +18,7 @@ public:
     struct Options {
         std::string stdoutPath;      // standard output goes there (/dev/full, say) instead of being collected
         int64_t fileSizeLimit = -1;  // when >= 0, its RLIMIT_FSIZE
+        std::vector<std::string> environment;  // NAME=value, added to the test's own
     };
     // Starts program with the arguments, standard input empty and its
     // output collected.
@@ -37,12 +39,18 @@ public:
         std::string out;
         std::string err;
     };
+    // Whether it has ended, without waiting.
+    bool HasEnded();
     Ended Wait();
 
 private:
+    // Takes its end when it has ended (options: those of waitpid).
+    bool Reap(int options);
+
     TempDir FDir;
     bool FCollectsOut;
     pid_t FPid = -1;
+    Ended FEnded;
 };
 
 }  // namespace vantelm::test

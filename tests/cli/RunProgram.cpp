@@ -4,7 +4,7 @@ namespace vantelm::test {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::string& stdoutPath) {
-    return ChildProgram(program, args, {stdoutPath}).Wait();
+    return ChildProgram(program, args, {.stdoutPath = stdoutPath, .fileSizeLimit = -1, .environment = {}}).Wait();
 }
 
 }  // namespace vantelm::test

@@ -9,10 +9,23 @@
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "tests/cli/FileVersions.h"
+#include "tests/cli/LargeContent.h"
 #include "tests/cli/RunProgram.h"
 #include "tests/kit/Archives.h"
 
 namespace vantelm::test {
+
+namespace fs = std::filesystem;
+
+SceneModel::SceneModel(const std::string& archiveName, const SetUp& setUp) : FArchiveName(archiveName) {
+    setUp(Scene{FDir, FDir / archiveName});
+}
+
+Scene SceneModel::CopyInto(const TempDir& dir) const {
+    fs::copy(FDir.Path(), dir.Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return Scene{dir, dir / FArchiveName};
+}
 
 StoredFiles StoredOf(const std::string& path) {
     const auto archive = OpenToRead(path, TKtVariant::Adder);
@@ -27,34 +40,20 @@ StoredFiles StoredOf(const std::string& path) {
 
 std::vector<std::string> FolderListing(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (!entry.is_directory()) names.push_back(entry.path().lexically_relative(folder));
     std::sort(names.begin(), names.end());
     return names;
 }
 
-SetUp LodWithLeftovers(bool newStyle) {
-    return [newStyle](const Scene& scene) {
-        // large enough that compacting takes a while; noise, so that nothing is packed
-        const std::vector<StoredFile> files = {
-            {"a", NoiseBytes(1'500'000, 1)}, {"b", NoiseBytes(900'000, 2)}, {"c", NoiseBytes(1'200'000, 3)}};
-        WriteFileBytes(scene.archive, newStyle ? NewLod("QVVI", "bitmaps", files) : OldLod(files));
-        std::filesystem::create_directory(scene.dir / "in");
-        WriteFileBytes(scene.dir / "in/b", NoiseBytes(1'000'000, 4));
-        WriteFileBytes(scene.dir / "in/new", NoiseBytes(5'000, 5));
-        const ProgramResult r = RunProgram(VANTELM_PROGRAM, {"add", "-q", scene.archive, scene.dir / "in/b"});
-        ASSERT_EQ(r.status, 0) << r.err;
-    };
-}
-
-std::chrono::steady_clock::duration TimeAlone(const std::string& archiveName, const SetUp& setUp,
-                                              const Command& command) {
+std::chrono::steady_clock::duration TimeAlone(const SceneModel& model, const Command& command,
+                                              const ChildProgram::Options& options) {
     TempDir dir;
-    const Scene scene{dir, dir / archiveName};
-    setUp(scene);
+    const Scene scene = model.CopyInto(dir);
     const auto start = std::chrono::steady_clock::now();
-    const ProgramResult r = RunProgram(VANTELM_PROGRAM, command(scene));
+    const ProgramResult r = ChildProgram(VANTELM_PROGRAM, command(scene), options).Wait();
     const auto time = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(r.status == 0 || r.status == 1) << r.err;  // compare: 1 when files differ
     return time;
 }
 
@@ -64,8 +63,97 @@ std::string TestNameOf(const std::string& what) {
     return name;
 }
 
+namespace {
+
+void AddOrFail(const std::vector<std::string>& args) {
+    const ProgramResult r = RunProgram(VANTELM_PROGRAM, args);
+    ASSERT_EQ(r.status, 0) << r.err;
+}
+
+// The two archives of the versioned files, the churned one's data first or
+// last, with it as version 0.
+void VersionedArchives(const Scene& scene, bool churnedFirst) {
+    const std::string original = scene.dir / "original.lod";
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {}));
+    fs::create_directories(scene.dir / "versions");
+    std::vector<std::string> args{"add", "-q", original};
+    const auto put = [&](const std::string& name, uint32_t version) {
+        args.push_back(scene.dir / ("versions/" + name));
+        WriteFileBytes(args.back(), VersionBytes(version));
+    };
+    if (churnedFirst) put(kChurnedName, kOriginalChurnedVersion);
+    for (int k = 0; k < kFixedFiles; ++k) put(FixedName(k), kFixedVersions + static_cast<uint32_t>(k));
+    if (!churnedFirst) put(kChurnedName, kOriginalChurnedVersion);
+    AddOrFail(args);
+    fs::copy_file(original, scene.archive);
+    fs::remove_all(scene.dir / "versions");
+}
+
+}  // namespace
+
+SetUp LodWithLeftovers(bool newStyle) {
+    return [newStyle](const Scene& scene) {
+        // large enough that compacting takes a while; noise, so that nothing is packed
+        const std::vector<StoredFile> files = {
+            {"a", NoiseBytes(1'500'000, 1)}, {"b", NoiseBytes(900'000, 2)}, {"c", NoiseBytes(1'200'000, 3)}};
+        WriteFileBytes(scene.archive, newStyle ? NewLod("QVVI", "bitmaps", files) : OldLod(files));
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / "in/b", NoiseBytes(1'000'000, 4));
+        WriteFileBytes(scene.dir / "in/new", NoiseBytes(5'000, 5));
+        AddOrFail({"add", "-q", scene.archive, scene.dir / "in/b"});
+    };
+}
+
+SetUp VersionsToCompact() {
+    return [](const Scene& scene) {
+        VersionedArchives(scene, true);
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / ("in/" + kChurnedName), VersionBytes(1));
+        AddOrFail({"add", "-q", scene.archive, scene.dir / ("in/" + kChurnedName)});
+    };
+}
+
+SetUp VersionsToAddInPlace(bool modifiedDiffers) {
+    return [modifiedDiffers](const Scene& scene) {
+        VersionedArchives(scene, false);
+        const std::string churned = scene.dir / ("in/" + kChurnedName);
+        fs::create_directory(scene.dir / "in");
+        if (modifiedDiffers) {
+            WriteFileBytes(churned, VersionBytes(1));
+            AddOrFail({"add", "-q", scene.archive, churned});
+        }
+        WriteFileBytes(churned, VersionBytes(modifiedDiffers ? kOriginalChurnedVersion : 2));
+    };
+}
+
+namespace {
+
+constexpr int64_t kLargeRecordSize = 32 * 1024 * 1024;
+
+}  // namespace
+
+SetUp LodWithLargeRecord() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive,
+                       NewLod("QVVI", "bitmaps",
+                              {{"big.bin", PackedDataRecord("big.bin", PackedLargeContent(kLargeRecordSize),
+                                                            kLargeRecordSize)}}));
+    };
+}
+
+uint32_t LargeRecordCrc() {
+    static const uint32_t crc = LargeContentCrc(kLargeRecordSize);
+    return crc;
+}
+
 std::vector<std::string> CompactCommand(const Scene& scene) { return {"compact", scene.archive}; }
 std::vector<std::string> AddNewCommand(const Scene& scene) { return {"add", scene.archive, scene.dir / "in/new"}; }
 std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", scene.archive, "b"}; }
+std::vector<std::string> AddChurnedCommand(const Scene& scene) {
+    return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};
+}
+std::vector<std::string> ExtractCommand(const Scene& scene) {
+    return {"extract", "-q", scene.archive, "-C", scene.dir / "out"};
+}
 
 }  // namespace vantelm::test
