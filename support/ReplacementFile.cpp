@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <random>
 
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -36,12 +37,22 @@ std::string ResolvedTarget(const std::string& path) {
     return resolved;
 }
 
-// NAME.vantelm-PURPOSE-, the part of a replacement's name before mkstemp's six characters.
+// NAME.vantelm-PURPOSE-, the part of a replacement's name before its six random characters.
 std::string TemporaryPrefix(const std::string& target, const std::string& purpose) {
     return target.substr(target.rfind('/') + 1) + ".vantelm-" + purpose + "-";
 }
 
 constexpr size_t kRandomPart = 6;
+
+// Six letters and digits, as mkstemp would choose them.
+std::string RandomPart() {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, sizeof kAlphabet - 2);
+    std::string part;
+    for (size_t i = 0; i < kRandomPart; ++i) part += kAlphabet[pick(random)];
+    return part;
+}
 
 bool IsLeftoverName(const std::string& name, const std::string& prefix) {
     return name.size() == prefix.size() + kRandomPart && name.starts_with(prefix) &&
@@ -56,18 +67,30 @@ TReplacementFile::TReplacementFile(const std::string& path, const std::string& p
     struct stat target {};
     if (stat(FTarget.c_str(), &target) != 0) RaiseErrno();
 
-    std::string pattern = FolderOf(FTarget) + "/" + TemporaryPrefix(FTarget, purpose) + std::string(kRandomPart, 'X');
-    const int fd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd < 0) RaiseErrno();
-    FTemporary = pattern;
-    try {
+    // The name is registered for removal before the file exists: a signal
+    // between creating and registering would leave it behind. Only names of
+    // this pattern are ever registered, so removing one that another run
+    // left is no loss.
+    const std::string prefix = FolderOf(FTarget) + "/" + TemporaryPrefix(FTarget, purpose);
+    int fd = -1;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        FTemporary = prefix + RandomPart();
         FRemoveIfKilled = std::make_unique<TRemoveIfKilled>(FTemporary);
-        // mkstemp made it private to us; it gets the bits the archive had.
-        if (fchmod(fd, target.st_mode & 07777) != 0) RaiseErrno();
-    } catch (...) {
+        // Private to us until it is complete; it gets the archive's bits below.
+        fd = open(FTemporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && (errno != EEXIST || attempt == 100)) {
+            const int error = errno;
+            FRemoveIfKilled.reset();
+            errno = error;
+            RaiseErrno();
+        }
+    }
+    if (fchmod(fd, target.st_mode & 07777) != 0) {
+        const int error = errno;
         close(fd);
         unlink(FTemporary.c_str());
-        throw;
+        errno = error;
+        RaiseErrno();
     }
     FStream = std::make_unique<TFileStream>(static_cast<THandle>(fd), FTemporary);
 }

@@ -1,6 +1,6 @@
 // A vantelm command stopped part way, round after round: by a signal, sent
-// at moments spread over the time it takes alone from its first bytes
-// written on, or by a file-size limit. The archive must hold what it held
+// at moments spread over the time it takes alone from the moment it makes
+// its first file, or by a file-size limit. The archive must hold what it held
 // before, or what the finished command made; no part of a file may stand
 // under the file's name; what the command leaves behind must go, and what
 // it cannot clear (after SIGKILL) the next run must.
@@ -122,18 +122,17 @@ const Interruption kInterruptions[] = {
      ExtractLeavesNoPart(false)},
 };
 
-// Until the command has written into a file of its own (a compact into its
-// copy, an extract into the file it writes) or has ended: the signal comes
-// while it has work half done. Not from the file's creation on: compact
-// registers its copy for removal only after creating it, so a signal in
-// between leaves the empty copy, a fault reported but not mended yet.
-void WaitForItsFirstBytes(const Scene& scene, const Before& before, ChildProgram& command) {
+// Until the command has made a file of its own (a compact its copy, an
+// extract the file it writes) or has ended: the signal comes while it has
+// work half done, from the very creation of that file on, when a file that
+// is not yet registered for removal would be left behind.
+void WaitForItsFirstFile(const Scene& scene, const Before& before, ChildProgram& command) {
     const auto written = [&] {
         for (const auto& entry : fs::recursive_directory_iterator(scene.dir.Path())) {
             std::error_code error;
-            const uintmax_t size = entry.is_regular_file(error) ? entry.file_size(error) : 0;
+            if (!entry.is_regular_file(error)) continue;
             const std::string name = entry.path().lexically_relative(scene.dir.Path());
-            if (!error && size > 0 && !std::binary_search(before.listing.begin(), before.listing.end(), name))
+            if (!error && !std::binary_search(before.listing.begin(), before.listing.end(), name))
                 return true;
         }
         return false;
@@ -156,7 +155,7 @@ TEST_P(InterruptionTest, TheArchiveIsWholeAndNothingIsLeftBehind) {
         ChildProgram command(VANTELM_PROGRAM, row.command(scene),
                              {.stdoutPath = {}, .fileSizeLimit = row.stop.fileSizeLimit, .environment = {}});
         if (row.stop.signal != 0) {
-            WaitForItsFirstBytes(scene, before, command);
+            WaitForItsFirstFile(scene, before, command);
             std::this_thread::sleep_for(alone * round / row.rounds);
             command.Signal(row.stop.signal);
         }
