@@ -1,3 +1,4 @@
+// The glyph on the windows' browse buttons.
 #pragma once
 
 #include <QPixmap>

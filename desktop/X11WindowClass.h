@@ -1,3 +1,5 @@
+// The X11 window class of a program's main window, by which desktops match
+// the window with its desktop entry.
 #pragma once
 
 #include <QByteArray>

@@ -1,3 +1,4 @@
+// Copying bytes from one stream to another.
 #pragma once
 
 #include <cstdint>

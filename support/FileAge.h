@@ -1,3 +1,5 @@
+// A file's modification stamp, by which the comparer tells whether an
+// archive changed since its last run.
 #pragma once
 
 #include <cstdint>

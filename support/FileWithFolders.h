@@ -1,3 +1,4 @@
+// Creating a file together with the folders its path lacks.
 #pragma once
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// Telling whether two paths lead to the same file.
 #pragma once
 
 #include <string>

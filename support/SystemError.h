@@ -1,3 +1,5 @@
+// Turning the last failed operating-system call into the library's
+// exception.
 #pragma once
 
 namespace vantelm {

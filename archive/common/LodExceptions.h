@@ -1,3 +1,4 @@
+// The exceptions the archive library raises about an archive's content.
 #pragma once
 
 #include "platform/Exceptions.h"

@@ -1,3 +1,5 @@
+// Which state of the archive library a caller acts for: the adder's or the
+// comparer's, whose checks and messages differ in a few places.
 #pragma once
 
 #include <cstdint>

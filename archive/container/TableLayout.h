@@ -1,3 +1,5 @@
+// The shape of one archive's file table, as its kind describes it to the
+// container.
 #pragma once
 
 #include <cstdint>

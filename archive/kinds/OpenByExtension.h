@@ -1,3 +1,4 @@
+// Opening an archive file as the kind its extension chooses.
 #pragma once
 
 #include <memory>

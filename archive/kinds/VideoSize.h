@@ -1,3 +1,5 @@
+// The size of a video stored in a VID archive, read from the video's own
+// header, since the VID table stores no sizes.
 #pragma once
 
 #include <cstdint>

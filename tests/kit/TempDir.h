@@ -1,3 +1,4 @@
+// A temporary folder for one test.
 #pragma once
 
 #include <string>
