@@ -64,7 +64,7 @@ QVariant TArchiveModel::data(const QModelIndex& index, int role) const {
     const TEntrySummary& row = Entry(index.row());
     switch (role) {
     case Qt::DisplayRole: return Display(row, index.column());
-    case SortRole: return SortKey(row, index.column());
+    case kSortRole: return SortKey(row, index.column());
     case Qt::ToolTipRole:
         if (!row.Failure.empty()) return QStringLiteral("Cannot be read: %1").arg(QString::fromLocal8Bit(row.Failure));
         if (row.Shared > 0)
@@ -93,7 +93,7 @@ Qt::ItemFlags TArchiveModel::flags(const QModelIndex& index) const {
 }
 
 TEntryFilter::TEntryFilter(QObject* parent) : QSortFilterProxyModel(parent) {
-    setSortRole(TArchiveModel::SortRole);
+    setSortRole(TArchiveModel::kSortRole);
     setFilterKeyColumn(TArchiveModel::Name);
 }
 

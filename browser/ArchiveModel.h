@@ -16,7 +16,7 @@ class TArchiveModel : public QAbstractTableModel {
 public:
     enum TColumn { Name, Kind, Stored, Unpacked, Packing, Sides, Levels, Shared, ColumnCount };
     // What a column sorts by: numbers as numbers, sides by area.
-    static constexpr int SortRole = Qt::UserRole + 1;
+    static constexpr int kSortRole = Qt::UserRole + 1;
 
     explicit TArchiveModel(QObject* parent = nullptr);
 

@@ -18,9 +18,9 @@ std::optional<QChar> KeyChar(const QKeyEvent& event) {
     default: break;
     }
     // X11 gives Delete the text DEL; Windows sends no character for it.
-    constexpr char16_t Del = 127;
+    constexpr char16_t kDel = 127;
     const QString text = event.text();
-    if (text.size() == 1 && text.at(0).unicode() != Del) return text.at(0);
+    if (text.size() == 1 && text.at(0).unicode() != kDel) return text.at(0);
     return std::nullopt;
 }
 

@@ -60,7 +60,7 @@ char TKtSpinEdit::Separator() const {
 
 int32_t TKtSpinEdit::GetValue() const {
     const TParsedInteger parsed = ParseInteger(TextBytes(text()), ReadingBase(FBase), Separator());
-    return parsed.Status < ParseBadBase ? ClampValue(parsed.Value, FMinValue, FMaxValue) : FCurrentValue;
+    return parsed.Status < kParseBadBase ? ClampValue(parsed.Value, FMinValue, FMaxValue) : FCurrentValue;
 }
 
 void TKtSpinEdit::SetValue(int32_t value) {
@@ -91,7 +91,7 @@ void TKtSpinEdit::SetMaxValue(int32_t value) {
 }
 
 void TKtSpinEdit::SetDigits(int value) {
-    value = std::clamp(value, 0, MaxFormatDigits);
+    value = std::clamp(value, 0, kMaxFormatDigits);
     if (value == FDigits) return;
     FDigits = value;
     SetValue(GetValue());
@@ -219,10 +219,10 @@ void TKtSpinEdit::CreateWnd() {
 
 int TKtSpinEdit::MinimumHeight() const {
     // Qt draws the edit's border one pixel high, as SM_CYBORDER is.
-    constexpr int BorderHeight = 1;
+    constexpr int kBorderHeight = 1;
     const int fontHeight = QFontMetrics(font()).height();
     const int systemHeight = QFontMetrics(QApplication::font()).height();
-    return 4 * BorderHeight + fontHeight + std::min(fontHeight, systemHeight) / 4 + 2;
+    return 4 * kBorderHeight + fontHeight + std::min(fontHeight, systemHeight) / 4 + 2;
 }
 
 void TKtSpinEdit::keyPressEvent(QKeyEvent* event) {

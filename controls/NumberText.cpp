@@ -7,11 +7,11 @@
 namespace vantelm {
 namespace {
 
-constexpr uint8_t NoDigit = 255;
+constexpr uint8_t kNoDigit = 255;
 
 constexpr std::array<uint8_t, 256> MakeDigitTable() {
     std::array<uint8_t, 256> table{};
-    table.fill(NoDigit);
+    table.fill(kNoDigit);
     for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<uint8_t>(c - '0');
     for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<uint8_t>(c - 'A' + 10);
     for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<uint8_t>(c - 'a' + 10);
@@ -46,7 +46,7 @@ std::string FormatInteger(int32_t value, int base, char separator, int digits, b
         magnitude /= static_cast<uint32_t>(base);
         ++produced;
     } while (magnitude != 0);
-    const std::size_t width = static_cast<std::size_t>(std::clamp(digits, 0, MaxFormatDigits));
+    const std::size_t width = static_cast<std::size_t>(std::clamp(digits, 0, kMaxFormatDigits));
     if (reversed.size() < width) reversed.append(width - reversed.size(), '0');
     if (value < 0) reversed += '-';
     return {reversed.rbegin(), reversed.rend()};
@@ -55,11 +55,11 @@ std::string FormatInteger(int32_t value, int base, char separator, int digits, b
 TParsedInteger ParseInteger(std::string_view text, int base, char separator) {
     TParsedInteger result;
     if (text.empty()) {
-        result.Status = ParseNoDigits;
+        result.Status = kParseNoDigits;
         return result;
     }
     if (!ValidBase(base)) {
-        result.Status = ParseBadBase;
+        result.Status = kParseBadBase;
         return result;
     }
     std::size_t pos = 0;
@@ -92,18 +92,18 @@ TParsedInteger ParseInteger(std::string_view text, int base, char separator) {
 
     if (overflow) {
         result.Value = negative ? std::numeric_limits<int32_t>::min() : std::numeric_limits<int32_t>::max();
-        result.Status = ParseOverflow;
+        result.Status = kParseOverflow;
         for (;;) {
             skipSeparators();
             if (pos >= text.size() || DigitValue(text[pos], base) < 0) break;
             ++pos;
         }
     } else if (pos == digitsBegin) {
-        result.Status = ParseNoDigits;
+        result.Status = kParseNoDigits;
     } else {
         result.Value = negative ? -accumulator : accumulator;
     }
-    if (pos < text.size()) result.Status += ParseTrailing;
+    if (pos < text.size()) result.Status += kParseTrailing;
     result.Stop = pos;
     return result;
 }

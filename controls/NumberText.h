@@ -13,21 +13,21 @@
 namespace vantelm {
 
 // 0: a number was read; 1: no digits; 2: overflow, the value saturated;
-// 3: the base is outside 2 to 36. ParseTrailing is added when characters
+// 3: the base is outside 2 to 36. kParseTrailing is added when characters
 // remain after the number.
 using ParseStatus = int;
-inline constexpr ParseStatus ParseOk = 0;
-inline constexpr ParseStatus ParseNoDigits = 1;
-inline constexpr ParseStatus ParseOverflow = 2;
-inline constexpr ParseStatus ParseBadBase = 3;
-inline constexpr ParseStatus ParseTrailing = 4;
+inline constexpr ParseStatus kParseOk = 0;
+inline constexpr ParseStatus kParseNoDigits = 1;
+inline constexpr ParseStatus kParseOverflow = 2;
+inline constexpr ParseStatus kParseBadBase = 3;
+inline constexpr ParseStatus kParseTrailing = 4;
 
 // The largest padding width honoured; wider requests act as this.
-inline constexpr int MaxFormatDigits = 41;
+inline constexpr int kMaxFormatDigits = 41;
 
 struct TParsedInteger {
     int32_t Value = 0;
-    ParseStatus Status = ParseOk;
+    ParseStatus Status = kParseOk;
     // Where reading stopped, as an index into the text.
     std::size_t Stop = 0;
 };

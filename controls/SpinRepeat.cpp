@@ -6,8 +6,8 @@
 namespace vantelm {
 namespace {
 
-constexpr int FastInterval = 15;
-constexpr int64_t MostSteps = std::numeric_limits<int32_t>::max() - 1;
+constexpr int kFastInterval = 15;
+constexpr int64_t kMostSteps = std::numeric_limits<int32_t>::max() - 1;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ int64_t SpinRate(TSpinDirection direction, int d, int buttonHeight, int spinFact
         else if (d >= 0)
             k = 1;
     }
-    return std::min(k * k, MostSteps);
+    return std::min(k * k, kMostSteps);
 }
 
 TRepeatPace RepeatPace(int64_t rate, int repeatPause) {
@@ -34,8 +34,8 @@ TRepeatPace RepeatPace(int64_t rate, int repeatPause) {
     const int64_t pause = std::max(repeatPause, 1);
     const int64_t q = pause / rate;
     if (q >= 10) return {static_cast<uint32_t>(q), 0};
-    const int64_t tag = (rate * FastInterval + pause / 2) / pause;
-    return {FastInterval, static_cast<int>(std::min(tag, MostSteps))};
+    const int64_t tag = (rate * kFastInterval + pause / 2) / pause;
+    return {kFastInterval, static_cast<int>(std::min(tag, kMostSteps))};
 }
 
 }  // namespace vantelm

@@ -30,7 +30,7 @@ TSettingsPlaces ProcessSettingsPlaces() {
     places.Executable = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     // XDG base directories ignore a relative XDG_CONFIG_HOME.
     places.ConfigHome = Environment("XDG_CONFIG_HOME");
-    if (places.ConfigHome.empty() || places.ConfigHome.front() != PathDelim) {
+    if (places.ConfigHome.empty() || places.ConfigHome.front() != kPathDelim) {
         const std::string home = Environment("HOME");
         places.ConfigHome = home.empty() ? std::string() : home + "/.config";
     }

@@ -8,18 +8,18 @@
 namespace vantelm {
 
 std::string ExtractFilePath(std::string_view path) {
-    const size_t slash = path.rfind(PathDelim);
+    const size_t slash = path.rfind(kPathDelim);
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 
 std::string ExtractFileName(std::string_view path) {
-    const size_t slash = path.rfind(PathDelim);
+    const size_t slash = path.rfind(kPathDelim);
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
 std::string ExtractFileExt(std::string_view path) {
     const size_t dot = path.rfind('.');
-    const size_t slash = path.rfind(PathDelim);
+    const size_t slash = path.rfind(kPathDelim);
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
     return std::string(path.substr(dot));
 }
@@ -31,17 +31,17 @@ std::string ChangeFileExt(std::string_view path, std::string_view extension) {
 
 std::string ExpandFileName(std::string_view path) {
     std::string full;
-    if (path.empty() || path.front() != PathDelim) {
+    if (path.empty() || path.front() != kPathDelim) {
         std::vector<char> cwd(4096);
         if (getcwd(cwd.data(), cwd.size()) != nullptr) full = cwd.data();
-        full += PathDelim;
+        full += kPathDelim;
     }
     full += path;
 
     std::vector<std::string> parts;
     size_t start = 0;
     while (start <= full.size()) {
-        size_t end = full.find(PathDelim, start);
+        size_t end = full.find(kPathDelim, start);
         if (end == std::string::npos) end = full.size();
         const std::string part = full.substr(start, end - start);
         if (part == "..") {
@@ -52,13 +52,13 @@ std::string ExpandFileName(std::string_view path) {
         start = end + 1;
     }
     std::string result;
-    for (const std::string& part : parts) result += PathDelim + part;
-    if (result.empty() || (!full.empty() && full.back() == PathDelim)) result += PathDelim;
+    for (const std::string& part : parts) result += kPathDelim + part;
+    if (result.empty() || (!full.empty() && full.back() == kPathDelim)) result += kPathDelim;
     return result;
 }
 
 std::string ExcludeTrailingPathDelimiter(std::string_view path) {
-    if (!path.empty() && path.back() == PathDelim) path.remove_suffix(1);
+    if (!path.empty() && path.back() == kPathDelim) path.remove_suffix(1);
     return std::string(path);
 }
 

@@ -6,7 +6,7 @@
 
 namespace vantelm {
 
-inline constexpr char PathDelim = '/';
+inline constexpr char kPathDelim = '/';
 
 // Up to and including the last delimiter; empty for a bare name.
 std::string ExtractFilePath(std::string_view path);

@@ -33,8 +33,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 // New-style LOD "bitmaps" archives: a 288-byte header, the table right after
-// it (T = 288), 32-byte entries whose data positions count from T.
-constexpr int32_t T = 288;
+// it (at 288), 32-byte entries whose data positions count from there.
+constexpr int32_t kTableStart = 288;
 constexpr int32_t kEntrySize = 32;
 
 struct Shape {
@@ -68,14 +68,14 @@ void PutText(Bytes& bytes, size_t at, std::string_view text) {
 // than one file in memory.
 void WriteArchive(const std::string& path, const Shape& shape, bool modified) {
     const int32_t count = shape.files + (shape.largeFileSize > 0 ? 1 : 0);
-    Bytes head(static_cast<size_t>(T + count * kEntrySize), 0);
+    Bytes head(static_cast<size_t>(kTableStart + count * kEntrySize), 0);
     PutText(head, 4, "QVVI");
     PutText(head, 256, "bitmaps");
-    PutI32LE(head, 272, T);
+    PutI32LE(head, 272, kTableStart);
     PutI32LE(head, 284, count);
-    int64_t position = static_cast<int64_t>(head.size()) - T;
+    int64_t position = static_cast<int64_t>(head.size()) - kTableStart;
     for (int32_t i = 0; i < count; ++i) {
-        const size_t entry = static_cast<size_t>(T + i * kEntrySize);
+        const size_t entry = static_cast<size_t>(kTableStart + i * kEntrySize);
         char name[16];
         std::snprintf(name, sizeof name, "f%06d.bmp", i);
         PutText(head, entry, name);
@@ -193,9 +193,9 @@ void BM_ExportChanged(benchmark::State& state) {
         std::ifstream in(archives.modified, std::ios::binary);
         Bytes entry(kEntrySize);
         for (const auto& listed : list.Entries()) {
-            in.seekg(T + listed.Value * kEntrySize);
+            in.seekg(kTableStart + listed.Value * kEntrySize);
             in.read(reinterpret_cast<char*>(entry.data()), kEntrySize);
-            spans.emplace_back(T + GetI32LE(entry, 16), GetI32LE(entry, 20));
+            spans.emplace_back(kTableStart + GetI32LE(entry, 16), GetI32LE(entry, 20));
         }
     }
     Bytes buffer(1 << 20);

@@ -47,12 +47,12 @@ Bytes ArchiveBytes(Kind kind, const std::vector<TestEntry>& entries) {
             return file.Build();
         }
         case Kind::NewLod: {
-            constexpr int32_t T = lod::kNewHeaderSize;
+            constexpr int32_t kTableStart = lod::kNewHeaderSize;
             ByteBuilder file;
-            file.Raw(BuildTestArchive(lod::NewStyleLayout(1, T), entries))
+            file.Raw(BuildTestArchive(lod::NewStyleLayout(1, kTableStart), entries))
                 .PatchBytes(lod::kVersionAt, ByteBuilder().Name("QVVI", lod::kVersionWidth).Build())
                 .PatchBytes(lod::kDirNameAt, ByteBuilder().Name("bitmaps", lod::kDirNameWidth).Build())
-                .PatchI32(lod::kTableAt, T)  // T: the table right after the header
+                .PatchI32(lod::kTableAt, kTableStart)  // the table right after the header
                 .PatchI32(lod::kNewCountAt, count);
             return file.Build();
         }

@@ -12,8 +12,8 @@
 namespace vantelm {
 namespace {
 
-constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
-constexpr int32_t Highest = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
 
 struct FormatCase {
     int32_t value;
@@ -33,7 +33,7 @@ TEST(FormatInteger, Examples) {
         {4096, 16, ',', 0, true, "1,000"},
         {0, 10, 0, 0, true, "0"},
         {7, 10, 0, 60, true, std::string(40, '0') + "7"},
-        {Lowest, 10, 0, 0, true, "-2147483648"},
+        {kLowest, 10, 0, 0, true, "-2147483648"},
         // Padding carries no separators and counts the separators already there.
         {1234, 10, ',', 7, true, "001,234"},
         {5, 2, ',', 0, true, "101"},
@@ -62,9 +62,9 @@ TEST(ParseInteger, Examples) {
         {"-", 10, 0, 0, 1, 1},
         {"+5", 10, 0, 5, 0, 2},
         {"-$1A", 10, 0, -26, 0, 4},
-        {"$7FFFFFFF", 10, 0, Highest, 0, 9},
-        {"$80000000", 10, 0, Highest, 2, 9},
-        {"-2147483648", 10, 0, Lowest, 2, 11},
+        {"$7FFFFFFF", 10, 0, kHighest, 0, 9},
+        {"$80000000", 10, 0, kHighest, 2, 9},
+        {"-2147483648", 10, 0, kLowest, 2, 11},
         {"12a", 10, 0, 12, 4, 2},
         {"abc", 10, 0, 0, 5, 0},
         {" 5", 10, 0, 0, 5, 0},
@@ -74,8 +74,8 @@ TEST(ParseInteger, Examples) {
         // Without a separator a comma ends the number.
         {"1,234", 10, 0, 1, 4, 1},
         // After an overflow every further digit and separator is passed over.
-        {"99999999999,9x", 10, ',', Highest, 6, 13},
-        {"-99999999999", 10, 0, Lowest, 2, 12},
+        {"99999999999,9x", 10, ',', kHighest, 6, 13},
+        {"-99999999999", 10, 0, kLowest, 2, 12},
         {"5", 1, 0, 0, 3, 0},
         {"5", 37, 0, 0, 3, 0},
         {"zZ", 36, 0, 35 * 36 + 35, 0, 2},
@@ -119,14 +119,14 @@ std::string ReferenceFormat(int32_t value, int base, char separator, int digits,
 }
 
 std::vector<int32_t> ValueClasses(int base, std::mt19937& random) {
-    std::vector<int32_t> values = {0, 1, -1, base - 1, base, -base, Highest, Lowest, Highest - 1, Lowest + 1};
-    for (int64_t power = base; power <= Highest; power *= base) {
+    std::vector<int32_t> values = {0, 1, -1, base - 1, base, -base, kHighest, kLowest, kHighest - 1, kLowest + 1};
+    for (int64_t power = base; power <= kHighest; power *= base) {
         values.push_back(static_cast<int32_t>(power - 1));
         values.push_back(static_cast<int32_t>(power));
         values.push_back(static_cast<int32_t>(-power));
-        if (power + 1 <= Highest) values.push_back(static_cast<int32_t>(power + 1));
+        if (power + 1 <= kHighest) values.push_back(static_cast<int32_t>(power + 1));
     }
-    std::uniform_int_distribution<int32_t> any(Lowest, Highest);
+    std::uniform_int_distribution<int32_t> any(kLowest, kHighest);
     for (int i = 0; i < 40; ++i) values.push_back(any(random));
     return values;
 }
@@ -147,7 +147,7 @@ TEST(NumberText, FormatMatchesReferenceAndParsesBack) {
                         const TParsedInteger parsed = ParseInteger(text, base, separator);
                         ASSERT_EQ(parsed.Value, value) << text << " base " << base;
                         // The lowest value's magnitude overflows before the sign is applied.
-                        ASSERT_EQ(parsed.Status, value == Lowest ? ParseOverflow : ParseOk) << text;
+                        ASSERT_EQ(parsed.Status, value == kLowest ? kParseOverflow : kParseOk) << text;
                         ASSERT_EQ(parsed.Stop, text.size()) << text;
                     }
                 }

@@ -13,8 +13,8 @@
 namespace vantelm {
 namespace {
 
-constexpr int32_t Lowest = std::numeric_limits<int32_t>::min();
-constexpr int32_t Highest = std::numeric_limits<int32_t>::max();
+constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+constexpr int32_t kHighest = std::numeric_limits<int32_t>::max();
 
 struct DisplayCase {
     int base;
@@ -28,7 +28,7 @@ struct DisplayCase {
 TEST(SpinEditValue, ShowsTheValueInItsFormat) {
     const std::vector<DisplayCase> cases = {
         {0, false, 0, 0, 0, "0"},
-        {0, false, 0, 0, Lowest, "-2147483648"},
+        {0, false, 0, 0, kLowest, "-2147483648"},
         {1, false, 0, 0, -26, "-$1A"},
         {1, false, 0, 0, 26, "$1A"},
         {16, false, 0, 0, 255, "FF"},
@@ -62,17 +62,17 @@ struct ReadCase {
 
 TEST(SpinEditValue, ReadsTheTextWithinItsRange) {
     const std::vector<ReadCase> cases = {
-        {"12", Lowest, Highest, 12},
-        {"", Lowest, Highest, 0},
+        {"12", kLowest, kHighest, 12},
+        {"", kLowest, kHighest, 0},
         {"", 1, 100, 1},
         {"500", 1, 100, 100},
         {"-500", 1, 100, 1},
-        {"-", Lowest, Highest, 0},
-        {"12abc", Lowest, Highest, 77},
-        {" 5", Lowest, Highest, 77},
-        {"99999999999", Lowest, Highest, Highest},
+        {"-", kLowest, kHighest, 0},
+        {"12abc", kLowest, kHighest, 77},
+        {" 5", kLowest, kHighest, 77},
+        {"99999999999", kLowest, kHighest, kHighest},
         {"99999999999", 1, 100, 100},
-        {"$1A", Lowest, Highest, 26},
+        {"$1A", kLowest, kHighest, 26},
         // MinValue above MaxValue switches clamping off.
         {"500", 100, 1, 500},
     };
@@ -156,15 +156,15 @@ TEST(SpinEditValue, StepsSaturateAtTheEnds) {
         {5, 1, true, 1, 6},
         {5, 1, false, 1, 4},
         {5, 3, true, 4, 17},
-        {2147483640, 10, true, 1, Highest},
-        {Lowest + 5, 10, false, 1, Lowest},
-        {Highest, 1, true, 1, Highest},
+        {2147483640, 10, true, 1, kHighest},
+        {kLowest + 5, 10, false, 1, kLowest},
+        {kHighest, 1, true, 1, kHighest},
         // A negative increment turns the direction around and saturates too.
         {5, -2, true, 1, 3},
-        {Lowest + 1, -2, true, 1, Lowest},
-        {Highest - 1, -2, false, 1, Highest},
+        {kLowest + 1, -2, true, 1, kLowest},
+        {kHighest - 1, -2, false, 1, kHighest},
         // The count times the increment would overflow 32 bits.
-        {0, Highest, true, 3, Highest},
+        {0, kHighest, true, 3, kHighest},
     };
     for (const auto& c : cases) {
         TKtSpinEdit edit;
