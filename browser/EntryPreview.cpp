@@ -23,7 +23,8 @@ namespace vantelm {
 
 namespace {
 
-// Compact swatches under an image; a palette record gets larger ones.
+// Compact swatches under an image; a palette record, and an image of a few
+// colours, get larger ones.
 constexpr int kImageSwatchColumns = 32;
 constexpr int kImageSwatchCell = 8;
 constexpr int kPaletteSwatchColumns = 16;
@@ -101,18 +102,27 @@ QWidget* TEntryPreview::MakeImagePage() {
     // The pane's room is known once the layout has placed the view, and
     // changes with the window.
     FImage->installEventFilter(this);
+    // The view scrolls with the keys when it has the focus: a frame in the
+    // highlight colour says so.
+    FImage->setStyleSheet(QStringLiteral("#ImageView { border: 2px solid palette(mid); }"
+                                         "#ImageView:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(FImage, 1);
     if (image.BytesPerPixel == 1) {
         const int used = UsedPaletteEntries(image);
-        auto* swatches = Named(new TPaletteView(kImageSwatchColumns, kImageSwatchCell, page), "ImagePalette");
+        const bool few = used <= kPaletteSwatchColumns;
+        auto* swatches = Named(new TPaletteView(few ? kPaletteSwatchColumns : kImageSwatchColumns,
+                                                few ? kPaletteSwatchCell : kImageSwatchCell, page),
+                               "ImagePalette");
         swatches->SetPalette(image.Palette, {});
         swatches->SetShownEntries(used);
-        const QString entries = used < 256 ? QStringLiteral("Palette: %1 of 256 entries; the rest are black and unused").arg(used)
+        const QString entries = used < 256 ? QStringLiteral("Palette: %1 of 256 entries used").arg(used)
                                            : QStringLiteral("Palette: 256 entries");
         swatches->setAccessibleName(QStringLiteral("Palette"));
         swatches->setAccessibleDescription(entries);
-        swatches->setToolTip(entries);
+        swatches->setToolTip(used < 256 ? entries + QStringLiteral("; the others are black and no pixel uses them")
+                                        : entries);
         auto* caption = Named(new QLabel(entries, page), "PaletteCaption");
+        caption->setWordWrap(true);
         layout->addWidget(caption);
         layout->addWidget(swatches);
     }

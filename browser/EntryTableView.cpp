@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 #include <vector>
@@ -27,6 +28,8 @@ TEntryTableView::TEntryTableView(int nameColumn, QWidget* parent) : QTableView(p
     setAlternatingRowColors(true);
     setWordWrap(false);
     setShowGrid(false);
+    // Tab leaves the list for the preview, as in any list of files.
+    setTabKeyNavigation(false);
     // Both ends of a long name tell entries apart: "sprite_frame_012" and its siblings.
     setTextElideMode(Qt::ElideMiddle);
     verticalHeader()->hide();
@@ -47,6 +50,25 @@ void TEntryTableView::setModel(QAbstractItemModel* model) {
     // A sort or a filter leaves the widths as they are; a new listing sizes them anew.
     connect(model, &QAbstractItemModel::modelReset, this, [this] { FitColumns(); });
     FitColumns();
+}
+
+QModelIndex TEntryTableView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (model() == nullptr || model()->rowCount() == 0) return QTableView::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    switch (action) {
+    case MoveHome: return model()->index(0, FNameColumn);
+    case MoveEnd: return model()->index(model()->rowCount() - 1, FNameColumn);
+    case MoveLeft:
+    case MoveRight: {
+        QScrollBar& bar = *horizontalScrollBar();
+        bar.triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
+        return current;
+    }
+    default: {
+        const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+        return moved.isValid() ? moved.siblingAtColumn(FNameColumn) : moved;
+    }
+    }
 }
 
 void TEntryTableView::resizeEvent(QResizeEvent* event) {

@@ -34,6 +34,10 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The keys move from row to row, the name's cell current: Home and End
+    // go to the first and last row, and Left and Right scroll the columns
+    // into view instead of moving to a cell the row selection hides.
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 private:
     // Sizes every column to its widest text, header included.
