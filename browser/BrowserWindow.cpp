@@ -267,7 +267,9 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
 void TBrowserWindow::ShareWidth() {
     const QList<int> sizes = FSplitter->sizes();
     const int total = sizes.value(0) + sizes.value(1);
-    if (total <= 0) return;
+    // Not laid out yet: once it is.
+    FShareWhenShown = !isVisible() || total <= 0;
+    if (FShareWhenShown) return;
     const int list = FTable->ColumnsWidth() + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
     const int previewLeast = std::max(total / 3, FPreview->minimumSizeHint().width());
     const int shown = std::max(FTable->minimumSizeHint().width(), std::min(list, total - previewLeast));
@@ -595,6 +597,11 @@ void TBrowserWindow::PlayClick() {
 }
 
 QString TBrowserWindow::StatusText() const { return FStatus->text(); }
+
+void TBrowserWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FShareWhenShown) ShareWidth();
+}
 
 void TBrowserWindow::closeEvent(QCloseEvent* event) {
     // Closing stops an extract as Cancel does, and the window closes once

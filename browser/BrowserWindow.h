@@ -92,6 +92,7 @@ public:
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -129,6 +130,7 @@ private:
     bool FExtracting = false;
     bool FStopRequested = false;     // Cancel pressed during an extract
     bool FCloseWhenStopped = false;  // the window was closed during one
+    bool FShareWhenShown = false;    // an archive opened before the window was shown
     TSpritePaletteChoice FPalettes;
     QString FExtractFolder;
     std::unique_ptr<QTemporaryDir> FDragFolder;

@@ -138,11 +138,12 @@ TEST(UsedPaletteEntriesTest, UpToTheLastEntryThePixelsUseOrThatIsNotBlack) {
     EXPECT_EQ(UsedPaletteEntries(image({0}, {255})), 256) << "colours nothing uses yet";
 }
 
-// The pane is about 450 x 400 pixels in a window of 1000 x 640.
+// The pane has room for about 480 x 450 pixels in a window of 1000 x 640; a
+// view not yet placed by the layout would have room for 96 x 26.
 TEST_F(BrowserWindowTest, ImagesOpenAtTheLargestCrispZoomThePaneHoldsUntilTheUserPicksOne) {
     const std::string path = dir / "bitmaps.lod";
     WriteFileBytes(path, NewLod("QVVI", "bitmaps",
-                                {{"mid", BitmapRecord("mid", 100, 50, Bytes(5000, 1), 10)},
+                                {{"mid", BitmapRecord("mid", 60, 40, Bytes(2400, 1), 10)},
                                  {"wide", BitmapRecord("wide", 1200, 2, Bytes(2400, 1), 10)}}));
     Open(path);
     window->resize(1000, 640);
@@ -156,7 +157,7 @@ TEST_F(BrowserWindowTest, ImagesOpenAtTheLargestCrispZoomThePaneHoldsUntilTheUse
         return preview.Zoom()->Factor();
     };
     EXPECT_EQ(shown(0), 4);
-    EXPECT_EQ(preview.findChild<TImageView*>()->Canvas().size(), QSize(400, 200));
+    EXPECT_EQ(preview.findChild<TImageView*>()->Canvas().size(), QSize(240, 160));
     EXPECT_EQ(shown(1), 0) << "Fit: larger than the pane";
     EXPECT_LT(preview.findChild<TImageView*>()->Canvas().width(), 1200);
     EXPECT_EQ(shown(0), 4);
