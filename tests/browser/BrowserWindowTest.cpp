@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QMimeData>
 #include <QTest>
@@ -191,6 +192,38 @@ TEST_F(BrowserWindowTest, CtrlFFocusesTheFilterWhichNarrowsTheListByNameAMomentA
     EXPECT_EQ(filter->accessibleName(), "Filter");
     QTest::keyClicks(filter, "EA");
     QTRY_COMPARE_WITH_TIMEOUT(Names(), (QStringList{"readme"}), 1000);
+}
+
+// At the window's first size on a 1600 x 1000 screen every column shows
+// whole, without scrolling sideways; a column no file fills is left out,
+// and shown again when one does.
+TEST_F(BrowserWindowTest, TheColumnsFitTheListAndTheKeysMoveFromRowToRow) {
+    const std::string path = dir / "save.kyr";
+    WriteFileBytes(path, OldLod({{"header.bin", {1}}, {"notes.txt", {2}}, {"header.bin", {3}}}));
+    Open(WriteBitmaps());
+    window->resize(1000, 640);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TEntryTableView& table = window->Table();
+    EXPECT_TRUE(table.isColumnHidden(TArchiveModel::Shared)) << "no name is shared";
+    EXPECT_FALSE(table.isColumnHidden(TArchiveModel::Sides));
+    EXPECT_FALSE(table.horizontalScrollBar()->isVisible());
+    EXPECT_GE(table.columnWidth(TArchiveModel::Name), table.fontMetrics().horizontalAdvance("readme") + 8);
+    window->OpenArchive(path);
+    EXPECT_FALSE(table.isColumnHidden(TArchiveModel::Shared));
+    EXPECT_TRUE(table.isColumnHidden(TArchiveModel::Sides)) << "no images";
+
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_End);
+    EXPECT_EQ(table.currentIndex(), table.model()->index(2, TArchiveModel::Name));
+    EXPECT_EQ(window->SelectedEntries().size(), 1);
+    QTest::keyClick(&table, Qt::Key_Right);
+    EXPECT_EQ(table.currentIndex().column(), TArchiveModel::Name) << "the row stays selected whole";
+    QTest::keyClick(&table, Qt::Key_Home);
+    EXPECT_EQ(table.currentIndex().row(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &table) << "Tab leaves the list";
 }
 
 TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnlessAsked) {
