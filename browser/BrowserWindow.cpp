@@ -397,6 +397,8 @@ void TBrowserWindow::ExtractClick(bool all) {
     FProgress->setValue(0);
     FProgress->show();
     FStopRequested = false;
+    SetStatus(QStringLiteral("Extracting %1 to %2; Cancel (Esc) stops after the file being written")
+                  .arg(Files(count), choice.Folder));
     std::vector<std::string> written;
     {
         const TInputLock lock(*this, *FCancel);
