@@ -13,9 +13,14 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QCloseEvent>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <map>
@@ -24,6 +29,8 @@
 #include "browser/BrowserQuestions.h"
 #include "browser/EntryPreview.h"
 #include "browser/EntryTableView.h"
+#include "browser/InputLock.h"
+#include "browser/WindowSize.h"
 #include "controls/KtSpinEdit.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
@@ -42,6 +49,8 @@ namespace {
 constexpr int kFilterPauseMs = 150;
 // Another program's change is read once its writes pause this long.
 constexpr int kChangePauseMs = 300;
+// The size the window would like, before the screen has its say.
+constexpr QSize kWantedSize(1000, 640);
 
 QString Files(int count) { return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count); }
 
@@ -60,10 +69,12 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
     setObjectName(QStringLiteral("BrowserWindow"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(WindowFont());
-    resize(900, 560);
     FFilter->setSourceModel(FModel);
     CreateControls();
     CreateMenus();
+    // At a screen scaling of 2 a 1600 x 1000 screen has room for 800 x 500.
+    const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    resize(FittedWindowSize(kWantedSize, minimumSizeHint(), shownOn != nullptr ? shownOn->availableGeometry() : QRect()));
 
     FFilterTimer.setSingleShot(true);
     FFilterTimer.setInterval(kFilterPauseMs);
@@ -104,14 +115,12 @@ void TBrowserWindow::CreateControls() {
     bar->addWidget(FPaletteEdit);
     layout->addLayout(bar);
 
-    auto* splitter = new QSplitter(Qt::Horizontal, central);
-    FTable = Named(new TEntryTableView(splitter), "EntryList");
+    FSplitter = Named(new QSplitter(Qt::Horizontal, central), "Splitter");
+    FSplitter->setChildrenCollapsible(false);
+    FTable = Named(new TEntryTableView(TArchiveModel::Name, FSplitter), "EntryList");
     FTable->setAccessibleName(QStringLiteral("Files in the archive"));
     FTable->setModel(FFilter);
     FTable->sortByColumn(-1, Qt::AscendingOrder);  // table order until a header is clicked
-    // Narrow number columns, so that every column fits beside the preview.
-    FTable->horizontalHeader()->setDefaultSectionSize(fontMetrics().horizontalAdvance(QStringLiteral("Unpacked")) + 24);
-    FTable->horizontalHeader()->resizeSection(TArchiveModel::Name, fontMetrics().horizontalAdvance(QLatin1Char('x')) * 20);
     FTable->viewport()->setAcceptDrops(true);
     FTable->viewport()->installEventFilter(this);
     FTable->OnDragOut = [this]() -> QMimeData* {
@@ -119,12 +128,12 @@ void TBrowserWindow::CreateControls() {
         Guarded([&] { data = MakeDragData(); });
         return data;
     };
-    FPreview = new TEntryPreview(FServices.Opener, splitter);
-    splitter->addWidget(FTable);
-    splitter->addWidget(FPreview);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
-    layout->addWidget(splitter, 1);
+    FPreview = new TEntryPreview(FServices.Opener, FSplitter);
+    FSplitter->addWidget(FTable);
+    FSplitter->addWidget(FPreview);
+    FSplitter->setStretchFactor(0, 3);
+    FSplitter->setStretchFactor(1, 2);
+    layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
 
     FStatus = Named(new QLabel(statusBar()), "StatusLine");
@@ -135,8 +144,15 @@ void TBrowserWindow::CreateControls() {
     FProgress->setAccessibleName(QStringLiteral("Progress"));
     FProgress->setMaximumWidth(160);
     FProgress->hide();
+    FCancel = Named(new QPushButton(QStringLiteral("Cancel"), statusBar()), "CancelButton");
+    FCancel->setAccessibleName(QStringLiteral("Cancel the extract"));
+    FCancel->setToolTip(QStringLiteral("Stop after the file being written; the files written stay (Esc)"));
+    FCancel->setShortcut(QKeySequence(Qt::Key_Escape));
+    FCancel->hide();
+    connect(FCancel, &QPushButton::clicked, this, [this] { FStopRequested = true; });
     statusBar()->addWidget(FStatus, 1);
     statusBar()->addPermanentWidget(FProgress);
+    statusBar()->addPermanentWidget(FCancel);
     statusBar()->addPermanentWidget(FCount);
 
     connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ScheduleFilter(); });
@@ -240,8 +256,24 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     Watch();
     SetStatus(QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(FModel->Listing().KindName), Files(FModel->rowCount())));
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
+    ShareWidth();
     // The keys move through the list at once.
     FTable->setFocus(Qt::OtherFocusReason);
+}
+
+// The list as wide as its columns need, as far as the preview keeps a third
+// of the width (and what its page needs); what the list does not need goes
+// to the preview.
+void TBrowserWindow::ShareWidth() {
+    const QList<int> sizes = FSplitter->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    // Not laid out yet: once it is.
+    FShareWhenShown = !isVisible() || total <= 0;
+    if (FShareWhenShown) return;
+    const int list = FTable->ColumnsWidth() + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
+    const int previewLeast = std::max(total / 3, FPreview->minimumSizeHint().width());
+    const int shown = std::max(FTable->minimumSizeHint().width(), std::min(list, total - previewLeast));
+    FSplitter->setSizes({shown, total - shown});
 }
 
 void TBrowserWindow::ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep) {
@@ -355,23 +387,39 @@ void TBrowserWindow::ExtractClick(bool all) {
     report.Warn = [&warnings](const std::string& text) { warnings << Text(text); };
     report.Step = [this] {
         FProgress->setValue(FProgress->value() + 1);
-        // Paints the progress; no input reaches the window meanwhile.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Paints the progress and takes a press of Cancel, the one control
+        // open meanwhile.
+        QApplication::processEvents();
     };
+    // Asked between files only: the file being written is finished first.
+    report.Stop = [this] { return FStopRequested; };
     FProgress->setRange(0, ExtractSteps(static_cast<size_t>(count), choice.Raw));
     FProgress->setValue(0);
     FProgress->show();
+    FStopRequested = false;
+    SetStatus(QStringLiteral("Extracting %1 to %2; Cancel (Esc) stops after the file being written")
+                  .arg(Files(count), choice.Folder));
     std::vector<std::string> written;
-    RunAction([&] {
-        try {
-            written = ExtractEntries(FPath, request, report);
-        } catch (const EOutputExists& exists) {
-            throw Exception(std::string(exists.what()) + "; tick \"Overwrite existing files\" to replace it");
-        } catch (const EExtractOutput& failure) {
-            throw Exception(failure.what());
-        }
-    });
-    QString status = QStringLiteral("Extracted %1 to %2").arg(Files(static_cast<int>(written.size())), choice.Folder);
+    {
+        const TInputLock lock(*this, *FCancel);
+        FExtracting = true;
+        const auto done = qScopeGuard([this] { FExtracting = false; });
+        RunAction([&] {
+            try {
+                written = ExtractEntries(FPath, request, report);
+            } catch (const EOutputExists& exists) {
+                throw Exception(std::string(exists.what()) + "; tick \"Overwrite existing files\" to replace it");
+            } catch (const EExtractOutput& failure) {
+                throw Exception(failure.what());
+            }
+        });
+    }
+    UpdateActions();
+    if (std::exchange(FCloseWhenStopped, false)) QTimer::singleShot(0, this, [this] { close(); });
+    const int done = static_cast<int>(written.size());
+    QString status = FStopRequested && done < count
+                         ? QStringLiteral("Extract cancelled: wrote %1 of %2 to %3").arg(done).arg(Files(count), choice.Folder)
+                         : QStringLiteral("Extracted %1 to %2").arg(Files(done), choice.Folder);
     if (!warnings.isEmpty()) status += QStringLiteral("; %1").arg(warnings.join(QStringLiteral("; ")));
     SetStatus(status);
 }
@@ -552,9 +600,31 @@ void TBrowserWindow::PlayClick() {
 
 QString TBrowserWindow::StatusText() const { return FStatus->text(); }
 
+void TBrowserWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (FShareWhenShown) ShareWidth();
+}
+
+void TBrowserWindow::closeEvent(QCloseEvent* event) {
+    // Closing stops an extract as Cancel does, and the window closes once
+    // the file being written is complete.
+    if (FExtracting) {
+        FStopRequested = true;
+        FCloseWhenStopped = true;
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
 bool TBrowserWindow::event(QEvent* event) {
-    // A file dropped anywhere but on the list opens it.
+    // A file dropped anywhere but on the list opens it; nothing while an
+    // extract runs.
     if (!IsDragAndDropEvent(*event)) return QMainWindow::event(event);
+    if (FExtracting) {
+        event->ignore();
+        return true;
+    }
     Guarded([&] {
         HandleFileDropEvent(*this, *event, SingleLocalFileDrop, [this](const QStringList& paths) {
             OpenArchive(PathBytes(paths.first()));

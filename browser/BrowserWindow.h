@@ -21,6 +21,8 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QProgressBar;
+class QPushButton;
+class QSplitter;
 class QTemporaryDir;
 
 namespace vantelm {
@@ -89,6 +91,8 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -105,6 +109,7 @@ private:
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
                        void (TBrowserWindow::*handler)());
     void UpdateActions();
+    void ShareWidth();
     void ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
     void SelectEntries(const std::vector<TEntryRef>& refs);
     void ShowSelected();
@@ -122,6 +127,10 @@ private:
     std::string FPath;
     TFileStamp FStamp;
     bool FBusy = false;
+    bool FExtracting = false;
+    bool FStopRequested = false;     // Cancel pressed during an extract
+    bool FCloseWhenStopped = false;  // the window was closed during one
+    bool FShareWhenShown = false;    // an archive opened before the window was shown
     TSpritePaletteChoice FPalettes;
     QString FExtractFolder;
     std::unique_ptr<QTemporaryDir> FDragFolder;
@@ -137,6 +146,8 @@ private:
     QLabel* FStatus = nullptr;
     QLabel* FCount = nullptr;
     QProgressBar* FProgress = nullptr;
+    QPushButton* FCancel = nullptr;  // shown while an extract runs
+    QSplitter* FSplitter = nullptr;
     QFileSystemWatcher* FWatcher;
     QTimer FFilterTimer;
     QTimer FChangeTimer;

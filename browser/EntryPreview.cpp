@@ -2,7 +2,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -21,7 +23,8 @@ namespace vantelm {
 
 namespace {
 
-// Compact swatches under an image; a palette record gets larger ones.
+// Compact swatches under an image; a palette record, and an image of a few
+// colours, get larger ones.
 constexpr int kImageSwatchColumns = 32;
 constexpr int kImageSwatchCell = 8;
 constexpr int kPaletteSwatchColumns = 16;
@@ -85,6 +88,7 @@ QWidget* TEntryPreview::MakeImagePage() {
     QWidget* page = NewPage(this, layout);
     auto* bar = new QHBoxLayout;
     FZoom = Named(new TZoomBox(page), "ZoomBox");
+    FZoom->setToolTip(QStringLiteral("Zoom In Ctrl++, Zoom Out Ctrl+-, Actual Size Ctrl+0, Fit Ctrl+9"));
     auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), page);
     zoomLabel->setBuddy(FZoom);
     bar->addWidget(zoomLabel);
@@ -95,16 +99,38 @@ QWidget* TEntryPreview::MakeImagePage() {
     const TKtDecodedImage& image = FView.Modified.Image;
     FImage = Named(new TImageView(FName, page), "ImageView");
     FImage->SetImage(ImageOf(image));
+    // The pane's room is known once the layout has placed the view, and
+    // changes with the window.
+    FImage->installEventFilter(this);
+    // The view scrolls with the keys when it has the focus: a frame in the
+    // highlight colour says so.
+    FImage->setStyleSheet(QStringLiteral("#ImageView { border: 2px solid palette(mid); }"
+                                         "#ImageView:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(FImage, 1);
     if (image.BytesPerPixel == 1) {
-        auto* swatches = Named(new TPaletteView(kImageSwatchColumns, kImageSwatchCell, page), "ImagePalette");
-        swatches->setAccessibleName(QStringLiteral("Palette"));
+        const int used = UsedPaletteEntries(image);
+        const bool few = used <= kPaletteSwatchColumns;
+        auto* swatches = Named(new TPaletteView(few ? kPaletteSwatchColumns : kImageSwatchColumns,
+                                                few ? kPaletteSwatchCell : kImageSwatchCell, page),
+                               "ImagePalette");
         swatches->SetPalette(image.Palette, {});
+        swatches->SetShownEntries(used);
+        const QString entries = used < 256 ? QStringLiteral("Palette: %1 of 256 entries used").arg(used)
+                                           : QStringLiteral("Palette: 256 entries");
+        swatches->setAccessibleName(QStringLiteral("Palette"));
+        swatches->setAccessibleDescription(entries);
+        swatches->setToolTip(used < 256 ? entries + QStringLiteral("; the others are black and no pixel uses them")
+                                        : entries);
+        auto* caption = Named(new QLabel(entries, page), "PaletteCaption");
+        caption->setWordWrap(true);
+        layout->addWidget(caption);
         layout->addWidget(swatches);
     }
-    FZoom->setCurrentIndex(FZoomChoice);
-    connect(FZoom, &QComboBox::currentIndexChanged, this, [this](int choice) {
-        FZoomChoice = choice;
+    if (FZoomChoice >= 0) FZoom->setCurrentIndex(FZoomChoice);
+    // Every change but the preview's own choice (made with the box's
+    // signals blocked) is the user's: in the box, or by the menu's keys.
+    connect(FZoom, &QComboBox::currentIndexChanged, this, [this](int index) {
+        FZoomChoice = index;
         Guarded([this] { ShowZoom(); });
     });
     return page;
@@ -126,7 +152,10 @@ QWidget* TEntryPreview::MakeTextPage() {
     QWidget* page = NewPage(this, layout);
     auto* text = Named(new TTextView(page), "TextView");
     text->setAccessibleName(QStringLiteral("Text"));
-    text->SetLines(FView.Lines);
+    // One text, nothing to compare it with: no line is marked as added.
+    std::vector<TTextDiffLine> lines = FView.Lines;
+    for (TTextDiffLine& line : lines) line.Change = TTextDiffLine::TChange::Same;
+    text->SetLines(lines);
     layout->addWidget(text, 1);
     return page;
 }
@@ -159,13 +188,17 @@ QWidget* TEntryPreview::MakeBytePage() {
 void TEntryPreview::StepZoom(int step) {
     if (FZoom == nullptr) return;
     if (step == 0)
-        FZoom->setCurrentIndex(0);
+        FZoom->SetFactor(1);
     else
         FZoom->Step(step);
+    // Also where the box stays as it was (1x asked at 1x): the choice is made.
+    FZoomChoice = FZoom->currentIndex();
 }
 
 void TEntryPreview::ZoomToFit() {
-    if (FZoom != nullptr) FZoom->setCurrentIndex(FZoom->count() - 1);
+    if (FZoom == nullptr) return;
+    FZoom->SetFactor(0);
+    FZoomChoice = FZoom->currentIndex();
 }
 
 bool TEntryPreview::PlaySound() {
@@ -178,6 +211,11 @@ bool TEntryPreview::PlaySound() {
 }
 
 void TEntryPreview::ShowZoom() {
+    if (FZoomChoice < 0) {
+        // Shown in the box, so that the keys step on from it.
+        const QSignalBlocker quiet(FZoom);
+        FZoom->SetFactor(CrispFactor(FImage->ImageSize(), FImage->Room()));
+    }
     double factor = FZoom->Factor();
     if (factor == 0) {
         const QSize size = FImage->ImageSize();
@@ -188,9 +226,16 @@ void TEntryPreview::ShowZoom() {
     FImage->SetZoom(factor);
 }
 
-void TEntryPreview::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (FZoom != nullptr && FZoom->Factor() == 0) Guarded([this] { ShowZoom(); });
+bool TEntryPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FImage && event->type() == QEvent::Resize && (FZoomChoice < 0 || FZoom->Factor() == 0))
+        Guarded([this] { ShowZoom(); });
+    return QWidget::eventFilter(watched, event);
+}
+
+int CrispFactor(QSize image, QSize room) {
+    for (const int factor : {4, 2, 1})
+        if (image.width() * factor <= room.width() && image.height() * factor <= room.height()) return factor;
+    return 0;
 }
 
 }  // namespace vantelm

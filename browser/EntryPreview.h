@@ -1,8 +1,10 @@
 // The preview beside the list: the selected entry decoded as extract
 // decodes it, in the viewer's displays with one side. Images crisp at 1x,
-// 2x, 4x or fit with their palette, palettes as swatches, text as text,
-// anything else in hex, sounds with a button that plays them, and a record
-// that does not decode with the reason and its stored bytes.
+// 2x, 4x or fit with the entries of their palette they use, palettes as
+// swatches, text as text, anything else in hex, sounds with a button that
+// plays them, and a record that does not decode with the reason and its
+// stored bytes. Images open at the largest crisp zoom the pane has room
+// for, until the user picks a zoom, which then holds for every image.
 #pragma once
 
 #include <QWidget>
@@ -14,6 +16,10 @@ class QLabel;
 class QVBoxLayout;
 
 namespace vantelm {
+
+// The largest of 4, 2 and 1 at which image fits in room; 0 ("Fit") when
+// it does not fit even at 1.
+int CrispFactor(QSize image, QSize room);
 
 class TImageView;
 class TZoomBox;
@@ -41,7 +47,7 @@ public:
     TZoomBox* Zoom() const { return FZoom; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Clear();
@@ -61,7 +67,9 @@ private:
     QWidget* FPage = nullptr;
     TImageView* FImage = nullptr;
     TZoomBox* FZoom = nullptr;
-    int FZoomChoice = 0;  // kept from one image to the next
+    // The user's zoom (an index of the zoom box), kept from one image to
+    // the next; none yet: each image at the zoom that suits it.
+    int FZoomChoice = -1;
 };
 
 }  // namespace vantelm

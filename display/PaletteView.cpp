@@ -1,6 +1,7 @@
 #include "display/PaletteView.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace vantelm {
 
@@ -15,12 +16,24 @@ void TPaletteView::SetPalette(const TKtRgbPalette& palette, const std::array<boo
     update();
 }
 
-QSize TPaletteView::sizeHint() const { return {FColumns * FCell, (256 / FColumns) * FCell}; }
+void TPaletteView::SetShownEntries(int count) {
+    FShown = std::clamp(count, 1, 256);
+    updateGeometry();
+    update();
+}
+
+QSize TPaletteView::sizeHint() const {
+    return {std::min(FShown, FColumns) * FCell, ((FShown + FColumns - 1) / FColumns) * FCell};
+}
 
 void TPaletteView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(QRect(QPoint(0, 0), sizeHint()), Qt::black);
-    for (int i = 0; i < 256; ++i) {
+    // The gaps between the swatches: behind whole rows, and behind the
+    // part of the last row that has swatches.
+    const int fullRows = FShown / FColumns;
+    painter.fillRect(QRect(0, 0, FColumns * FCell, fullRows * FCell), Qt::black);
+    painter.fillRect(QRect(0, fullRows * FCell, (FShown % FColumns) * FCell, FCell), Qt::black);
+    for (int i = 0; i < FShown; ++i) {
         const QRect cell((i % FColumns) * FCell, (i / FColumns) * FCell, FCell - 1, FCell - 1);
         const size_t at = static_cast<size_t>(i) * 3;
         painter.fillRect(cell, QColor(FPalette[at], FPalette[at + 1], FPalette[at + 2]));

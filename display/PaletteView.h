@@ -1,6 +1,7 @@
-// The 256 colours of one palette as swatches in palette order, the entries
+// The colours of one palette as swatches in palette order, the entries
 // that differ from another palette outlined in black and white so that the
-// mark shows on any colour.
+// mark shows on any colour. All 256 entries, or only the first ones where
+// the rest of the palette is no part of the image.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +18,10 @@ public:
     TPaletteView(int columns, int cell, QWidget* parent);
 
     void SetPalette(const TKtRgbPalette& palette, const std::array<bool, 256>& marks);
+    // Shows the first count entries only (1 to 256), in as few rows as
+    // they take.
+    void SetShownEntries(int count);
+    int ShownEntries() const { return FShown; }
     QSize sizeHint() const override;
 
 protected:
@@ -27,6 +32,7 @@ private:
     const int FCell;
     TKtRgbPalette FPalette{};
     std::array<bool, 256> FMarks{};
+    int FShown = 256;
 };
 
 }  // namespace vantelm

@@ -1,5 +1,6 @@
 #include "display/ViewerImages.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantelm {
@@ -48,6 +49,16 @@ QImage ImageOf(const TKtDecodedImage& image) {
     for (int y = 0; y < height; ++y)
         std::copy_n(image.Pixels.data() + static_cast<size_t>(y) * width, width, indexed.scanLine(y));
     return indexed.convertToFormat(QImage::Format_RGB32);
+}
+
+int UsedPaletteEntries(const TKtDecodedImage& image) {
+    int used = 1;
+    for (const uint8_t index : image.Pixels) used = std::max(used, index + 1);
+    for (int entry = 255; entry >= used; --entry) {
+        const size_t at = static_cast<size_t>(entry) * 3;
+        if (image.Palette[at] != 0 || image.Palette[at + 1] != 0 || image.Palette[at + 2] != 0) return entry + 1;
+    }
+    return used;
 }
 
 QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks) {

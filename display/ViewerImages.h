@@ -13,6 +13,11 @@ namespace vantelm {
 // Indexed images with their palette, 24-bit ones as they are.
 QImage ImageOf(const TKtDecodedImage& image);
 
+// The entries of an indexed image's palette that belong to it: up to the
+// last one a pixel uses or that is not black. A bitmap made from a file of
+// 4 colours stores them followed by 252 black entries nothing uses.
+int UsedPaletteEntries(const TKtDecodedImage& image);
+
 // The part area of image drawn at scale device pixels an image pixel,
 // each device pixel taking the colour of the image pixel it falls in
 // (nearest neighbour, however odd the scale). marks, one a pixel or empty,

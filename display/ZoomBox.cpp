@@ -45,6 +45,11 @@ TZoomBox::TZoomBox(QWidget* parent) : QComboBox(parent) {
 
 int TZoomBox::Factor() const { return kFactors[std::clamp(currentIndex(), 0, 3)]; }
 
+void TZoomBox::SetFactor(int factor) {
+    const auto found = std::find(std::begin(kFactors), std::end(kFactors), factor);
+    if (found != std::end(kFactors)) setCurrentIndex(static_cast<int>(found - std::begin(kFactors)));
+}
+
 void TZoomBox::Step(int step) { setCurrentIndex(std::clamp(currentIndex() + step, 0, count() - 1)); }
 
 }  // namespace vantelm

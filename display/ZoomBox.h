@@ -17,6 +17,8 @@ public:
     int Factor() const;
     // One step larger or smaller, stopping at either end.
     void Step(int step);
+    // Shows factor (0 for "Fit"), one of those Factor answers.
+    void SetFactor(int factor);
 };
 
 }  // namespace vantelm

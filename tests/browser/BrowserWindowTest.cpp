@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
 #include <QMimeData>
 #include <QTest>
 
@@ -25,6 +28,9 @@
 #include "browser/EntryTableView.h"
 #include "controls/KtSpinEdit.h"
 #include "display/HexView.h"
+#include "display/PaletteView.h"
+#include "display/TextView.h"
+#include "display/ViewerImages.h"
 #include "display/ImageView.h"
 #include "display/ZoomBox.h"
 #include "tests/browser/BrowserKit.h"
@@ -93,15 +99,73 @@ TEST_F(BrowserWindowTest, ThePreviewShowsImagesTextAndWhyARecordDoesNotDecode) {
     TEntryPreview& preview = window->Preview();
     ASSERT_NE(preview.findChild<TImageView*>(), nullptr);
     EXPECT_EQ(preview.findChild<TImageView*>()->ImageSize(), QSize(2, 1));
-    Trigger("ZoomInAction");
-    EXPECT_EQ(preview.Zoom()->Factor(), 2);
-    Trigger("FitAction");
-    EXPECT_EQ(preview.Zoom()->Factor(), 0);
+    // The palette's entries 0 and 1, which the pixels use, not the 254 black ones after them.
+    EXPECT_EQ(preview.findChild<TPaletteView*>("ImagePalette")->ShownEntries(), 2);
     SelectRows({1});
     EXPECT_EQ(preview.View().Kind, TRecordViewKind::Text);
+    ASSERT_NE(preview.findChild<TTextView*>(), nullptr);
+    EXPECT_EQ(preview.findChild<TTextView*>()->toPlainText().trimmed(), "hi") << "no line marked as added";
     SelectRows({2});
     EXPECT_EQ(preview.View().Kind, TRecordViewKind::Undecodable);
     ASSERT_NE(preview.findChild<THexView*>(), nullptr) << "its stored bytes";
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST(CrispFactorTest, TheLargestFactorThatFitsOrFit) {
+    const struct {
+        QSize Image, Room;
+        int Factor;
+    } cases[] = {
+        {{32, 32}, {400, 300}, 4},   {{100, 75}, {400, 300}, 4},  {{101, 75}, {400, 300}, 2},
+        {{200, 10}, {400, 300}, 2},  {{201, 10}, {400, 300}, 1},  {{400, 300}, {400, 300}, 1},
+        {{401, 300}, {400, 300}, 0}, {{10, 301}, {400, 300}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CrispFactor(c.Image, c.Room), c.Factor) << c.Image.width() << "x" << c.Image.height();
+}
+
+TEST(UsedPaletteEntriesTest, UpToTheLastEntryThePixelsUseOrThatIsNotBlack) {
+    const auto image = [](std::vector<uint8_t> pixels, std::vector<int> coloured) {
+        TKtDecodedImage decoded;
+        decoded.Width = static_cast<int32_t>(pixels.size());
+        decoded.Height = 1;
+        decoded.Pixels = std::move(pixels);
+        for (const int entry : coloured) decoded.Palette[static_cast<size_t>(entry) * 3 + 2] = 9;
+        return decoded;
+    };
+    EXPECT_EQ(UsedPaletteEntries(image({0, 3, 1}, {1, 2, 3})), 4) << "a file of 4 colours";
+    EXPECT_EQ(UsedPaletteEntries(image({0, 0}, {})), 1) << "one black entry";
+    EXPECT_EQ(UsedPaletteEntries(image({0, 5}, {})), 6) << "a black entry the pixels use";
+    EXPECT_EQ(UsedPaletteEntries(image({0}, {255})), 256) << "colours nothing uses yet";
+}
+
+// The pane has room for about 480 x 450 pixels in a window of 1000 x 640; a
+// view not yet placed by the layout would have room for 96 x 26.
+TEST_F(BrowserWindowTest, ImagesOpenAtTheLargestCrispZoomThePaneHoldsUntilTheUserPicksOne) {
+    const std::string path = dir / "bitmaps.lod";
+    WriteFileBytes(path, NewLod("QVVI", "bitmaps",
+                                {{"mid", BitmapRecord("mid", 60, 40, Bytes(2400, 1), 10)},
+                                 {"wide", BitmapRecord("wide", 1200, 2, Bytes(2400, 1), 10)}}));
+    Open(path);
+    window->resize(1000, 640);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    TEntryPreview& preview = window->Preview();
+    const auto shown = [&](int row) {
+        SelectRows({row});
+        // The layout places the new page, and the zoom follows the room it has.
+        QApplication::processEvents();
+        return preview.Zoom()->Factor();
+    };
+    EXPECT_EQ(shown(0), 4);
+    EXPECT_EQ(preview.findChild<TImageView*>()->Canvas().size(), QSize(240, 160));
+    EXPECT_EQ(shown(1), 0) << "Fit: larger than the pane";
+    EXPECT_LT(preview.findChild<TImageView*>()->Canvas().width(), 1200);
+    EXPECT_EQ(shown(0), 4);
+    Trigger("ZoomOutAction");
+    EXPECT_EQ(preview.Zoom()->Factor(), 2);
+    EXPECT_EQ(shown(1), 2) << "the user's choice holds";
+    EXPECT_EQ(preview.findChild<TImageView*>()->Canvas().width(), 2400);
     EXPECT_TRUE(errors.empty());
 }
 
@@ -128,6 +192,38 @@ TEST_F(BrowserWindowTest, CtrlFFocusesTheFilterWhichNarrowsTheListByNameAMomentA
     EXPECT_EQ(filter->accessibleName(), "Filter");
     QTest::keyClicks(filter, "EA");
     QTRY_COMPARE_WITH_TIMEOUT(Names(), (QStringList{"readme"}), 1000);
+}
+
+// At the window's first size on a 1600 x 1000 screen every column shows
+// whole, without scrolling sideways; a column no file fills is left out,
+// and shown again when one does.
+TEST_F(BrowserWindowTest, TheColumnsFitTheListAndTheKeysMoveFromRowToRow) {
+    const std::string path = dir / "save.kyr";
+    WriteFileBytes(path, OldLod({{"header.bin", {1}}, {"notes.txt", {2}}, {"header.bin", {3}}}));
+    Open(WriteBitmaps());
+    window->resize(1000, 640);
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    TEntryTableView& table = window->Table();
+    EXPECT_TRUE(table.isColumnHidden(TArchiveModel::Shared)) << "no name is shared";
+    EXPECT_FALSE(table.isColumnHidden(TArchiveModel::Sides));
+    EXPECT_FALSE(table.horizontalScrollBar()->isVisible());
+    EXPECT_GE(table.columnWidth(TArchiveModel::Name), table.fontMetrics().horizontalAdvance("readme") + 8);
+    window->OpenArchive(path);
+    EXPECT_FALSE(table.isColumnHidden(TArchiveModel::Shared));
+    EXPECT_TRUE(table.isColumnHidden(TArchiveModel::Sides)) << "no images";
+
+    table.setFocus();
+    QTest::keyClick(&table, Qt::Key_End);
+    EXPECT_EQ(table.currentIndex(), table.model()->index(2, TArchiveModel::Name));
+    EXPECT_EQ(window->SelectedEntries().size(), 1);
+    QTest::keyClick(&table, Qt::Key_Right);
+    EXPECT_EQ(table.currentIndex().column(), TArchiveModel::Name) << "the row stays selected whole";
+    QTest::keyClick(&table, Qt::Key_Home);
+    EXPECT_EQ(table.currentIndex().row(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), &table) << "Tab leaves the list";
 }
 
 TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnlessAsked) {
@@ -159,6 +255,45 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     Trigger("ExtractAction");
     EXPECT_EQ(errors.size(), 1);
     EXPECT_TRUE(Status().startsWith("Extracted 1 file to"));
+}
+
+// Cancel is asked for at the first moment the window takes input: after
+// the first file, as a raw run writes it.
+TEST_F(BrowserWindowTest, CancelStopsAnExtractAfterTheFileBeingWrittenAndTheRestIsNotWritten) {
+    const std::string path = dir / "save.kyr";
+    WriteFileBytes(path, OldLod({{"a.bin", {1, 1}}, {"b.bin", {2}}, {"c.bin", {3}}}));
+    Open(path);
+    const std::string out = dir / "out";
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(out);
+        choice.Raw = true;
+        return true;
+    };
+    auto* cancel = window->findChild<QPushButton*>("CancelButton");
+    ASSERT_NE(cancel, nullptr);
+    bool lockedMeanwhile = false;
+    QTimer::singleShot(0, window.get(), [&] {
+        lockedMeanwhile = !window->Table().isEnabled() && !window->findChild<QAction*>("DeleteAction")->isEnabled();
+        cancel->click();
+    });
+    Trigger("ExtractAllAction");
+    EXPECT_TRUE(lockedMeanwhile) << "only Cancel takes input while it runs";
+    EXPECT_EQ(Listing(out), std::vector<std::string>{"a.bin"}) << "no part of another file either";
+    EXPECT_EQ(ReadFileBytes(out + "/a.bin"), (Bytes{1, 1}));
+    EXPECT_EQ(Status(), QString("Extract cancelled: wrote 1 of 3 files to %1").arg(QString::fromStdString(out)));
+    EXPECT_TRUE(cancel->isHidden());
+    EXPECT_TRUE(window->Table().isEnabled());
+    EXPECT_TRUE(window->findChild<QAction*>("ExtractAllAction")->isEnabled());
+
+    // Closing the window stops it the same way, and the window closes once it has.
+    window->show();
+    fs::remove_all(out);
+    QTimer::singleShot(0, window.get(), [&] { window->close(); });
+    Trigger("ExtractAllAction");
+    EXPECT_EQ(Listing(out), std::vector<std::string>{"a.bin"});
+    EXPECT_TRUE(window->isVisible()) << "not while it writes";
+    QTRY_VERIFY(!window->isVisible());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(BrowserWindowTest, DraggingOutOffersTheDecodedFilesWhichGoWithTheWindow) {
