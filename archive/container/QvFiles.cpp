@@ -38,7 +38,12 @@ TKtQvFiles::TKtQvFiles(TKtVariant variant)
     : FVariant(variant),
       // The comparer's library knows only "sorted by name" and "unsorted",
       // and counts a new container as sorted.
-      FNameOrder(variant == TKtVariant::Comparer ? TKtNameOrder::ByName : TKtNameOrder::Unsorted) {}
+      FNameOrder(variant == TKtVariant::Comparer ? TKtNameOrder::ByName : TKtNameOrder::Unsorted) {
+    // A kept read handle shares reading only and would refuse the open for
+    // writing; from then on the write hold keeps others out, and a write
+    // compares the file with the table it read before it changes it.
+    FWriteHold.OnOpen = [this] { FKeptStream.reset(); };
+}
 
 TKtQvFiles::~TKtQvFiles() { Clear(); }
 
@@ -52,8 +57,8 @@ void TKtQvFiles::Clear() {
     FWritePath.clear();
     FNameOrder = TKtNameOrder::ByName;
     FHookSizes.clear();
-    FDiskState = TDiskState{};
-    FNewFile = false;
+    FDiskState.Forget();
+    FWriteHold.SetPath(std::string());
     FKeptStream.reset();
     ++FContentVersion;
 }
@@ -72,6 +77,7 @@ void TKtQvFiles::Load(const std::string& path) {
     Clear();
     FReadPath = path;
     FWritePath = path;
+    FWriteHold.SetPath(path);
     if (FKeepReadHandle) FKeptStream = OpenReadHandle();
     TKtStoredData in = OpenForReading();
     ReadTable(in.Stream());
@@ -114,7 +120,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FCount = count;
     FHookSizes.assign(static_cast<size_t>(count), std::nullopt);
     ++FContentVersion;
-    CaptureDiskState(in);
+    FDiskState.Capture(in, TableEnd());
 }
 
 void TKtQvFiles::RecomputeEndOfData() {
@@ -249,8 +255,8 @@ int32_t TKtQvFiles::FindUnsorted(std::string_view name, bool& found) const {
 // ---- streams on the archive file ---------------------------------------------
 
 TKtStoredData TKtQvFiles::OpenForReading() {
-    if (FWriteStream != nullptr && SameTextAscii(FReadPath, FWritePath)) {
-        TStream& shared = OpenForWriting();
+    if (FWriteHold.IsOpen() && SameTextAscii(FReadPath, FWritePath)) {
+        TStream& shared = FWriteHold.Acquire();
         return TKtStoredData(this, &shared, nullptr);
     }
     if (FLoadStream != nullptr) return TKtStoredData(nullptr, FLoadStream, nullptr);
@@ -270,29 +276,6 @@ std::unique_ptr<TFileStream> TKtQvFiles::OpenReadHandle() const {
 TStream& TKtQvFiles::KeptReadStream() const {
     if (FKeptStream == nullptr) throw EAssertionFailed();
     return *FKeptStream;
-}
-
-TStream& TKtQvFiles::OpenForWriting() {
-    if (FWriteStream == nullptr) {
-        // A kept read handle shares reading only and would refuse this very
-        // open; from here on the write hold keeps others out, and a write
-        // compares the file with the table it read before it changes it.
-        FKeptStream.reset();
-        const THandle handle =
-            CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  FNewFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
-        if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-        FWriteStream = std::make_unique<TFileStream>(handle, FWritePath);
-        FNewFile = false;
-    }
-    FWriteStream->SetPosition(0);
-    ++FWriteRefCount;
-    return *FWriteStream;
-}
-
-void TKtQvFiles::ReleaseWriteStream() {
-    if (FWriteRefCount == 0) throw EAssertionFailed();
-    if (--FWriteRefCount == 0) FWriteStream.reset();
 }
 
 TKtStoredData TKtQvFiles::OpenStoredData(int32_t index, bool NoCopy) {

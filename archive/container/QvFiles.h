@@ -14,8 +14,10 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/Wrap32.h"
+#include "archive/container/DiskState.h"
 #include "archive/container/OverwriteJournal.h"
 #include "archive/container/TableLayout.h"
+#include "archive/container/WriteHold.h"
 #include "archive/common/Variant.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
@@ -140,25 +142,12 @@ public:
 private:
     friend class TKtStoredData;
 
-    // Holds the shared write stream for one scope.
-    class TWriteHold {
-    public:
-        explicit TWriteHold(TKtQvFiles& files) : FFiles(files), FStream(files.OpenForWriting()) {}
-        TWriteHold(const TWriteHold&) = delete;
-        TWriteHold& operator=(const TWriteHold&) = delete;
-        ~TWriteHold() { FFiles.ReleaseWriteStream(); }
-        TStream& Stream() { return FStream; }
-
-    private:
-        TKtQvFiles& FFiles;
-        TStream& FStream;
-    };
+    using TWriteHold = TKtWriteHold::TScope;
 
     // Streams on the archive file.
     std::unique_ptr<TFileStream> OpenReadHandle() const;
     TKtStoredData OpenForReading();
-    TStream& OpenForWriting();
-    void ReleaseWriteStream();
+    void ReleaseWriteStream() { FWriteHold.Release(); }
 
     // Table entries. Inline: loading and adding walk every entry.
     void CheckIndex(int32_t index) const {
@@ -190,19 +179,8 @@ private:
     void DetermineNameOrder();
     int32_t FindUnsorted(std::string_view name, bool& found) const;
 
-    // What the file held when this container last read or wrote its table,
-    // so that an add notices another program's change before it writes.
-    struct TDiskState {
-        bool known = false;
-        std::vector<uint8_t> headAndTable;
-        int64_t length = 0;
-        int32_t topIndex = -1;  // kinds that size files themselves: the file at the highest address
-        int32_t topSize = 0;
-    };
-    void CaptureDiskState(TStream& stream);
-    void RememberWritten(TStream& stream, std::span<const uint8_t> image);
+    int64_t TableEnd() const { return int64_t{FLayout.TableStart} + static_cast<int64_t>(FTable.size()); }
     void CaptureTopFile();
-    bool DiskChanged(TStream& stream);
     void RereadIfChanged(TStream& stream);
     int32_t HookSize(int32_t index, int32_t size);
 
@@ -233,13 +211,6 @@ private:
         FOverwrites.Clear();
         CaptureTopFile();
     }
-    // Copies into to, whose room grows in steps, not to the byte: tables
-    // grow by one entry per add.
-    template <class T>
-    static void AssignGrowing(std::vector<T>& to, std::span<const T> from) {
-        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
-        to.assign(from.begin(), from.end());
-    }
 
     // Internal operations of AddFile.
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
@@ -259,8 +230,7 @@ private:
     TKtQvTableLayout FLayout;
     std::string FReadPath;
     std::string FWritePath;
-    std::unique_ptr<TFileStream> FWriteStream;
-    int32_t FWriteRefCount = 0;
+    TKtWriteHold FWriteHold;
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
@@ -271,12 +241,11 @@ private:
     // Sizes the OnGetFileSize hook answered, one per entry; worked out once.
     std::vector<std::optional<int32_t>> FHookSizes;
     uint64_t FContentVersion = 0;
-    TDiskState FDiskState;
+    // What the file held when this container last read or wrote its table,
+    // so that an add notices another program's change before it writes.
+    TKtDiskState FDiskState;
     TMemoryState FBeforeAdd;
     TKtOverwriteJournal FOverwrites;
-    // A container made by NewLike writes a new file: its first open for
-    // writing drops whatever an existing file held.
-    bool FNewFile = false;
 };
 
 }  // namespace vantelm

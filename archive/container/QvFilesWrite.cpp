@@ -5,6 +5,7 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
+#include "archive/container/AssignGrowing.h"
 #include "archive/container/QvFiles.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/Wrap32.h"
@@ -83,7 +84,7 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
         }
     }
 
-    TWriteHold hold(*this);
+    TWriteHold hold(FWriteHold);
     RereadIfChanged(hold.Stream());
     int32_t index = 0;
     ChangeOnDisk(hold.Stream(), [&] {
@@ -155,7 +156,7 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
     // Positions are signed 32-bit: data past 2 GB could not be found again.
     if (position < 0 || int64_t{position} + size > INT32_MAX)
         throw EKtLodException("The archive cannot grow past 2 GB");
-    TWriteHold hold(*this);
+    TWriteHold hold(FWriteHold);
     if (FVariant == TKtVariant::Adder && data.Size() - data.Position() < size)
         throw EAssertionFailed::ShortRead(size, data.Position());
     ++FContentVersion;
@@ -203,16 +204,14 @@ void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
 }
 
 void TKtQvFiles::Save() {
-    TWriteHold hold(*this);
+    TWriteHold hold(FWriteHold);
     TMemoryStream image;
     BuildHeaderAndTable(hold.Stream(), image);
     ++FContentVersion;
     // Inside an add the file holds what was last read or written: the check
     // at the add's start made sure of that.
-    const std::span<const uint8_t> known =
-        FDiskState.known ? std::span<const uint8_t>(FDiskState.headAndTable) : std::span<const uint8_t>();
-    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), known);
-    RememberWritten(hold.Stream(), image.Bytes());
+    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), FDiskState.HeadAndTable());
+    FDiskState.RememberWritten(hold.Stream(), image.Bytes(), TableEnd());
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {
@@ -222,7 +221,8 @@ std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t
     files->FWritePath = path;
     files->FEndOfData =
         std::max(WrapAdd(FLayout.TableStart, WrapMul(expectedCount, FLayout.EntrySize)), FLayout.MinDataStart);
-    files->FNewFile = true;
+    // Its first open for writing drops whatever an existing file held.
+    files->FWriteHold.SetPath(path, true);
     return files;
 }
 
