@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "archive/common/LodExceptions.h"
 
 namespace vantelm {
 
@@ -45,6 +45,25 @@ std::optional<TKtBitmap> ExactIndexed(const QImage& rgb) {
     return indexed;
 }
 
+}  // namespace
+
+std::string LiqErrorName(int error) {
+    switch (error) {
+        case LIQ_OK: return "LIQ_OK";
+        case LIQ_QUALITY_TOO_LOW: return "LIQ_QUALITY_TOO_LOW";
+        case LIQ_VALUE_OUT_OF_RANGE: return "LIQ_VALUE_OUT_OF_RANGE";
+        case LIQ_OUT_OF_MEMORY: return "LIQ_OUT_OF_MEMORY";
+        case LIQ_ABORTED: return "LIQ_ABORTED";
+        case LIQ_BITMAP_NOT_AVAILABLE: return "LIQ_BITMAP_NOT_AVAILABLE";
+        case LIQ_BUFFER_TOO_SMALL: return "LIQ_BUFFER_TOO_SMALL";
+        case LIQ_INVALID_POINTER: return "LIQ_INVALID_POINTER";
+        case LIQ_UNSUPPORTED: return "LIQ_UNSUPPORTED";
+        default: return "liq_error " + std::to_string(error);
+    }
+}
+
+namespace {
+
 struct TLiqDeleter {
     void operator()(liq_attr* p) const { liq_attr_destroy(p); }
     void operator()(liq_image* p) const { liq_image_destroy(p); }
@@ -53,28 +72,34 @@ struct TLiqDeleter {
 template <typename T>
 using TLiqPtr = std::unique_ptr<T, TLiqDeleter>;
 
+[[noreturn]] void RaiseLiqError(const std::string& reason) {
+    throw EKtLibraryError("Cannot reduce the bitmap to 256 colours", "libimagequant", reason);
+}
+
+// libimagequant answers nothing instead of an object only when it cannot
+// have the memory for it.
 template <typename T>
-TLiqPtr<T> Made(T* made) {
-    if (made == nullptr) throw EAssertionFailed();
+TLiqPtr<T> Made(T* made, const char* what) {
+    if (made == nullptr) RaiseLiqError(std::string("no ") + what + " (out of memory?)");
     return TLiqPtr<T>(made);
 }
 
 void Check(liq_error error) {
-    if (error != LIQ_OK) throw EAssertionFailed();
+    if (error != LIQ_OK) RaiseLiqError(LiqErrorName(error));
 }
 
 TKtBitmap Quantized(const QImage& rgb) {
     const QImage rgba = rgb.convertToFormat(QImage::Format_RGBX8888);
     const int width = rgba.width(), height = rgba.height();
-    auto attr = Made(liq_attr_create());
+    auto attr = Made(liq_attr_create(), "settings");
     Check(liq_set_max_colors(attr.get(), kMaxColours));
     Check(liq_set_speed(attr.get(), kQuantizerSpeed));
     std::vector<void*> sourceRows(static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) sourceRows[y] = const_cast<uchar*>(rgba.constScanLine(y));
-    auto image = Made(liq_image_create_rgba_rows(attr.get(), sourceRows.data(), width, height, 0));
+    auto image = Made(liq_image_create_rgba_rows(attr.get(), sourceRows.data(), width, height, 0), "image");
     liq_result* quantized = nullptr;
     Check(liq_image_quantize(image.get(), attr.get(), &quantized));
-    auto result = Made(quantized);
+    auto result = Made(quantized, "palette");
     Check(liq_set_dithering_level(result.get(), kDitheringLevel));
 
     TKtBitmap indexed(width, height, TPixelFormat::pf8bit);

@@ -239,6 +239,20 @@ TEST_F(AddByKindTest, SoundAndVideoNamesFollowTheirArchive) {
     }
 }
 
+TEST_F(AddByKindTest, ABitmapQtRefusesNamesTheFileAndQtsReason) {
+    Bytes bmp = BmpBuilder(4, 4, 24).Build();
+    bmp[26] = 0;  // biPlanes: Qt reads no image of 0 planes; the headers are sound otherwise
+    const std::string path = FileOf("flat.bmp", bmp);
+    auto bitmaps = EmptyLod(1);
+    try {
+        bitmaps->AddFromFile(path, 0);
+        FAIL() << "added";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message().rfind(path + ": Bitmap image is not valid (Qt's image reader: ", 0), 0) << e.Message();
+    }
+    EXPECT_EQ(bitmaps->Files().Count(), 0);
+}
+
 TEST_F(AddByKindTest, TheComparersLibraryAddsNoFilesThisWay) {
     WriteFileBytes(dir / "c.lod", OldLod({}));
     auto lod = OpenByExtension(dir / "c.lod", TKtVariant::Comparer);

@@ -84,6 +84,12 @@ TEST(ReduceTo8BitTest, ManyColoursGetAPaletteThatStaysClose) {
     EXPECT_GT(psnr, 35.0);
 }
 
+TEST(ReduceTo8BitTest, LibimagequantsErrorsAreNamedAsItNamesThem) {
+    EXPECT_EQ(LiqErrorName(101), "LIQ_OUT_OF_MEMORY");
+    EXPECT_EQ(LiqErrorName(99), "LIQ_QUALITY_TOO_LOW");
+    EXPECT_EQ(LiqErrorName(7), "liq_error 7");
+}
+
 TEST(SmallerLevelsTest, EachLevelIsTheRoundedAverageOfTheSourceItself) {
     // Grey palette: index = grey value, so a level's indices are its averages.
     std::vector<QRgb> greys;
