@@ -64,6 +64,8 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     progress.SetCaption("adding", "files");
     progress.SetMax(static_cast<int32_t>(options.files.size()));
     progress.Show();
+    // The archive stays open for writing from the first add to the last.
+    const TKtQvFiles::TWriteBatch batch(archive->Files());
     for (const std::string& file : options.files) {
         progress.SetItem(ShowName(ExtractFileName(file)));
         const std::string stored = StoredNameFor(*archive, ExtractFileName(file));

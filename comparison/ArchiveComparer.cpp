@@ -231,6 +231,8 @@ void TArchiveComparer::ExportListed(TRun& run) {
     TKtQvFiles& target = run.ExportArchive->Files();
     FProgress.SetPosition(0);
     FProgress.SetMax(static_cast<int32_t>(indexes.size()));
+    // The new archive stays open for writing from the first file to the last.
+    const TKtQvFiles::TWriteBatch batch(target);
     for (const int32_t i : indexes) {
         // The sizes first: the data stream is the archive's one kept handle.
         const int32_t storedSize = modified.StoredSize(i);

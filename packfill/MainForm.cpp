@@ -182,6 +182,8 @@ void TForm1::ShowChosenFiles() {
 void TForm1::Button1Click() {
     const QStringList files = OpenDialog2.FileNames;
     const auto archive = OpenByExtension(PathBytes(KtEdit1->text()), TKtVariant::Adder);
+    // The archive stays open for writing from the first add to the last.
+    const TKtQvFiles::TWriteBatch batch(archive->Files());
     for (const QString& file : files) archive->AddFromFile(PathBytes(file), KtSpinEdit1->GetValue());
 }
 

@@ -39,6 +39,7 @@ void TKtDiskState::Capture(TStream& stream, int64_t tableEnd) {
     FLength = stream.Size();
     FTopIndex = -1;
     FKnown = true;
+    FCheckedUnder = 0;
 }
 
 void TKtDiskState::RememberWritten(TStream& stream, std::span<const uint8_t> image, int64_t tableEnd) {
@@ -54,7 +55,10 @@ void TKtDiskState::RememberTopFile(int32_t index, int32_t size) {
     FTopSize = size;
 }
 
-void TKtDiskState::TopFileUnsized() { FLength = -1; }
+void TKtDiskState::TopFileUnsized() {
+    FLength = -1;
+    FCheckedUnder = 0;
+}
 
 std::span<const uint8_t> TKtDiskState::HeadAndTable() const {
     return FKnown ? std::span<const uint8_t>(FHeadAndTable) : std::span<const uint8_t>();

@@ -41,12 +41,19 @@ public:
     // remembered top file afresh from the file.
     bool Changed(TStream& stream, const std::function<int32_t(int32_t index)>& sizeNow) const;
 
+    // The file was found (or made) as remembered under this open of the
+    // write hold: for as long as that open lasts no other writer can come
+    // in, and there is nothing to check again.
+    void MarkChecked(uint64_t openNumber) { FCheckedUnder = openNumber; }
+    bool CheckedUnder(uint64_t openNumber) const { return FKnown && openNumber != 0 && FCheckedUnder == openNumber; }
+
 private:
     bool FKnown = false;
     std::vector<uint8_t> FHeadAndTable;
     int64_t FLength = 0;
     int32_t FTopIndex = -1;
     int32_t FTopSize = 0;
+    uint64_t FCheckedUnder = 0;
 };
 
 }  // namespace vantelm

@@ -29,11 +29,17 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
         CopySourceRange(out, source, start, oldEnd - position, position + size - oldEnd);
     }
     if (oldEnd > position) {
-        TKept kept{position, oldEnd - position, std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(oldEnd - position))};
-        const int64_t fromKnown = std::min(kept.size, static_cast<int64_t>(known.size()));
-        std::copy_n(known.begin(), fromKnown, kept.bytes.get());
+        TKept kept{position, {}};
+        if (!FSpare.empty()) {
+            kept.bytes = std::move(FSpare.back());
+            FSpare.pop_back();
+        }
+        const int64_t size = oldEnd - position;
+        kept.bytes.resize(static_cast<size_t>(size));
+        const int64_t fromKnown = std::min(size, static_cast<int64_t>(known.size()));
+        std::copy_n(known.begin(), fromKnown, kept.bytes.data());
         out.SetPosition(position + fromKnown);
-        out.ReadBuffer(kept.bytes.get() + fromKnown, kept.size - fromKnown);
+        out.ReadBuffer(kept.bytes.data() + fromKnown, size - fromKnown);
         FKept.push_back(std::move(kept));
         out.SetPosition(position);
         CopySourceRange(out, source, start, 0, oldEnd - position);
@@ -42,15 +48,20 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
     if (dynamic_cast<TMemoryStream*>(&source) == nullptr) source.SetPosition(start + size);
 }
 
+void TKtOverwriteJournal::Clear() {
+    for (TKept& kept : FKept) FSpare.push_back(std::move(kept.bytes));
+    FKept.clear();
+}
+
 void TKtOverwriteJournal::Undo(TStream& out) noexcept {
     for (auto kept = FKept.rbegin(); kept != FKept.rend(); ++kept) {
         try {
             out.SetPosition(kept->position);
-            out.WriteBuffer(kept->bytes.get(), kept->size);
+            out.WriteBuffer(kept->bytes.data(), static_cast<int64_t>(kept->bytes.size()));
         } catch (...) {
         }
     }
-    FKept.clear();
+    Clear();
 }
 
 }  // namespace vantelm

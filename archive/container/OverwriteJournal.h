@@ -25,15 +25,17 @@ public:
     // range that cannot be written back is left: the caller is already
     // reporting the failure that made it undo.
     void Undo(TStream& out) noexcept;
-    void Clear() { FKept.clear(); }
+    void Clear();
 
 private:
     struct TKept {
         int64_t position;
-        int64_t size;
-        std::unique_ptr<uint8_t[]> bytes;
+        std::vector<uint8_t> bytes;
     };
     std::vector<TKept> FKept;
+    // Room of earlier adds, used again: every add keeps header and table,
+    // and fresh memory of that size on every add costs more than the copy.
+    std::vector<std::vector<uint8_t>> FSpare;
 };
 
 // Copies count bytes of source, from offset bytes past start, to out's

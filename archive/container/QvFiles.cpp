@@ -48,6 +48,11 @@ TKtQvFiles::TKtQvFiles(TKtVariant variant)
 TKtQvFiles::~TKtQvFiles() { Clear(); }
 
 void TKtQvFiles::Clear() {
+    // A compact replaced the file the batch held: the next write opens the new one.
+    if (FBatchHolds) {
+        FBatchHolds = false;
+        FWriteHold.Release();
+    }
     FTable.clear();
     FTable.shrink_to_fit();
     FCount = 0;

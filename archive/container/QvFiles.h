@@ -105,6 +105,23 @@ public:
     TStream& KeptReadStream() const;
 
     // Writing.
+
+    // A batch of adds (or deletes): from the first write in it until the
+    // batch ends, the archive file stays open for writing, so no other
+    // writer can come in between, and only that first write checks the file
+    // for another program's changes. Each add is still complete on disk
+    // when it returns.
+    class TWriteBatch {
+    public:
+        explicit TWriteBatch(TKtQvFiles& files);
+        TWriteBatch(const TWriteBatch&) = delete;
+        TWriteBatch& operator=(const TWriteBatch&) = delete;
+        ~TWriteBatch();
+
+    private:
+        TKtQvFiles& FFiles;
+    };
+
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
                     int32_t unpackedSize = -1);
     void CheckName(std::string_view name) const;
@@ -148,6 +165,9 @@ private:
     std::unique_ptr<TFileStream> OpenReadHandle() const;
     TKtStoredData OpenForReading();
     void ReleaseWriteStream() { FWriteHold.Release(); }
+    // Inside a batch, the first write takes one more hold that lasts until
+    // the batch ends.
+    void KeepOpenForBatch();
 
     // Table entries. Inline: loading and adding walk every entry.
     void CheckIndex(int32_t index) const {
@@ -231,6 +251,8 @@ private:
     std::string FReadPath;
     std::string FWritePath;
     TKtWriteHold FWriteHold;
+    bool FInBatch = false;       // a TWriteBatch is running
+    bool FBatchHolds = false;    // and holds the write stream
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
@@ -246,6 +268,7 @@ private:
     TKtDiskState FDiskState;
     TMemoryState FBeforeAdd;
     TKtOverwriteJournal FOverwrites;
+    TMemoryStream FSaveImage;  // header and table as Save writes them; its room lives on from add to add
 };
 
 }  // namespace vantelm

@@ -10,6 +10,7 @@ namespace vantelm {
 
 std::vector<std::string> TKtQvFiles::DeleteFiles(const std::vector<std::string>& names) {
     TWriteHold hold(FWriteHold);
+    KeepOpenForBatch();
     RereadIfChanged(hold.Stream());
     std::vector<int32_t> indices;
     std::string missing;

@@ -34,17 +34,21 @@ void TKtQvFiles::CaptureTopFile() {
 void TKtQvFiles::RereadIfChanged(TStream& stream) {
     // Whatever a kind kept about the file's bytes is read again from here on.
     ++FContentVersion;
-    if (!FDiskState.Known()) return;
+    if (!FDiskState.Known() || FDiskState.CheckedUnder(FWriteHold.OpenNumber())) return;
     const bool changed = FDiskState.Changed(stream, [this](int32_t top) {
         FHookSizes[static_cast<size_t>(top)].reset();
         return StoredSize(top);
     });
-    if (!changed) return;
+    if (!changed) {
+        FDiskState.MarkChecked(FWriteHold.OpenNumber());
+        return;
+    }
     const TKtQvTableLayout before = FLayout;
     ReadTable(stream);
     RecomputeEndOfData();
     DetermineNameOrder();
     CaptureTopFile();
+    FDiskState.MarkChecked(FWriteHold.OpenNumber());
     // Data packed or named for the old layout cannot go into the new one.
     if (!SameLayout(before, FLayout))
         throw EKtLodException(FormatText("The archive %s was changed by another program; the file was not added",

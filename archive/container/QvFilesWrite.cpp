@@ -85,6 +85,7 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
     }
 
     TWriteHold hold(FWriteHold);
+    KeepOpenForBatch();
     RereadIfChanged(hold.Stream());
     int32_t index = 0;
     ChangeOnDisk(hold.Stream(), [&] {
@@ -119,9 +120,13 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     // tools write archives whose data starts right after a small table.
     const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
     for (int32_t j = 0; j < FCount; ++j) {
+        // Read straight from the table: this runs over every entry on every add.
+        const int32_t offset = WrapAdd(
+            GetI32LE(FTable, static_cast<size_t>(j) * static_cast<size_t>(FLayout.EntrySize) + static_cast<size_t>(FLayout.OffsetPos)),
+            FLayout.OffsetBase);
         // Past the grown table as well, or writing the table would
         // destroy the moved bytes again.
-        if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+        if (static_cast<uint32_t>(offset) < static_cast<uint32_t>(tableEnd))
             MoveFileData(j, std::max(FEndOfData, tableEnd));
     }
     FCount = WrapAdd(FCount, 1);
@@ -129,6 +134,25 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     FHookSizes.insert(FHookSizes.begin() + index, std::nullopt);
     FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
     WriteData(index, source, size, FEndOfData);
+}
+
+TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files) {
+    if (files.FInBatch) throw EAssertionFailed();
+    files.FInBatch = true;
+}
+
+TKtQvFiles::TWriteBatch::~TWriteBatch() {
+    FFiles.FInBatch = false;
+    if (FFiles.FBatchHolds) {
+        FFiles.FBatchHolds = false;
+        FFiles.ReleaseWriteStream();
+    }
+}
+
+void TKtQvFiles::KeepOpenForBatch() {
+    if (!FInBatch || FBatchHolds) return;
+    FWriteHold.Acquire();
+    FBatchHolds = true;
 }
 
 void TKtQvFiles::KeepMemoryState() {
@@ -205,7 +229,8 @@ void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
 
 void TKtQvFiles::Save() {
     TWriteHold hold(FWriteHold);
-    TMemoryStream image;
+    TMemoryStream& image = FSaveImage;
+    image.SetSize(0);
     BuildHeaderAndTable(hold.Stream(), image);
     ++FContentVersion;
     // Inside an add the file holds what was last read or written: the check

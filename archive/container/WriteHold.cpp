@@ -20,6 +20,7 @@ TStream& TKtWriteHold::Acquire() {
         if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
         FStream = std::make_unique<TFileStream>(handle, FPath);
         FReplaceFile = false;
+        ++FOpenNumber;
     }
     FStream->SetPosition(0);
     ++FHolders;

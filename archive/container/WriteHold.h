@@ -32,6 +32,9 @@ public:
     // One holder fewer; the last closes the file.
     void Release();
     bool IsOpen() const { return FStream != nullptr; }
+    // Counts the opens of the file, from 1; 0 stands for none. While one
+    // open lasts, no other writer can have changed the file.
+    uint64_t OpenNumber() const { return FOpenNumber; }
 
     // Holds the stream for one scope.
     class TScope {
@@ -52,6 +55,7 @@ private:
     bool FReplaceFile = false;
     std::unique_ptr<TFileStream> FStream;
     int32_t FHolders = 0;
+    uint64_t FOpenNumber = 0;
 };
 
 }  // namespace vantelm
