@@ -9,7 +9,6 @@ packages=(
   g++ cmake make pkg-config
   zlib1g-dev
   qt6-base-dev            # QtGui and QtWidgets, QtTest, and the OpenGL headers Qt's CMake package asks for
-  libimagequant-dev
   libsimpleini-dev
   libcli11-dev nlohmann-json3-dev
   # the tests and the benchmarks

@@ -10,7 +10,7 @@ public:
     using Exception::Exception;
 };
 
-// An outside library (zlib, libimagequant) failed at its work: what was
+// An outside library (zlib) failed at its work: what was
 // being done, which library and its own reason. Where the file concerned is
 // known, NameFile puts it first.
 class EKtLibraryError : public EKtLodException {

@@ -23,8 +23,9 @@ bool IsMapFile(const std::string& extension) {
 // Where the palette index lies in a sprite record, after the name field.
 constexpr int64_t kSpritePaletteAt = 4;
 
-// A bitmap's add: loading it, converting it, storing the record.
-constexpr int32_t kBitmapSteps = 3;
+// A bitmap's add: loading it (step 1), converting it (steps 1 to 98, as the
+// conversion goes), storing the record (step 99 of 100).
+constexpr int32_t kBitmapSteps = 100;
 
 }  // namespace
 
@@ -91,7 +92,10 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap&
     if (TypeIndex == 0) {
         WriteOldBitmapRecord(bitmap, record, keepBitmap);
     } else if (HoldsRecords(TypeIndex)) {
-        WriteBitmapRecord(bitmap, record);
+        // The conversion's own steps move the bar between loading and storing.
+        WriteBitmapRecord(bitmap, record, [this](int32_t done, int32_t steps) {
+            ReportAddStep(1 + static_cast<int32_t>(int64_t{kBitmapSteps - 3} * done / steps), kBitmapSteps);
+        });
     } else if (IsSpriteArchive(TypeIndex)) {
         int32_t existing = 0;
         // A replaced sprite keeps its palette unless the caller names one.
@@ -101,7 +105,7 @@ void TKtLodBase::AddBitmapRecord(const std::string& name, TKtImageWork::TBitmap&
         throw EKtLodException("This LOD type doesn't support bitmaps");
     }
 
-    ReportAddStep(2, kBitmapSteps);
+    ReportAddStep(kBitmapSteps - 1, kBitmapSteps);
     record.SetPosition(0);
     if (TypeIndex == 0)
         files.AddFile(name, record, -1, plDefault, -1);  // the container packs whole old-style files
@@ -113,8 +117,9 @@ void TKtLodBase::WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStre
     ImageWork().WriteOldBitmapRecord(bitmap, record, keepBitmap);
 }
 
-void TKtLodBase::WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record) {
-    ImageWork().WriteBitmapRecord(bitmap, record, TypeIndex);
+void TKtLodBase::WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record,
+                                   const TKtImageWork::TProgress& progress) {
+    ImageWork().WriteBitmapRecord(bitmap, record, TypeIndex, progress);
 }
 
 void TKtLodBase::WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {

@@ -95,8 +95,6 @@ void BM_BitmapRecords24Bit(benchmark::State& state) {
     const double images = kRecords * static_cast<double>(state.iterations());
     state.counters["images_per_s"] = images / ours.wall;
     state.counters["images_per_cpu_s"] = images / ours.cpu;
-    // libimagequant works on more than one thread: the wall-time share is the
-    // true one on an idle machine, the share of this thread's time the steadier.
     state.counters["reduction_share"] = reduction.wall / ours.wall;
     state.counters["reduction_cpu_share"] = reduction.cpu / ours.cpu;
 }
