@@ -1,19 +1,11 @@
 #include "archive/container/DiskState.h"
 
 #include <algorithm>
-
-#include "archive/container/AssignGrowing.h"
+#include <vector>
 
 namespace vantelm {
 
 namespace {
-
-// Bytes from position 0; those past the end stay 0 (the lengths differ then).
-void ReadHead(TStream& stream, std::vector<uint8_t>& bytes, size_t count) {
-    bytes.assign(count, 0);
-    stream.SetPosition(0);
-    stream.Read(bytes.data(), static_cast<int64_t>(count));
-}
 
 // Compared a piece at a time: a table may be large.
 bool HeadEquals(TStream& stream, std::span<const uint8_t> expected) {
@@ -32,23 +24,51 @@ bool HeadEquals(TStream& stream, std::span<const uint8_t> expected) {
 
 }  // namespace
 
-void TKtDiskState::Forget() { *this = TKtDiskState{}; }
-
-void TKtDiskState::Capture(TStream& stream, int64_t tableEnd) {
-    ReadHead(stream, FHeadAndTable, static_cast<size_t>(std::max<int64_t>(tableEnd, 0)));
-    FLength = stream.Size();
+void TKtDiskState::Forget() {
+    FKnown = false;
+    FPending = false;
+    FHead->SetSize(0);
+    FLength = 0;
     FTopIndex = -1;
-    FKnown = true;
+    FTopSize = 0;
     FCheckedUnder = 0;
 }
 
-void TKtDiskState::RememberWritten(TStream& stream, std::span<const uint8_t> image, int64_t tableEnd) {
-    if (static_cast<int64_t>(image.size()) != tableEnd) return Capture(stream, tableEnd);
-    AssignGrowing<uint8_t>(FHeadAndTable, image);
+void TKtDiskState::Capture(TStream& stream, int64_t tableEnd) {
+    // Bytes past the end stay 0: the lengths differ then.
+    FHead->SetSize(0);
+    FHead->SetSize(std::max<int64_t>(tableEnd, 0));
+    stream.SetPosition(0);
+    stream.Read(FHead->Memory(), FHead->Size());
+    FLength = stream.Size();
+    FTopIndex = -1;
+    FKnown = true;
+    FPending = false;
+    FCheckedUnder = 0;
+}
+
+TMemoryStream& TKtDiskState::ImageBuffer() {
+    FPending = false;
+    FWritten->SetSize(0);
+    return *FWritten;
+}
+
+void TKtDiskState::Written(int64_t tableEnd) {
+    FPending = true;
+    FWrittenTableEnd = tableEnd;
+}
+
+void TKtDiskState::Commit(TStream& stream) {
+    if (!FPending) return;
+    FPending = false;
+    if (FWritten->Size() != FWrittenTableEnd) return Capture(stream, FWrittenTableEnd);
+    std::swap(FHead, FWritten);
     FLength = stream.Size();
     FTopIndex = -1;
     FKnown = true;
 }
+
+void TKtDiskState::Drop() { FPending = false; }
 
 void TKtDiskState::RememberTopFile(int32_t index, int32_t size) {
     FTopIndex = index;
@@ -61,12 +81,12 @@ void TKtDiskState::TopFileUnsized() {
 }
 
 std::span<const uint8_t> TKtDiskState::HeadAndTable() const {
-    return FKnown ? std::span<const uint8_t>(FHeadAndTable) : std::span<const uint8_t>();
+    return FKnown ? FHead->Bytes() : std::span<const uint8_t>();
 }
 
 bool TKtDiskState::Changed(TStream& stream, const std::function<int32_t(int32_t)>& sizeNow) const {
     if (stream.Size() != FLength) return true;
-    if (!HeadEquals(stream, FHeadAndTable)) return true;
+    if (!HeadEquals(stream, FHead->Bytes())) return true;
     return FTopIndex >= 0 && sizeNow(FTopIndex) != FTopSize;
 }
 

@@ -20,7 +20,7 @@ void CopySourceRange(TStream& out, TStream& source, int64_t start, int64_t offse
 }
 
 void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source, int64_t size,
-                                std::span<const uint8_t> known) {
+                                std::span<const uint8_t> known, bool borrowKnown) {
     if (size <= 0) return;
     const int64_t start = source.Position();
     const int64_t oldEnd = std::max(position, std::min(position + size, out.Size()));
@@ -28,8 +28,12 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
         out.SetPosition(oldEnd);
         CopySourceRange(out, source, start, oldEnd - position, position + size - oldEnd);
     }
-    if (oldEnd > position) {
-        TKept kept{position, {}};
+    if (oldEnd > position && borrowKnown && static_cast<int64_t>(known.size()) >= oldEnd - position) {
+        FKept.push_back({position, {}, known.first(static_cast<size_t>(oldEnd - position))});
+        out.SetPosition(position);
+        CopySourceRange(out, source, start, 0, oldEnd - position);
+    } else if (oldEnd > position) {
+        TKept kept{position, {}, {}};
         if (!FSpare.empty()) {
             kept.bytes = std::move(FSpare.back());
             FSpare.pop_back();
@@ -49,7 +53,8 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
 }
 
 void TKtOverwriteJournal::Clear() {
-    for (TKept& kept : FKept) FSpare.push_back(std::move(kept.bytes));
+    for (TKept& kept : FKept)
+        if (kept.bytes.capacity() > 0) FSpare.push_back(std::move(kept.bytes));
     FKept.clear();
 }
 
@@ -57,7 +62,8 @@ void TKtOverwriteJournal::Undo(TStream& out) noexcept {
     for (auto kept = FKept.rbegin(); kept != FKept.rend(); ++kept) {
         try {
             out.SetPosition(kept->position);
-            out.WriteBuffer(kept->bytes.data(), static_cast<int64_t>(kept->bytes.size()));
+            const std::span<const uint8_t> bytes = kept->borrowed.empty() ? kept->bytes : kept->borrowed;
+            out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
         } catch (...) {
         }
     }

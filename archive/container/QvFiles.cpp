@@ -63,6 +63,7 @@ void TKtQvFiles::Clear() {
     FNameOrder = TKtNameOrder::ByName;
     FHookSizes.clear();
     FDiskState.Forget();
+    FLowestData = 0;
     FWriteHold.SetPath(std::string());
     FKeptStream.reset();
     ++FContentVersion;
@@ -124,6 +125,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FTable = std::move(table);
     FCount = count;
     FHookSizes.assign(static_cast<size_t>(count), std::nullopt);
+    FLowestData = 0;
     ++FContentVersion;
     FDiskState.Capture(in, TableEnd());
 }

@@ -207,6 +207,7 @@ private:
     // What a failed add puts back. Kept in buffers that live on from add to
     // add: a large table would otherwise cost fresh memory on every add.
     struct TMemoryState {
+        bool tableOnDisk = false;  // the disk state's known bytes hold the table: no copy kept
         std::vector<uint8_t> table;
         int32_t count = 0;
         int32_t endOfData = 0;
@@ -221,13 +222,18 @@ private:
     void ChangeOnDisk(TStream& stream, Change change) {
         KeepMemoryState();
         FOverwrites.Clear();
+        FInChange = true;
         try {
             change();
         } catch (...) {
+            FInChange = false;
             FOverwrites.Undo(stream);
+            FDiskState.Drop();
             PutBack();
             throw;
         }
+        FInChange = false;
+        FDiskState.Commit(stream);
         FOverwrites.Clear();
         CaptureTopFile();
     }
@@ -268,7 +274,11 @@ private:
     TKtDiskState FDiskState;
     TMemoryState FBeforeAdd;
     TKtOverwriteJournal FOverwrites;
-    TMemoryStream FSaveImage;  // header and table as Save writes them; its room lives on from add to add
+    bool FInChange = false;  // ChangeOnDisk is running: Save's image commits at its end
+    // Every entry's data lies at or above this address (compared unsigned,
+    // as PlaceFile compares): while the grown table ends below it, no file
+    // is in its way and the entries need no look. 0 when not known.
+    uint32_t FLowestData = 0;
 };
 
 }  // namespace vantelm

@@ -119,15 +119,16 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     // This holds below a reserve for the table too (the old LOD's): other
     // tools write archives whose data starts right after a small table.
     const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
-    for (int32_t j = 0; j < FCount; ++j) {
-        // Read straight from the table: this runs over every entry on every add.
-        const int32_t offset = WrapAdd(
-            GetI32LE(FTable, static_cast<size_t>(j) * static_cast<size_t>(FLayout.EntrySize) + static_cast<size_t>(FLayout.OffsetPos)),
-            FLayout.OffsetBase);
-        // Past the grown table as well, or writing the table would
-        // destroy the moved bytes again.
-        if (static_cast<uint32_t>(offset) < static_cast<uint32_t>(tableEnd))
-            MoveFileData(j, std::max(FEndOfData, tableEnd));
+    if (static_cast<uint32_t>(tableEnd) > FLowestData) {
+        uint32_t lowest = UINT32_MAX;
+        for (int32_t j = 0; j < FCount; ++j) {
+            // Past the grown table as well, or writing the table would
+            // destroy the moved bytes again.
+            if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+                MoveFileData(j, std::max(FEndOfData, tableEnd));
+            lowest = std::min(lowest, static_cast<uint32_t>(DataOffset(j)));
+        }
+        FLowestData = lowest;
     }
     FCount = WrapAdd(FCount, 1);
     InsertBytes(FTable, index, FLayout.EntrySize);
@@ -155,18 +156,32 @@ void TKtQvFiles::KeepOpenForBatch() {
     FBatchHolds = true;
 }
 
+// The table before the change is the one the file holds, whenever the disk
+// state knows it: a failure takes it from there, and nothing is copied on
+// the way of an add that succeeds.
 void TKtQvFiles::KeepMemoryState() {
-    AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
+    FBeforeAdd.tableOnDisk = FDiskState.HeadAndTable().size() == static_cast<size_t>(TableEnd()) && TableEnd() > 0;
+    if (!FBeforeAdd.tableOnDisk) AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
     FBeforeAdd.count = FCount;
     FBeforeAdd.endOfData = FEndOfData;
-    AssignGrowing<std::optional<int32_t>>(FBeforeAdd.hookSizes, FHookSizes);
+    // Without the hook every size is unset.
+    if (OnGetFileSize) AssignGrowing<std::optional<int32_t>>(FBeforeAdd.hookSizes, FHookSizes);
 }
 
 void TKtQvFiles::PutBack() {
-    FTable.swap(FBeforeAdd.table);
+    if (FBeforeAdd.tableOnDisk) {
+        const std::span<const uint8_t> head = FDiskState.HeadAndTable();
+        FTable.assign(head.begin() + FLayout.TableStart, head.end());
+    } else {
+        FTable.swap(FBeforeAdd.table);
+    }
     FCount = FBeforeAdd.count;
     FEndOfData = FBeforeAdd.endOfData;
-    FHookSizes.swap(FBeforeAdd.hookSizes);
+    if (OnGetFileSize)
+        FHookSizes.swap(FBeforeAdd.hookSizes);
+    else
+        FHookSizes.assign(static_cast<size_t>(FCount), std::nullopt);
+    FLowestData = 0;
     ++FContentVersion;
 }
 
@@ -193,6 +208,7 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
     }
     FHookSizes[static_cast<size_t>(index)].reset();
     SetField(index, FLayout.OffsetPos, WrapSub(position, FLayout.OffsetBase));
+    FLowestData = std::min(FLowestData, static_cast<uint32_t>(position));
     const int32_t end = Wrap32(int64_t{position} + size);
     if (end > FEndOfData) FEndOfData = end;
 }
@@ -229,14 +245,18 @@ void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
 
 void TKtQvFiles::Save() {
     TWriteHold hold(FWriteHold);
-    TMemoryStream& image = FSaveImage;
-    image.SetSize(0);
+    TMemoryStream& image = FDiskState.ImageBuffer();
     BuildHeaderAndTable(hold.Stream(), image);
     ++FContentVersion;
     // Inside an add the file holds what was last read or written: the check
-    // at the add's start made sure of that.
-    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), FDiskState.HeadAndTable());
-    FDiskState.RememberWritten(hold.Stream(), image.Bytes(), TableEnd());
+    // at the add's start made sure of that. Those bytes stay as they are
+    // until the add commits, so the journal need not copy them.
+    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), FDiskState.HeadAndTable(), true);
+    FDiskState.Written(TableEnd());
+    if (!FInChange) {
+        FDiskState.Commit(hold.Stream());
+        FOverwrites.Clear();
+    }
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {

@@ -32,7 +32,7 @@ fi
 builds=()
 for build in "$@"; do builds+=("$(cd "$build" && pwd)"); done
 tool="${builds[0]}/bench/processes/bench_bitmaps"
-runs=5
+runs=${RUNS:-5}  # RUNS=1 for a quick look
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 have_magick=0
@@ -54,7 +54,6 @@ timed() {
 }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
-label() { basename "$(dirname "$1")")/$(basename "$1"); }
 
 empty_lod() {  # a bitmaps archive (version QVVI) of no files
     { printf 'LOD\0QVVI'; head -c 248 /dev/zero; printf 'bitmaps'; head -c 9 /dev/zero
