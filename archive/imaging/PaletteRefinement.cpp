@@ -4,6 +4,8 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <exception>
+#include <thread>
 #include <unordered_set>
 
 #include "archive/imaging/Palette.h"
@@ -22,6 +24,34 @@ int32_t Distance(TColour a, TColour b) {
 
 TColour Of(QRgb rgb) { return {qRed(rgb), qGreen(rgb), qBlue(rgb)}; }
 
+// Runs work over [0, count) in two halves at once, the first on a thread of
+// its own, when the machine has two cores and there are at least
+// worthSplitting items; answers the sum of what the halves answer.
+template <typename Work>
+size_t InParts(size_t count, size_t worthSplitting, Work work) {
+    if (count < worthSplitting || std::thread::hardware_concurrency() < 2) return work(size_t{0}, count);
+    const size_t half = count / 2;
+    size_t first = 0;
+    std::exception_ptr failure;
+    std::thread helper([&] {
+        try {
+            first = work(size_t{0}, half);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    size_t second = 0;
+    try {
+        second = work(half, count);
+    } catch (...) {
+        helper.join();
+        throw;
+    }
+    helper.join();
+    if (failure) std::rethrow_exception(failure);
+    return first + second;
+}
+
 // For each entry, the other entries nearest to it, nearest first, with
 // their squared distances. A pixel given to entry a before can only be
 // nearer to an entry b when b lies within twice its distance from a
@@ -34,16 +64,19 @@ public:
     explicit TNeighbours(const std::vector<TColour>& entries) : FCount(entries.size()) {
         FWidth = std::min(kListed, FCount - 1);
         FLists.resize(FCount * FWidth);
-        std::vector<std::pair<int32_t, uint16_t>> all;
-        for (size_t a = 0; a < FCount; ++a) {
-            all.clear();
-            for (size_t b = 0; b < FCount; ++b)
-                if (b != a) all.emplace_back(Distance(entries[a], entries[b]), static_cast<uint16_t>(b));
-            const auto listed = all.begin() + static_cast<ptrdiff_t>(FWidth);
-            if (listed != all.end()) std::nth_element(all.begin(), listed, all.end());
-            std::sort(all.begin(), listed);
-            std::copy_n(all.begin(), FWidth, FLists.begin() + static_cast<ptrdiff_t>(a * FWidth));
-        }
+        InParts(FCount, 64, [&](size_t begin, size_t end) {
+            std::vector<std::pair<int32_t, uint16_t>> all;
+            for (size_t a = begin; a < end; ++a) {
+                all.clear();
+                for (size_t b = 0; b < FCount; ++b)
+                    if (b != a) all.emplace_back(Distance(entries[a], entries[b]), static_cast<uint16_t>(b));
+                const auto listed = all.begin() + static_cast<ptrdiff_t>(FWidth);
+                if (listed != all.end()) std::nth_element(all.begin(), listed, all.end());
+                std::sort(all.begin(), listed);
+                std::copy_n(all.begin(), FWidth, FLists.begin() + static_cast<ptrdiff_t>(a * FWidth));
+            }
+            return end - begin;
+        });
     }
     std::span<const std::pair<int32_t, uint16_t>> Of(size_t entry) const {
         return {FLists.data() + entry * FWidth, FWidth};
@@ -85,6 +118,8 @@ uint16_t NearestFrom(TColour pixel, uint16_t had, const std::vector<TColour>& en
     return neighbours.Complete() ? best : NearestOf(pixel, entries);
 }
 
+constexpr size_t kPixelsWorthSplitting = 16 * 1024;
+
 class TLloyd {
 public:
     TLloyd(const QImage& rgb32, const std::vector<QRgb>& palette) {
@@ -99,21 +134,26 @@ public:
 
     // Every pixel to its nearest entry; answers how many changed entry.
     size_t Assign(bool first) {
-        size_t changed = 0;
         if (first) {
             const std::vector<QRgb> palette = Palette();
-            TKtNearestColour nearest(palette);
-            for (size_t i = 0; i < FPixels.size(); ++i)
-                FOwner[i] = nearest.IndexOf(qRgb(FPixels[i].R, FPixels[i].G, FPixels[i].B));
+            InParts(FPixels.size(), kPixelsWorthSplitting, [&](size_t begin, size_t end) {
+                TKtNearestColour nearest(palette);  // it learns as it goes: one for each part
+                for (size_t i = begin; i < end; ++i)
+                    FOwner[i] = nearest.IndexOf(qRgb(FPixels[i].R, FPixels[i].G, FPixels[i].B));
+                return end - begin;
+            });
             return FPixels.size();
         }
         const TNeighbours neighbours(FEntries);
-        for (size_t i = 0; i < FPixels.size(); ++i) {
-            const uint16_t owner = NearestFrom(FPixels[i], FOwner[i], FEntries, neighbours);
-            changed += owner != FOwner[i] ? 1 : 0;
-            FOwner[i] = owner;
-        }
-        return changed;
+        return InParts(FPixels.size(), kPixelsWorthSplitting, [&](size_t begin, size_t end) {
+            size_t changed = 0;
+            for (size_t i = begin; i < end; ++i) {
+                const uint16_t owner = NearestFrom(FPixels[i], FOwner[i], FEntries, neighbours);
+                changed += owner != FOwner[i] ? 1 : 0;
+                FOwner[i] = owner;
+            }
+            return changed;
+        });
     }
 
     // Every entry to the mean of its pixels; entries without pixels, and
