@@ -28,22 +28,25 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
         out.SetPosition(oldEnd);
         CopySourceRange(out, source, start, oldEnd - position, position + size - oldEnd);
     }
-    if (oldEnd > position && borrowKnown && static_cast<int64_t>(known.size()) >= oldEnd - position) {
-        FKept.push_back({position, {}, known.first(static_cast<size_t>(oldEnd - position))});
-        out.SetPosition(position);
-        CopySourceRange(out, source, start, 0, oldEnd - position);
-    } else if (oldEnd > position) {
+    if (oldEnd > position) {
         TKept kept{position, {}, {}};
         if (!FSpare.empty()) {
             kept.bytes = std::move(FSpare.back());
             FSpare.pop_back();
         }
         const int64_t size = oldEnd - position;
-        kept.bytes.resize(static_cast<size_t>(size));
         const int64_t fromKnown = std::min(size, static_cast<int64_t>(known.size()));
-        std::copy_n(known.begin(), fromKnown, kept.bytes.data());
+        // Known bytes are borrowed or copied; the file gives the rest.
+        if (borrowKnown) {
+            kept.borrowed = known.first(static_cast<size_t>(fromKnown));
+            kept.bytes.resize(static_cast<size_t>(size - fromKnown));
+        } else {
+            kept.bytes.resize(static_cast<size_t>(size));
+            std::copy_n(known.begin(), fromKnown, kept.bytes.data());
+        }
         out.SetPosition(position + fromKnown);
-        out.ReadBuffer(kept.bytes.data() + fromKnown, size - fromKnown);
+        uint8_t* rest = kept.bytes.data() + (borrowKnown ? 0 : fromKnown);
+        out.ReadBuffer(rest, size - fromKnown);
         FKept.push_back(std::move(kept));
         out.SetPosition(position);
         CopySourceRange(out, source, start, 0, oldEnd - position);
@@ -61,9 +64,10 @@ void TKtOverwriteJournal::Clear() {
 void TKtOverwriteJournal::Undo(TStream& out) noexcept {
     for (auto kept = FKept.rbegin(); kept != FKept.rend(); ++kept) {
         try {
+            // The borrowed bytes come first, the kept ones after them.
             out.SetPosition(kept->position);
-            const std::span<const uint8_t> bytes = kept->borrowed.empty() ? kept->bytes : kept->borrowed;
-            out.WriteBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
+            out.WriteBuffer(kept->borrowed.data(), static_cast<int64_t>(kept->borrowed.size()));
+            out.WriteBuffer(kept->bytes.data(), static_cast<int64_t>(kept->bytes.size()));
         } catch (...) {
         }
     }

@@ -32,8 +32,8 @@ public:
 private:
     struct TKept {
         int64_t position;
-        std::vector<uint8_t> bytes;
-        std::span<const uint8_t> borrowed;  // instead of bytes
+        std::span<const uint8_t> borrowed;  // the first bytes, when borrowed
+        std::vector<uint8_t> bytes;         // the rest
     };
     std::vector<TKept> FKept;
     // Room of earlier adds, used again: every add keeps header and table,

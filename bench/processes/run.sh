@@ -41,8 +41,11 @@ if command -v convert >/dev/null && convert -version 2>/dev/null | grep -q Image
 # ---- helpers -------------------------------------------------------------------
 
 # Runs a command line quietly, answering its wall time in milliseconds.
+# What earlier commands wrote goes to disk first, outside the time: its
+# writing back would otherwise slow whatever runs next.
 timed() {
     local start end
+    sync
     start=$(date +%s%N)
     if ! bash -c "$1" >/dev/null 2>"$work/stderr"; then
         echo "failed: $1" >&2
