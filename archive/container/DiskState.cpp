@@ -47,6 +47,12 @@ void TKtDiskState::Capture(TStream& stream, int64_t tableEnd) {
     FCheckedUnder = 0;
 }
 
+void TKtDiskState::Capture(TStream& stream, int64_t tableStart, std::span<const uint8_t> table) {
+    Capture(stream, tableStart);
+    FHead->SetPosition(FHead->Size());
+    FHead->WriteBuffer(table.data(), static_cast<int64_t>(table.size()));
+}
+
 TMemoryStream& TKtDiskState::ImageBuffer() {
     FPending = false;
     FWritten->SetSize(0);

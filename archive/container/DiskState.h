@@ -29,6 +29,9 @@ public:
 
     // Remembers the file's bytes from position 0 to tableEnd and its length.
     void Capture(TStream& stream, int64_t tableEnd);
+    // The same when the table, from tableStart, was just read into table:
+    // only the bytes before it are read again.
+    void Capture(TStream& stream, int64_t tableStart, std::span<const uint8_t> table);
 
     // An empty buffer to build the next image of header and table in.
     TMemoryStream& ImageBuffer();

@@ -61,6 +61,7 @@ void TKtQvFiles::Clear() {
     FReadPath.clear();
     FWritePath.clear();
     FNameOrder = TKtNameOrder::ByName;
+    FNameOrderKnown = true;
     FHookSizes.clear();
     FDiskState.Forget();
     FLowestData = 0;
@@ -99,7 +100,7 @@ void TKtQvFiles::Load(const std::string& path) {
         CaptureTopFile();
     }
     in.Close();
-    DetermineNameOrder();
+    FNameOrderKnown = false;
 }
 
 // Reads header and table through the kind and takes them only when both
@@ -127,7 +128,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FHookSizes.assign(static_cast<size_t>(count), std::nullopt);
     FLowestData = 0;
     ++FContentVersion;
-    FDiskState.Capture(in, TableEnd());
+    FDiskState.Capture(in, FLayout.TableStart, FTable);
 }
 
 void TKtQvFiles::RecomputeEndOfData() {
@@ -136,7 +137,12 @@ void TKtQvFiles::RecomputeEndOfData() {
     FEndOfData = end;
 }
 
-void TKtQvFiles::DetermineNameOrder() {
+TKtNameOrder TKtQvFiles::NameOrder() const {
+    if (!FNameOrderKnown) DetermineNameOrder();
+    return FNameOrder;
+}
+
+void TKtQvFiles::DetermineNameOrder() const {
     const auto sortedBy = [this](int (*compare)(std::string_view, std::string_view)) {
         for (int32_t i = 0; i + 1 < FCount; ++i)
             if (compare(NameView(i), NameView(i + 1)) > 0) return false;
@@ -148,6 +154,7 @@ void TKtQvFiles::DetermineNameOrder() {
         FNameOrder = TKtNameOrder::ByExtension;
     else
         FNameOrder = TKtNameOrder::Unsorted;
+    FNameOrderKnown = true;
 }
 
 // ---- entries ---------------------------------------------------------------
@@ -196,12 +203,12 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
         index = 0;
         return false;
     }
-    if (FNameOrder == TKtNameOrder::Unsorted) {
+    if (NameOrder() == TKtNameOrder::Unsorted) {
         bool found = false;
         index = FindUnsorted(name, found);
         return found;
     }
-    const auto compare = FNameOrder == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
+    const auto compare = NameOrder() == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
     int64_t lo = 0;
     int64_t hi = int64_t{FCount} - 1;
     while (lo <= hi) {
@@ -224,7 +231,7 @@ std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
     std::vector<int32_t> found;
     int32_t index = 0;
     if (!FindByName(name, index)) return found;
-    if (FNameOrder == TKtNameOrder::Unsorted) {
+    if (NameOrder() == TKtNameOrder::Unsorted) {
         for (int32_t i = index; i < FCount; ++i)
             if (CompareNames(name, NameView(i)) == 0) found.push_back(i);
         return found;

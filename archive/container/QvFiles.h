@@ -146,7 +146,7 @@ public:
     const TKtQvTableLayout& Layout() const { return FLayout; }
     int32_t Count() const { return FCount; }
     int32_t EndOfData() const { return FEndOfData; }
-    TKtNameOrder NameOrder() const { return FNameOrder; }
+    TKtNameOrder NameOrder() const;
     const std::string& ReadPath() const { return FReadPath; }
     const std::string& WritePath() const { return FWritePath; }
     // The whole table, exactly as stored in the file.
@@ -196,7 +196,9 @@ private:
 
     void ReadTable(TStream& in);
     void RecomputeEndOfData();
-    void DetermineNameOrder();
+    // The order is found when first asked for after a read of the table:
+    // code that only reads files by index never pays for it.
+    void DetermineNameOrder() const;
     int32_t FindUnsorted(std::string_view name, bool& found) const;
 
     int64_t TableEnd() const { return int64_t{FLayout.TableStart} + static_cast<int64_t>(FTable.size()); }
@@ -262,7 +264,8 @@ private:
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
-    TKtNameOrder FNameOrder;
+    mutable TKtNameOrder FNameOrder;
+    mutable bool FNameOrderKnown = true;
     TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
     bool FKeepReadHandle = false;
     std::unique_ptr<TFileStream> FKeptStream;  // the handle Load read the table through, when kept

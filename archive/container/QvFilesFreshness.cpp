@@ -46,7 +46,7 @@ void TKtQvFiles::RereadIfChanged(TStream& stream) {
     const TKtQvTableLayout before = FLayout;
     ReadTable(stream);
     RecomputeEndOfData();
-    DetermineNameOrder();
+    FNameOrderKnown = false;
     CaptureTopFile();
     FDiskState.MarkChecked(FWriteHold.OpenNumber());
     // Data packed or named for the old layout cannot go into the new one.
