@@ -76,6 +76,8 @@ std::vector<std::string> ExtractEntries(const std::string& path, const TExtractR
 
 TAddOutcome AddFiles(const std::string& path, const std::vector<std::string>& files, int32_t palette) {
     const auto archive = OpenArchive(path, TKtVariant::Adder);
+    // The archive stays open for writing from the first add to the last.
+    const TKtQvFiles::TWriteBatch batch(archive->Files());
     TAddOutcome outcome;
     for (size_t position = 0; position < files.size(); ++position) {
         TKtAddResult result;

@@ -38,6 +38,8 @@ int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     progress.SetCaption("adding", "files");
     progress.SetMax(static_cast<int32_t>(toAdd.files.size()));
     progress.Show();
+    // The archive stays open for writing from the first add to the last.
+    const TKtQvFiles::TWriteBatch batch(archive->Files());
     for (size_t position = 0; position < toAdd.files.size(); ++position) {
         const std::string& file = toAdd.files[position];
         progress.SetItem(ShowName(ExtractFileName(file)));

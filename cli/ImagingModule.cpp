@@ -36,7 +36,7 @@ TKtImageWork* Load(const std::filesystem::path& path) {
     void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
         throw Exception("Cannot load the image module " + path.string() + ": " + dlerror() +
-                        ". Reinstall vantelm with its dependencies (Qt 6 Gui, libimagequant)");
+                        ". Reinstall vantelm with its dependencies (Qt 6 Gui)");
     auto entry = reinterpret_cast<TVantelmImagingModuleEntry>(dlsym(module, VANTELM_IMAGING_MODULE_ENTRY));
     if (entry == nullptr)
         throw Exception("The image module " + path.string() + " has no entry " VANTELM_IMAGING_MODULE_ENTRY

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     // A compact's copy of the archive must not stay behind when the user
     // stops the program.
     vantelm::RemoveRegisteredFilesOnSignals();
-    // Qt and libimagequant are loaded only by a command that adds a bitmap.
+    // Qt Gui is loaded only by a command that adds a bitmap.
     vantelm::SetImageWorkSource(&LoadImagingModule);
     // Past a file-size limit a write then fails (EFBIG) and is reported like
     // a full disk, with every file and archive left whole, instead of the

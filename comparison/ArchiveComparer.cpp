@@ -109,7 +109,7 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     run.Original = OpenArchiveToRead(originalPath, kVariant);
     // Rewritten within one step of the stamp: the list's indexes may name
     // other files now.
-    if (!stale && TablesOf(run) != FComparedFrom) {
+    if (!stale && !SameTablesAs(run)) {
         stale = true;
         FListComplete = false;
         ForgetList();
@@ -144,6 +144,17 @@ TArchiveComparer::TComparedTables TArchiveComparer::TablesOf(const TRun& run) {
         return std::vector<uint8_t>(files.TableBytes().begin(), files.TableBytes().end());
     };
     return {table(modified), table(original), modified.KeptReadStream().Size(), original.KeptReadStream().Size()};
+}
+
+bool TArchiveComparer::SameTablesAs(const TRun& run) const {
+    const TKtQvFiles& modified = run.Modified->Files();
+    const TKtQvFiles& original = run.Original->Files();
+    const auto same = [](std::span<const uint8_t> table, const std::vector<uint8_t>& kept) {
+        return std::equal(table.begin(), table.end(), kept.begin(), kept.end());
+    };
+    return same(modified.TableBytes(), FComparedFrom.Modified) && same(original.TableBytes(), FComparedFrom.Original) &&
+           modified.KeptReadStream().Size() == FComparedFrom.ModifiedLength &&
+           original.KeptReadStream().Size() == FComparedFrom.OriginalLength;
 }
 
 // Remembers what this call compares and answers whether the list must be
@@ -233,6 +244,8 @@ void TArchiveComparer::ExportListed(TRun& run) {
     TKtQvFiles& target = run.ExportArchive->Files();
     FProgress.SetPosition(0);
     FProgress.SetMax(static_cast<int32_t>(indexes.size()));
+    // The new archive stays open for writing from the first file to the last.
+    const TKtQvFiles::TWriteBatch batch(target);
     for (const int32_t i : indexes) {
         // The sizes first: the data stream is the archive's one kept handle.
         const int32_t storedSize = modified.StoredSize(i);

@@ -102,6 +102,9 @@ private:
         bool operator==(const TComparedTables&) const = default;
     };
     static TComparedTables TablesOf(const TRun& run);
+    // Whether the run's archives are those the list was made from; compared
+    // in place, as tables can be large.
+    bool SameTablesAs(const TRun& run) const;
 
     bool TakeFreshness(const std::string& originalPath, const std::string& modifiedPath);
     void ForgetList();

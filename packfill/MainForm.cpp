@@ -202,6 +202,8 @@ void TForm1::Button1Click() {
     const QStringList files = OpenDialog2.FileNames;
     const std::string archivePath = PathBytes(KtEdit1->text());
     const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
+    // The archive stays open for writing from the first add to the last.
+    const TKtQvFiles::TWriteBatch batch(archive->Files());
     for (qsizetype i = 0; i < files.size(); ++i) {
         const std::string file = PathBytes(files[i]);
         AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},

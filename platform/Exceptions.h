@@ -19,6 +19,9 @@ public:
     const std::string& Message() const noexcept { return FMessage; }
     const char* what() const noexcept override { return FMessage.c_str(); }
 
+protected:
+    void SetMessage(std::string message) { FMessage = std::move(message); }
+
 private:
     std::string FMessage;
 };

@@ -18,7 +18,12 @@ int64_t TMemoryStream::Read(void* buffer, int64_t count) {
 int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
     if (count <= 0 || FPosition < 0) return 0;
     const int64_t end = FPosition + count;
-    if (end > FSize) SetSize(end);
+    if (end > FSize) {
+        // Only a gap before the written bytes needs zeros.
+        Reserve(end);
+        if (FPosition > FSize) std::memset(FMemory.get() + FSize, 0, static_cast<size_t>(FPosition - FSize));
+        FSize = end;
+    }
     std::memcpy(FMemory.get() + FPosition, buffer, static_cast<size_t>(count));
     FPosition = end;
     return count;

@@ -10,7 +10,6 @@ packages=(
   zlib1g-dev
   qt6-base-dev            # QtGui and QtWidgets, QtTest, and the OpenGL headers Qt's CMake package asks for
   qt6-svg-dev             # QtSvg: the windows draw their icons from the SVG files
-  libimagequant-dev
   libsimpleini-dev
   libcli11-dev nlohmann-json3-dev
   # the tests and the benchmarks

@@ -11,6 +11,24 @@ public:
     using Exception::Exception;
 };
 
+// An outside library (zlib) failed at its work: what was
+// being done, which library and its own reason. Where the file concerned is
+// known, NameFile puts it first.
+class EKtLibraryError : public EKtLodException {
+public:
+    EKtLibraryError(const std::string& work, const std::string& library, const std::string& reason)
+        : EKtLodException(work + " (" + library + ": " + reason + ")") {}
+    void NameFile(const std::string& path) { SetMessage(path + ": " + Message()); }
+};
+
+// Qt's image reader refused a bitmap that looked sound: its reason.
+class EKtImageReaderError : public EInvalidGraphic {
+public:
+    explicit EKtImageReaderError(const std::string& reason)
+        : EInvalidGraphic("Bitmap image is not valid (Qt's image reader: " + reason + ")") {}
+    void NameFile(const std::string& path) { SetMessage(path + ": " + Message()); }
+};
+
 // A file name that the table cannot hold.
 class EKtLodWrongFileName : public EKtLodException {
 public:

@@ -4,17 +4,26 @@
 
 #include <algorithm>
 
-#include "platform/Exceptions.h"
+#include "archive/common/LodExceptions.h"
 #include "support/CopyStreamData.h"
 
 namespace vantelm {
+
+namespace {
+
+[[noreturn]] void RaiseZlibError(const z_stream& z, int status) {
+    const char* reason = z.msg != nullptr ? z.msg : zError(status);
+    throw EKtLibraryError("Cannot pack the data", "zlib", reason);
+}
+
+}  // namespace
 
 struct TKtZlibPackStream::State {
     z_stream z{};
 };
 
 TKtZlibPackStream::TKtZlibPackStream(TStream& dest, int zlibLevel) : FState(std::make_unique<State>()), FDest(dest) {
-    if (deflateInit(&FState->z, zlibLevel) != Z_OK) throw EAssertionFailed();
+    if (const int status = deflateInit(&FState->z, zlibLevel); status != Z_OK) RaiseZlibError(FState->z, status);
 }
 
 TKtZlibPackStream::~TKtZlibPackStream() { deflateEnd(&FState->z); }
@@ -29,7 +38,7 @@ void TKtZlibPackStream::Deflate(const uint8_t* input, int64_t count, int flush) 
         z.next_out = out;
         z.avail_out = sizeof out;
         status = deflate(&z, flush);
-        if (status == Z_STREAM_ERROR) throw EAssertionFailed();
+        if (status == Z_STREAM_ERROR) RaiseZlibError(z, status);
         const int64_t produced = static_cast<int64_t>(sizeof out - z.avail_out);
         FDest.WriteBuffer(out, produced);
         FOut += produced;

@@ -20,7 +20,7 @@ void CopySourceRange(TStream& out, TStream& source, int64_t start, int64_t offse
 }
 
 void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source, int64_t size,
-                                std::span<const uint8_t> known) {
+                                std::span<const uint8_t> known, bool borrowKnown) {
     if (size <= 0) return;
     const int64_t start = source.Position();
     const int64_t oldEnd = std::max(position, std::min(position + size, out.Size()));
@@ -29,11 +29,24 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
         CopySourceRange(out, source, start, oldEnd - position, position + size - oldEnd);
     }
     if (oldEnd > position) {
-        TKept kept{position, oldEnd - position, std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(oldEnd - position))};
-        const int64_t fromKnown = std::min(kept.size, static_cast<int64_t>(known.size()));
-        std::copy_n(known.begin(), fromKnown, kept.bytes.get());
+        TKept kept{position, {}, {}};
+        if (!FSpare.empty()) {
+            kept.bytes = std::move(FSpare.back());
+            FSpare.pop_back();
+        }
+        const int64_t size = oldEnd - position;
+        const int64_t fromKnown = std::min(size, static_cast<int64_t>(known.size()));
+        // Known bytes are borrowed or copied; the file gives the rest.
+        if (borrowKnown) {
+            kept.borrowed = known.first(static_cast<size_t>(fromKnown));
+            kept.bytes.resize(static_cast<size_t>(size - fromKnown));
+        } else {
+            kept.bytes.resize(static_cast<size_t>(size));
+            std::copy_n(known.begin(), fromKnown, kept.bytes.data());
+        }
         out.SetPosition(position + fromKnown);
-        out.ReadBuffer(kept.bytes.get() + fromKnown, kept.size - fromKnown);
+        uint8_t* rest = kept.bytes.data() + (borrowKnown ? 0 : fromKnown);
+        out.ReadBuffer(rest, size - fromKnown);
         FKept.push_back(std::move(kept));
         out.SetPosition(position);
         CopySourceRange(out, source, start, 0, oldEnd - position);
@@ -42,15 +55,23 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
     if (dynamic_cast<TMemoryStream*>(&source) == nullptr) source.SetPosition(start + size);
 }
 
+void TKtOverwriteJournal::Clear() {
+    for (TKept& kept : FKept)
+        if (kept.bytes.capacity() > 0) FSpare.push_back(std::move(kept.bytes));
+    FKept.clear();
+}
+
 void TKtOverwriteJournal::Undo(TStream& out) noexcept {
     for (auto kept = FKept.rbegin(); kept != FKept.rend(); ++kept) {
         try {
+            // The borrowed bytes come first, the kept ones after them.
             out.SetPosition(kept->position);
-            out.WriteBuffer(kept->bytes.get(), kept->size);
+            out.WriteBuffer(kept->borrowed.data(), static_cast<int64_t>(kept->borrowed.size()));
+            out.WriteBuffer(kept->bytes.data(), static_cast<int64_t>(kept->bytes.size()));
         } catch (...) {
         }
     }
-    FKept.clear();
+    Clear();
 }
 
 }  // namespace vantelm

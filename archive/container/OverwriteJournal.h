@@ -19,21 +19,26 @@ public:
     // Writes size bytes of source (from where it stands; a memory stream
     // from its start) to out at position, keeping what they overwrite.
     // known: bytes out is known to hold from position on, kept without
-    // reading them again.
-    void Write(TStream& out, int64_t position, TStream& source, int64_t size, std::span<const uint8_t> known = {});
+    // reading them again; with borrowKnown they are not even copied, and
+    // must stay as they are until the next Clear or Undo.
+    void Write(TStream& out, int64_t position, TStream& source, int64_t size, std::span<const uint8_t> known = {},
+               bool borrowKnown = false);
     // Puts every kept range back, the latest first, and forgets them. A
     // range that cannot be written back is left: the caller is already
     // reporting the failure that made it undo.
     void Undo(TStream& out) noexcept;
-    void Clear() { FKept.clear(); }
+    void Clear();
 
 private:
     struct TKept {
         int64_t position;
-        int64_t size;
-        std::unique_ptr<uint8_t[]> bytes;
+        std::span<const uint8_t> borrowed;  // the first bytes, when borrowed
+        std::vector<uint8_t> bytes;         // the rest
     };
     std::vector<TKept> FKept;
+    // Room of earlier adds, used again: every add keeps header and table,
+    // and fresh memory of that size on every add costs more than the copy.
+    std::vector<std::vector<uint8_t>> FSpare;
 };
 
 // Copies count bytes of source, from offset bytes past start, to out's

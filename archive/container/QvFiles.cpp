@@ -38,11 +38,21 @@ TKtQvFiles::TKtQvFiles(TKtVariant variant)
     : FVariant(variant),
       // The comparer's library knows only "sorted by name" and "unsorted",
       // and counts a new container as sorted.
-      FNameOrder(variant == TKtVariant::Comparer ? TKtNameOrder::ByName : TKtNameOrder::Unsorted) {}
+      FNameOrder(variant == TKtVariant::Comparer ? TKtNameOrder::ByName : TKtNameOrder::Unsorted) {
+    // A kept read handle shares reading only and would refuse the open for
+    // writing; from then on the write hold keeps others out, and a write
+    // compares the file with the table it read before it changes it.
+    FWriteHold.OnOpen = [this] { FKeptStream.reset(); };
+}
 
 TKtQvFiles::~TKtQvFiles() { Clear(); }
 
 void TKtQvFiles::Clear() {
+    // A compact replaced the file the batch held: the next write opens the new one.
+    if (FBatchHolds) {
+        FBatchHolds = false;
+        FWriteHold.Release();
+    }
     FTable.clear();
     FTable.shrink_to_fit();
     FCount = 0;
@@ -51,9 +61,11 @@ void TKtQvFiles::Clear() {
     FReadPath.clear();
     FWritePath.clear();
     FNameOrder = TKtNameOrder::ByName;
+    FNameOrderKnown = true;
     FHookSizes.clear();
-    FDiskState = TDiskState{};
-    FNewFile = false;
+    FDiskState.Forget();
+    FLowestData = 0;
+    FWriteHold.SetPath(std::string());
     FKeptStream.reset();
     ++FContentVersion;
 }
@@ -72,6 +84,7 @@ void TKtQvFiles::Load(const std::string& path) {
     Clear();
     FReadPath = path;
     FWritePath = path;
+    FWriteHold.SetPath(path);
     if (FKeepReadHandle) FKeptStream = OpenReadHandle();
     TKtStoredData in = OpenForReading();
     ReadTable(in.Stream());
@@ -87,7 +100,7 @@ void TKtQvFiles::Load(const std::string& path) {
         CaptureTopFile();
     }
     in.Close();
-    DetermineNameOrder();
+    FNameOrderKnown = false;
 }
 
 // Reads header and table through the kind and takes them only when both
@@ -113,8 +126,9 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FTable = std::move(table);
     FCount = count;
     FHookSizes.assign(static_cast<size_t>(count), std::nullopt);
+    FLowestData = 0;
     ++FContentVersion;
-    CaptureDiskState(in);
+    FDiskState.Capture(in, FLayout.TableStart, FTable);
 }
 
 void TKtQvFiles::RecomputeEndOfData() {
@@ -123,7 +137,12 @@ void TKtQvFiles::RecomputeEndOfData() {
     FEndOfData = end;
 }
 
-void TKtQvFiles::DetermineNameOrder() {
+TKtNameOrder TKtQvFiles::NameOrder() const {
+    if (!FNameOrderKnown) DetermineNameOrder();
+    return FNameOrder;
+}
+
+void TKtQvFiles::DetermineNameOrder() const {
     const auto sortedBy = [this](int (*compare)(std::string_view, std::string_view)) {
         for (int32_t i = 0; i + 1 < FCount; ++i)
             if (compare(NameView(i), NameView(i + 1)) > 0) return false;
@@ -135,6 +154,7 @@ void TKtQvFiles::DetermineNameOrder() {
         FNameOrder = TKtNameOrder::ByExtension;
     else
         FNameOrder = TKtNameOrder::Unsorted;
+    FNameOrderKnown = true;
 }
 
 // ---- entries ---------------------------------------------------------------
@@ -183,12 +203,12 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
         index = 0;
         return false;
     }
-    if (FNameOrder == TKtNameOrder::Unsorted) {
+    if (NameOrder() == TKtNameOrder::Unsorted) {
         bool found = false;
         index = FindUnsorted(name, found);
         return found;
     }
-    const auto compare = FNameOrder == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
+    const auto compare = NameOrder() == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
     int64_t lo = 0;
     int64_t hi = int64_t{FCount} - 1;
     while (lo <= hi) {
@@ -211,7 +231,7 @@ std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
     std::vector<int32_t> found;
     int32_t index = 0;
     if (!FindByName(name, index)) return found;
-    if (FNameOrder == TKtNameOrder::Unsorted) {
+    if (NameOrder() == TKtNameOrder::Unsorted) {
         for (int32_t i = index; i < FCount; ++i)
             if (CompareNames(name, NameView(i)) == 0) found.push_back(i);
         return found;
@@ -249,8 +269,8 @@ int32_t TKtQvFiles::FindUnsorted(std::string_view name, bool& found) const {
 // ---- streams on the archive file ---------------------------------------------
 
 TKtStoredData TKtQvFiles::OpenForReading() {
-    if (FWriteStream != nullptr && SameTextAscii(FReadPath, FWritePath)) {
-        TStream& shared = OpenForWriting();
+    if (FWriteHold.IsOpen() && SameTextAscii(FReadPath, FWritePath)) {
+        TStream& shared = FWriteHold.Acquire();
         return TKtStoredData(this, &shared, nullptr);
     }
     if (FLoadStream != nullptr) return TKtStoredData(nullptr, FLoadStream, nullptr);
@@ -270,29 +290,6 @@ std::unique_ptr<TFileStream> TKtQvFiles::OpenReadHandle() const {
 TStream& TKtQvFiles::KeptReadStream() const {
     if (FKeptStream == nullptr) throw EAssertionFailed();
     return *FKeptStream;
-}
-
-TStream& TKtQvFiles::OpenForWriting() {
-    if (FWriteStream == nullptr) {
-        // A kept read handle shares reading only and would refuse this very
-        // open; from here on the write hold keeps others out, and a write
-        // compares the file with the table it read before it changes it.
-        FKeptStream.reset();
-        const THandle handle =
-            CreateFileWithFolders(FWritePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  FNewFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
-        if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
-        FWriteStream = std::make_unique<TFileStream>(handle, FWritePath);
-        FNewFile = false;
-    }
-    FWriteStream->SetPosition(0);
-    ++FWriteRefCount;
-    return *FWriteStream;
-}
-
-void TKtQvFiles::ReleaseWriteStream() {
-    if (FWriteRefCount == 0) throw EAssertionFailed();
-    if (--FWriteRefCount == 0) FWriteStream.reset();
 }
 
 TKtStoredData TKtQvFiles::OpenStoredData(int32_t index, bool NoCopy) {

@@ -14,8 +14,10 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/Wrap32.h"
+#include "archive/container/DiskState.h"
 #include "archive/container/OverwriteJournal.h"
 #include "archive/container/TableLayout.h"
+#include "archive/container/WriteHold.h"
 #include "archive/common/Variant.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
@@ -103,6 +105,23 @@ public:
     TStream& KeptReadStream() const;
 
     // Writing.
+
+    // A batch of adds (or deletes): from the first write in it until the
+    // batch ends, the archive file stays open for writing, so no other
+    // writer can come in between, and only that first write checks the file
+    // for another program's changes. Each add is still complete on disk
+    // when it returns.
+    class TWriteBatch {
+    public:
+        explicit TWriteBatch(TKtQvFiles& files);
+        TWriteBatch(const TWriteBatch&) = delete;
+        TWriteBatch& operator=(const TWriteBatch&) = delete;
+        ~TWriteBatch();
+
+    private:
+        TKtQvFiles& FFiles;
+    };
+
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
                     int32_t unpackedSize = -1);
     void CheckName(std::string_view name) const;
@@ -127,7 +146,7 @@ public:
     const TKtQvTableLayout& Layout() const { return FLayout; }
     int32_t Count() const { return FCount; }
     int32_t EndOfData() const { return FEndOfData; }
-    TKtNameOrder NameOrder() const { return FNameOrder; }
+    TKtNameOrder NameOrder() const;
     const std::string& ReadPath() const { return FReadPath; }
     const std::string& WritePath() const { return FWritePath; }
     // The whole table, exactly as stored in the file.
@@ -140,25 +159,15 @@ public:
 private:
     friend class TKtStoredData;
 
-    // Holds the shared write stream for one scope.
-    class TWriteHold {
-    public:
-        explicit TWriteHold(TKtQvFiles& files) : FFiles(files), FStream(files.OpenForWriting()) {}
-        TWriteHold(const TWriteHold&) = delete;
-        TWriteHold& operator=(const TWriteHold&) = delete;
-        ~TWriteHold() { FFiles.ReleaseWriteStream(); }
-        TStream& Stream() { return FStream; }
-
-    private:
-        TKtQvFiles& FFiles;
-        TStream& FStream;
-    };
+    using TWriteHold = TKtWriteHold::TScope;
 
     // Streams on the archive file.
     std::unique_ptr<TFileStream> OpenReadHandle() const;
     TKtStoredData OpenForReading();
-    TStream& OpenForWriting();
-    void ReleaseWriteStream();
+    void ReleaseWriteStream() { FWriteHold.Release(); }
+    // Inside a batch, the first write takes one more hold that lasts until
+    // the batch ends.
+    void KeepOpenForBatch();
 
     // Table entries. Inline: loading and adding walk every entry.
     void CheckIndex(int32_t index) const {
@@ -187,28 +196,20 @@ private:
 
     void ReadTable(TStream& in);
     void RecomputeEndOfData();
-    void DetermineNameOrder();
+    // The order is found when first asked for after a read of the table:
+    // code that only reads files by index never pays for it.
+    void DetermineNameOrder() const;
     int32_t FindUnsorted(std::string_view name, bool& found) const;
 
-    // What the file held when this container last read or wrote its table,
-    // so that an add notices another program's change before it writes.
-    struct TDiskState {
-        bool known = false;
-        std::vector<uint8_t> headAndTable;
-        int64_t length = 0;
-        int32_t topIndex = -1;  // kinds that size files themselves: the file at the highest address
-        int32_t topSize = 0;
-    };
-    void CaptureDiskState(TStream& stream);
-    void RememberWritten(TStream& stream, std::span<const uint8_t> image);
+    int64_t TableEnd() const { return int64_t{FLayout.TableStart} + static_cast<int64_t>(FTable.size()); }
     void CaptureTopFile();
-    bool DiskChanged(TStream& stream);
     void RereadIfChanged(TStream& stream);
     int32_t HookSize(int32_t index, int32_t size);
 
     // What a failed add puts back. Kept in buffers that live on from add to
     // add: a large table would otherwise cost fresh memory on every add.
     struct TMemoryState {
+        bool tableOnDisk = false;  // the disk state's known bytes hold the table: no copy kept
         std::vector<uint8_t> table;
         int32_t count = 0;
         int32_t endOfData = 0;
@@ -223,22 +224,20 @@ private:
     void ChangeOnDisk(TStream& stream, Change change) {
         KeepMemoryState();
         FOverwrites.Clear();
+        FInChange = true;
         try {
             change();
         } catch (...) {
+            FInChange = false;
             FOverwrites.Undo(stream);
+            FDiskState.Drop();
             PutBack();
             throw;
         }
+        FInChange = false;
+        FDiskState.Commit(stream);
         FOverwrites.Clear();
         CaptureTopFile();
-    }
-    // Copies into to, whose room grows in steps, not to the byte: tables
-    // grow by one entry per add.
-    template <class T>
-    static void AssignGrowing(std::vector<T>& to, std::span<const T> from) {
-        if (to.capacity() < from.size()) to.reserve(std::max(from.size(), 2 * to.capacity()));
-        to.assign(from.begin(), from.end());
     }
 
     // Internal operations of AddFile.
@@ -259,24 +258,30 @@ private:
     TKtQvTableLayout FLayout;
     std::string FReadPath;
     std::string FWritePath;
-    std::unique_ptr<TFileStream> FWriteStream;
-    int32_t FWriteRefCount = 0;
+    TKtWriteHold FWriteHold;
+    bool FInBatch = false;       // a TWriteBatch is running
+    bool FBatchHolds = false;    // and holds the write stream
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
-    TKtNameOrder FNameOrder;
+    mutable TKtNameOrder FNameOrder;
+    mutable bool FNameOrderKnown = true;
     TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
     bool FKeepReadHandle = false;
     std::unique_ptr<TFileStream> FKeptStream;  // the handle Load read the table through, when kept
     // Sizes the OnGetFileSize hook answered, one per entry; worked out once.
     std::vector<std::optional<int32_t>> FHookSizes;
     uint64_t FContentVersion = 0;
-    TDiskState FDiskState;
+    // What the file held when this container last read or wrote its table,
+    // so that an add notices another program's change before it writes.
+    TKtDiskState FDiskState;
     TMemoryState FBeforeAdd;
     TKtOverwriteJournal FOverwrites;
-    // A container made by NewLike writes a new file: its first open for
-    // writing drops whatever an existing file held.
-    bool FNewFile = false;
+    bool FInChange = false;  // ChangeOnDisk is running: Save's image commits at its end
+    // Every entry's data lies at or above this address (compared unsigned,
+    // as PlaceFile compares): while the grown table ends below it, no file
+    // is in its way and the entries need no look. 0 when not known.
+    uint32_t FLowestData = 0;
 };
 
 }  // namespace vantelm

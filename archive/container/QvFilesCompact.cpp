@@ -56,7 +56,7 @@ std::vector<std::string> TKtQvFiles::Compact() {
         // archive's place: a write of another program in between would go
         // into the file the rename throws away. It fails with the sharing
         // error instead, or comes after and finds the compacted archive.
-        TWriteHold hold(*this);
+        TWriteHold hold(FWriteHold);
         // No other compact of this archive can be running now.
         leftovers = TReplacementFile::RemoveLeftovers(path, kCompactPurpose);
         TReplacementFile replacement(path, kCompactPurpose);

@@ -9,7 +9,8 @@
 namespace vantelm {
 
 std::vector<std::string> TKtQvFiles::DeleteFiles(const std::vector<std::string>& names) {
-    TWriteHold hold(*this);
+    TWriteHold hold(FWriteHold);
+    KeepOpenForBatch();
     RereadIfChanged(hold.Stream());
     std::vector<int32_t> indices;
     std::string missing;

@@ -5,6 +5,7 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
+#include "archive/container/AssignGrowing.h"
 #include "archive/container/QvFiles.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/Wrap32.h"
@@ -83,7 +84,8 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
         }
     }
 
-    TWriteHold hold(*this);
+    TWriteHold hold(FWriteHold);
+    KeepOpenForBatch();
     RereadIfChanged(hold.Stream());
     int32_t index = 0;
     ChangeOnDisk(hold.Stream(), [&] {
@@ -117,11 +119,16 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     // This holds below a reserve for the table too (the old LOD's): other
     // tools write archives whose data starts right after a small table.
     const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
-    for (int32_t j = 0; j < FCount; ++j) {
-        // Past the grown table as well, or writing the table would
-        // destroy the moved bytes again.
-        if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
-            MoveFileData(j, std::max(FEndOfData, tableEnd));
+    if (static_cast<uint32_t>(tableEnd) > FLowestData) {
+        uint32_t lowest = UINT32_MAX;
+        for (int32_t j = 0; j < FCount; ++j) {
+            // Past the grown table as well, or writing the table would
+            // destroy the moved bytes again.
+            if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+                MoveFileData(j, std::max(FEndOfData, tableEnd));
+            lowest = std::min(lowest, static_cast<uint32_t>(DataOffset(j)));
+        }
+        FLowestData = lowest;
     }
     FCount = WrapAdd(FCount, 1);
     InsertBytes(FTable, index, FLayout.EntrySize);
@@ -130,18 +137,51 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     WriteData(index, source, size, FEndOfData);
 }
 
+TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files) {
+    if (files.FInBatch) throw EAssertionFailed();
+    files.FInBatch = true;
+}
+
+TKtQvFiles::TWriteBatch::~TWriteBatch() {
+    FFiles.FInBatch = false;
+    if (FFiles.FBatchHolds) {
+        FFiles.FBatchHolds = false;
+        FFiles.ReleaseWriteStream();
+    }
+}
+
+void TKtQvFiles::KeepOpenForBatch() {
+    if (!FInBatch || FBatchHolds) return;
+    FWriteHold.Acquire();
+    FBatchHolds = true;
+}
+
+// The table before the change is the one the file holds, whenever the disk
+// state knows it: a failure takes it from there, and nothing is copied on
+// the way of an add that succeeds.
 void TKtQvFiles::KeepMemoryState() {
-    AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
+    FBeforeAdd.tableOnDisk = FDiskState.HeadAndTable().size() == static_cast<size_t>(TableEnd()) && TableEnd() > 0;
+    if (!FBeforeAdd.tableOnDisk) AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
     FBeforeAdd.count = FCount;
     FBeforeAdd.endOfData = FEndOfData;
-    AssignGrowing<std::optional<int32_t>>(FBeforeAdd.hookSizes, FHookSizes);
+    // Without the hook every size is unset.
+    if (OnGetFileSize) AssignGrowing<std::optional<int32_t>>(FBeforeAdd.hookSizes, FHookSizes);
 }
 
 void TKtQvFiles::PutBack() {
-    FTable.swap(FBeforeAdd.table);
+    if (FBeforeAdd.tableOnDisk) {
+        const std::span<const uint8_t> head = FDiskState.HeadAndTable();
+        FTable.assign(head.begin() + FLayout.TableStart, head.end());
+    } else {
+        FTable.swap(FBeforeAdd.table);
+    }
     FCount = FBeforeAdd.count;
     FEndOfData = FBeforeAdd.endOfData;
-    FHookSizes.swap(FBeforeAdd.hookSizes);
+    if (OnGetFileSize)
+        FHookSizes.swap(FBeforeAdd.hookSizes);
+    else
+        FHookSizes.assign(static_cast<size_t>(FCount), std::nullopt);
+    FLowestData = 0;
     ++FContentVersion;
 }
 
@@ -155,7 +195,7 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
     // Positions are signed 32-bit: data past 2 GB could not be found again.
     if (position < 0 || int64_t{position} + size > INT32_MAX)
         throw EKtLodException("The archive cannot grow past 2 GB");
-    TWriteHold hold(*this);
+    TWriteHold hold(FWriteHold);
     if (FVariant == TKtVariant::Adder && data.Size() - data.Position() < size)
         throw EAssertionFailed::ShortRead(size, data.Position());
     ++FContentVersion;
@@ -168,6 +208,7 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
     }
     FHookSizes[static_cast<size_t>(index)].reset();
     SetField(index, FLayout.OffsetPos, WrapSub(position, FLayout.OffsetBase));
+    FLowestData = std::min(FLowestData, static_cast<uint32_t>(position));
     const int32_t end = Wrap32(int64_t{position} + size);
     if (end > FEndOfData) FEndOfData = end;
 }
@@ -203,16 +244,19 @@ void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
 }
 
 void TKtQvFiles::Save() {
-    TWriteHold hold(*this);
-    TMemoryStream image;
+    TWriteHold hold(FWriteHold);
+    TMemoryStream& image = FDiskState.ImageBuffer();
     BuildHeaderAndTable(hold.Stream(), image);
     ++FContentVersion;
     // Inside an add the file holds what was last read or written: the check
-    // at the add's start made sure of that.
-    const std::span<const uint8_t> known =
-        FDiskState.known ? std::span<const uint8_t>(FDiskState.headAndTable) : std::span<const uint8_t>();
-    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), known);
-    RememberWritten(hold.Stream(), image.Bytes());
+    // at the add's start made sure of that. Those bytes stay as they are
+    // until the add commits, so the journal need not copy them.
+    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), FDiskState.HeadAndTable(), true);
+    FDiskState.Written(TableEnd());
+    if (!FInChange) {
+        FDiskState.Commit(hold.Stream());
+        FOverwrites.Clear();
+    }
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {
@@ -222,7 +266,8 @@ std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t
     files->FWritePath = path;
     files->FEndOfData =
         std::max(WrapAdd(FLayout.TableStart, WrapMul(expectedCount, FLayout.EntrySize)), FLayout.MinDataStart);
-    files->FNewFile = true;
+    // Its first open for writing drops whatever an existing file held.
+    files->FWriteHold.SetPath(path, true);
     return files;
 }
 

@@ -3,6 +3,7 @@
 #include <QImageReader>
 
 #include "archive/common/ByteOrder.h"
+#include "archive/common/LodExceptions.h"
 #include "archive/imaging/BmpHeader.h"
 #include "archive/imaging/Rle8Pixels.h"
 #include "archive/imaging/StreamDevice.h"
@@ -34,7 +35,7 @@ QImage Decode(TStream& stream, const TKtBmpHeader& header) {
     }
     const bool loaded = reader.read(&image);
     device.FinishReading();
-    if (!loaded || image.isNull()) RaiseInvalidBitmap();
+    if (!loaded || image.isNull()) throw EKtImageReaderError(reader.errorString().toStdString());
     return image;
 }
 

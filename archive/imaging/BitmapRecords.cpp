@@ -27,6 +27,7 @@ constexpr int64_t kHeaderSize = 32;
 constexpr size_t kPixelCountAt = 0, kStoredLengthAt = 4, kWidthAt = 8, kHeightAt = 10, kUnpackedLengthAt = 24;
 constexpr int32_t kMaxSide = std::numeric_limits<int16_t>::max();
 constexpr int kSmallerLevels = 3;
+constexpr int64_t kReductionShare = 800, kLevelsShare = 950;
 }
 
 void WriteOldPixels(const TKtBitmap& bitmap, TMemoryStream& record, int64_t bytesPerPixel) {
@@ -74,7 +75,8 @@ void WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBit
     WriteOldPixels(bitmap, record, 3);
 }
 
-void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) {
+void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex,
+                       const std::function<void(int32_t done, int32_t steps)>& progress) {
     using namespace bitmap_record;
     const int32_t width = bitmap.Width(), height = bitmap.Height();
     if (width > kMaxSide || height > kMaxSide)
@@ -85,11 +87,19 @@ void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t t
     const int64_t levelZero = static_cast<int64_t>(width) * height;
     const int64_t total = levels ? levelZero + levelZero / 4 + levelZero / 16 + levelZero / 64 : levelZero;
 
-    const TKtBitmap work = ReduceTo8Bit(bitmap);
+    // Thousandths: the colour reduction up to 800, the levels up to 950.
+    const auto report = [&progress](int64_t from, int64_t to, int32_t done, int32_t steps) {
+        if (progress && steps > 0) progress(static_cast<int32_t>(from + (to - from) * done / steps), 1000);
+    };
+    const TKtBitmap work =
+        ReduceTo8Bit(bitmap, [&](int32_t done, int32_t steps) { report(0, kReductionShare, done, steps); });
     const QList<QRgb> palette = work.Palette();
     const std::span<const QRgb> paletteEntries = EntriesOf(palette);
     std::vector<uint8_t> smaller(static_cast<size_t>(total - levelZero));
-    if (levels) DrawSmallerLevels(bitmap, paletteEntries, kSmallerLevels, smaller);
+    if (levels)
+        DrawSmallerLevels(bitmap, paletteEntries, kSmallerLevels, smaller, [&](int32_t done, int32_t steps) {
+            report(kReductionShare, kLevelsShare, done, steps);
+        });
 
     const int64_t header = AppendZeros(record, kHeaderSize);
     PutI32LE(BytesFrom(record, header), kPixelCountAt, pixels);

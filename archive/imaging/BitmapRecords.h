@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "archive/imaging/Bitmap.h"
 #include "platform/MemoryStream.h"
@@ -22,8 +23,10 @@ void WriteOldBitmapRecord(TKtBitmap& bitmap, TMemoryStream& record, bool keepBit
 // an 8-bit copy of the bitmap (with three smaller levels for TypeIndex 1
 // when both sides are multiples of 8), then that copy's palette. Sides
 // above 32767 fail with EKtLodException before anything is written: the
-// header holds them as signed 16-bit values.
-void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex);
+// header holds them as signed 16-bit values. progress, when set, hears of
+// the colour reduction and the smaller levels as they go, in thousandths.
+void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex,
+                       const std::function<void(int32_t done, int32_t steps)>& progress = {});
 
 // The sprite record (LOD TypeIndex 3, 4): header, a line table giving each
 // row's span of non-zero (non-transparent) pixels, then the spans packed.

@@ -1,25 +1,20 @@
 #include "archive/imaging/ColourReduction.h"
 
-#include <libimagequant.h>
-
-#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "archive/imaging/Palette.h"
+#include "archive/imaging/PaletteRefinement.h"
+#include "archive/imaging/WuPalette.h"
 
 namespace vantelm {
 
 namespace {
 
 constexpr int kMaxColours = 256;
-// Speeds above 4 posterise, so that even an image of few colours comes back changed.
-constexpr int kQuantizerSpeed = 4;
-// Not dithering: the smaller levels are mapped to the nearest palette colour
-// without it, and level 0 should match them; dither noise also makes the
-// packed pixels of every record larger and lowers the measured fidelity.
-constexpr float kDitheringLevel = 0.0f;
+// Rounds of k-means after Wu's palette: later rounds gain a hundredth of a dB.
+constexpr int kRefinementRounds = 12;
 
 // The colours and pixel indices, or nothing when there are more than 256.
 std::optional<TKtBitmap> ExactIndexed(const QImage& rgb) {
@@ -45,60 +40,39 @@ std::optional<TKtBitmap> ExactIndexed(const QImage& rgb) {
     return indexed;
 }
 
-struct TLiqDeleter {
-    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
-    void operator()(liq_image* p) const { liq_image_destroy(p); }
-    void operator()(liq_result* p) const { liq_result_destroy(p); }
-};
-template <typename T>
-using TLiqPtr = std::unique_ptr<T, TLiqDeleter>;
+// Wu's palette, refined, and every pixel mapped to its nearest entry as the
+// smaller levels are (no dithering: its noise would also make every
+// record's packed pixels larger).
+TKtBitmap Quantized(const QImage& rgb, const TKtReductionProgress& progress) {
+    std::vector<QRgb> palette = WuPalette(rgb, kMaxColours);
+    if (progress) progress(1, kRefinementRounds + 2);
+    RefinePalette(rgb, palette, kMaxColours, kRefinementRounds, [&](int done, int) {
+        if (progress) progress(1 + done, kRefinementRounds + 2);
+    });
 
-template <typename T>
-TLiqPtr<T> Made(T* made) {
-    if (made == nullptr) throw EAssertionFailed();
-    return TLiqPtr<T>(made);
-}
-
-void Check(liq_error error) {
-    if (error != LIQ_OK) throw EAssertionFailed();
-}
-
-TKtBitmap Quantized(const QImage& rgb) {
-    const QImage rgba = rgb.convertToFormat(QImage::Format_RGBX8888);
-    const int width = rgba.width(), height = rgba.height();
-    auto attr = Made(liq_attr_create());
-    Check(liq_set_max_colors(attr.get(), kMaxColours));
-    Check(liq_set_speed(attr.get(), kQuantizerSpeed));
-    std::vector<void*> sourceRows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) sourceRows[y] = const_cast<uchar*>(rgba.constScanLine(y));
-    auto image = Made(liq_image_create_rgba_rows(attr.get(), sourceRows.data(), width, height, 0));
-    liq_result* quantized = nullptr;
-    Check(liq_image_quantize(image.get(), attr.get(), &quantized));
-    auto result = Made(quantized);
-    Check(liq_set_dithering_level(result.get(), kDitheringLevel));
-
-    TKtBitmap indexed(width, height, TPixelFormat::pf8bit);
-    std::vector<unsigned char*> targetRows(static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) targetRows[y] = indexed.Row(y).data();
-    Check(liq_write_remapped_image_rows(result.get(), image.get(), targetRows.data()));
-    // Read after remapping: remapping may refine the palette.
-    const liq_palette* chosen = liq_get_palette(result.get());
-    QList<QRgb> palette;
-    for (unsigned i = 0; i < chosen->count; ++i)
-        palette.append(qRgb(chosen->entries[i].r, chosen->entries[i].g, chosen->entries[i].b));
-    indexed.SetPalette(palette);
+    TKtBitmap indexed(rgb.width(), rgb.height(), TPixelFormat::pf8bit);
+    TKtNearestColour nearest(palette);
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const std::span<uint8_t> row = indexed.Row(y);
+        for (int x = 0; x < rgb.width(); ++x) row[x] = nearest.IndexOf(source[x]);
+    }
+    QList<QRgb> entries;
+    for (const QRgb entry : palette) entries.append(entry | 0xFF000000u);
+    indexed.SetPalette(entries);
+    if (progress) progress(kRefinementRounds + 2, kRefinementRounds + 2);
     return indexed;
 }
 
 }  // namespace
 
-TKtBitmap ReduceTo8Bit(const TKtBitmap& bitmap) {
+TKtBitmap ReduceTo8Bit(const TKtBitmap& bitmap, const TKtReductionProgress& progress) {
     if (bitmap.Has8BitsPerPixel()) return bitmap;
     if (bitmap.Empty()) return TKtBitmap(0, 0, TPixelFormat::pf8bit);
     const QImage rgb = bitmap.Image().convertToFormat(QImage::Format_RGB32);
     if (rgb.isNull()) throw std::bad_alloc();
     if (auto exact = ExactIndexed(rgb)) return std::move(*exact);
-    return Quantized(rgb);
+    return Quantized(rgb, progress);
 }
 
 }  // namespace vantelm

@@ -54,7 +54,7 @@ std::vector<TBlockSum> HalvedSums(int width, int height, At at) {
 }  // namespace
 
 void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, int levelCount,
-                       std::span<uint8_t> destination) {
+                       std::span<uint8_t> destination, const std::function<void(int32_t done, int32_t bands)>& bandDone) {
     if (levelCount <= 0) return;
     const int width = source.Width(), height = source.Height();
     const int unit = 1 << levelCount;
@@ -85,6 +85,7 @@ void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, i
             sums = HalvedSums(gridWidth, unit >> k,
                               [&sums, gridWidth](int x, int y) { return sums[static_cast<size_t>(y) * gridWidth + x]; });
         }
+        if (bandDone) bandDone(top / unit + 1, height / unit);
     }
 }
 

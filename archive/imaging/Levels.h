@@ -4,6 +4,7 @@
 #include <QRgb>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "archive/imaging/Bitmap.h"
@@ -17,7 +18,9 @@ namespace vantelm {
 // pixels themselves (not from the level before, which would round twice),
 // mapped to the nearest palette colour. Both sides must be multiples of
 // 2^levelCount.
+// bandDone hears how many bands of 2^levelCount source rows are done.
 void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, int levelCount,
-                       std::span<uint8_t> destination);
+                       std::span<uint8_t> destination,
+                       const std::function<void(int32_t done, int32_t bands)>& bandDone = {});
 
 }  // namespace vantelm

@@ -31,8 +31,9 @@ void TKtQtImageWork::WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record
     vantelm::WriteOldBitmapRecord(Of(bitmap), record, keepBitmap);
 }
 
-void TKtQtImageWork::WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) {
-    vantelm::WriteBitmapRecord(Of(bitmap), record, typeIndex);
+void TKtQtImageWork::WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex,
+                                       const TProgress& progress) {
+    vantelm::WriteBitmapRecord(Of(bitmap), record, typeIndex, progress);
 }
 
 void TKtQtImageWork::WriteSpriteRecord(const TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {

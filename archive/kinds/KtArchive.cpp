@@ -1,5 +1,6 @@
 #include "archive/kinds/KtArchive.h"
 
+#include "archive/common/LodExceptions.h"
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
@@ -36,7 +37,16 @@ void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {
     RequireAdderLibrary();
     TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
-    AddFromStream(ExtractFileName(path), stream, -1, paletteIndex);
+    // Only here is the file known whose conversion an outside library refused.
+    try {
+        AddFromStream(ExtractFileName(path), stream, -1, paletteIndex);
+    } catch (EKtLibraryError& failure) {
+        failure.NameFile(path);
+        throw;
+    } catch (EKtImageReaderError& failure) {
+        failure.NameFile(path);
+        throw;
+    }
 }
 
 }  // namespace vantelm

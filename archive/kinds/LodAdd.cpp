@@ -23,8 +23,9 @@ bool IsMapFile(const std::string& extension) {
 // Where the palette index lies in a sprite record, after the name field.
 constexpr int64_t kSpritePaletteAt = 4;
 
-// A bitmap's add: loading it, converting it, storing the record.
-constexpr int32_t kBitmapSteps = 3;
+// A bitmap's add: loading it (step 1), converting it (steps 1 to 98, as the
+// conversion goes), storing the record (step 99 of 100).
+constexpr int32_t kBitmapSteps = 100;
 
 }  // namespace
 
@@ -86,7 +87,10 @@ TKtPreparedAdd TKtLodBase::PrepareBitmap(const std::string& name, TKtImageWork::
         WriteOldBitmapRecord(bitmap, *record, keepBitmap);
         kind = TKtRecordKind::OldBitmap;
     } else if (HoldsRecords(TypeIndex)) {
-        WriteBitmapRecord(bitmap, *record);
+        // The conversion's own steps move the bar between loading and storing.
+        WriteBitmapRecord(bitmap, *record, [this](int32_t done, int32_t steps) {
+            ReportAddStep(1 + static_cast<int32_t>(int64_t{kBitmapSteps - 3} * done / steps), kBitmapSteps);
+        });
     } else if (IsSpriteArchive(TypeIndex)) {
         int32_t existing = 0;
         // A replaced sprite keeps its palette unless the caller names one.
@@ -97,7 +101,7 @@ TKtPreparedAdd TKtLodBase::PrepareBitmap(const std::string& name, TKtImageWork::
         throw EKtLodException("This LOD type doesn't support bitmaps");
     }
 
-    ReportAddStep(2, kBitmapSteps);
+    ReportAddStep(kBitmapSteps - 1, kBitmapSteps);
     // The container packs whole old-style files; the others are stored as built.
     return PreparedRecord(name, kind, std::move(record), TypeIndex == 0 ? plDefault : plNone);
 }
@@ -106,8 +110,9 @@ void TKtLodBase::WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStre
     ImageWork().WriteOldBitmapRecord(bitmap, record, keepBitmap);
 }
 
-void TKtLodBase::WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record) {
-    ImageWork().WriteBitmapRecord(bitmap, record, TypeIndex);
+void TKtLodBase::WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record,
+                                   const TKtImageWork::TProgress& progress) {
+    ImageWork().WriteBitmapRecord(bitmap, record, TypeIndex, progress);
 }
 
 void TKtLodBase::WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) {

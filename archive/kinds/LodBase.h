@@ -32,7 +32,8 @@ public:
     void AddBitmap(const std::string& name, const TKtImageWork::TBitmap& bitmap, int32_t paletteIndex);
 
     void WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap);
-    void WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record);
+    void WriteBitmapRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record,
+                           const TKtImageWork::TProgress& progress = {});
     void WriteSpriteRecord(const TKtImageWork::TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex);
     // The palette index stored in the sprite record of file index; 0 when
     // this is not a sprite archive.

@@ -1,6 +1,6 @@
 // The bitmap work of adding files, behind a small interface. Loading BMP
 // files, colour reduction and the smaller levels need the image libraries
-// (Qt Gui, libimagequant); the archive kinds reach them only through this,
+// (Qt Gui); the archive kinds reach them only through this,
 // so that a program that never adds a bitmap never loads those libraries.
 // The windows and the tests install the Qt implementation at start
 // (archive/imaging/QtImageWork.h); the command line loads it as a module
@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,9 @@ public:
         virtual ~TBitmap() = default;
     };
 
+    // Steps done of a long piece of work's steps, as it goes (0 < done <= steps).
+    using TProgress = std::function<void(int32_t done, int32_t steps)>;
+
     struct TWarnings {
         int64_t Count = 0;
         std::string First;
@@ -39,7 +43,10 @@ public:
     // The records of archive/imaging/BitmapRecords.h. The old-style record
     // converts the bitmap it is given unless keepBitmap is set.
     virtual void WriteOldBitmapRecord(TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) = 0;
-    virtual void WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex) = 0;
+    // A bitmap of many colours takes a while: progress hears of its colour
+    // reduction and its smaller levels as they go.
+    virtual void WriteBitmapRecord(const TBitmap& bitmap, TMemoryStream& record, uint8_t typeIndex,
+                                   const TProgress& progress) = 0;
     virtual void WriteSpriteRecord(const TBitmap& bitmap, TMemoryStream& record, int32_t paletteIndex) = 0;
 
     // The image library's warnings, where the work counts them instead of

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -184,9 +185,12 @@ void AddByHand(const std::string& path, int32_t existing, const std::vector<Byte
 
 // 1,000 small files added one by one, the table rewritten after each. With
 // 10,000 files the table outgrows its reserve at the first addition, so the
-// files under the growing table move; with 9,000 nothing moves.
+// files under the growing table move; with 9,000 nothing moves. The second
+// argument 1 runs the adds as one batch (TKtQvFiles::TWriteBatch), as the
+// command line and packfill add several files; 0 runs each add on its own.
 void BM_AddFiles(benchmark::State& state) {
     const auto existing = static_cast<int32_t>(state.range(0));
+    const bool batched = state.range(1) != 0;
     Files& files = SharedFiles();
     const auto baseSize = static_cast<int32_t>(std::filesystem::file_size(files.Archive(existing)));
     std::vector<Bytes> added;
@@ -207,9 +211,13 @@ void BM_AddFiles(benchmark::State& state) {
         BenchKind kind;
         kind.files.Load(files.Copy(existing, "ours.lod"));
         const Stopwatch ours;
-        for (int32_t k = 0; k < kAdded; ++k) {
-            streams[static_cast<size_t>(k)]->SetPosition(0);
-            kind.files.AddFile(AddedName(k), *streams[static_cast<size_t>(k)]);
+        {
+            std::optional<TKtQvFiles::TWriteBatch> batch;
+            if (batched) batch.emplace(kind.files);
+            for (int32_t k = 0; k < kAdded; ++k) {
+                streams[static_cast<size_t>(k)]->SetPosition(0);
+                kind.files.AddFile(AddedName(k), *streams[static_cast<size_t>(k)]);
+            }
         }
         const Elapsed e = ours.Stop();
         pair.Ours(e);
@@ -225,7 +233,13 @@ void BM_AddFiles(benchmark::State& state) {
     pair.Report(state);
     state.counters["moved_files"] = static_cast<double>(moved);
 }
-BENCHMARK(BM_AddFiles)->Arg(kFiles)->Arg(kReserved - kAdded)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddFiles)
+    ->Args({kFiles, 0})
+    ->Args({kReserved - kAdded, 0})
+    ->Args({kFiles, 1})
+    ->Args({kReserved - kAdded, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Every file's stored data through OpenStoredData, against one read of the
 // whole archive file; and, to tell the container's own cost from that of

@@ -14,6 +14,7 @@
 #include "archive/imaging/KtGraphics.h"
 #include "archive/imaging/BitmapRecords.h"
 #include "archive/records/LodRecords.h"
+#include "bench/PhotoLike.h"
 #include "bench/Timing.h"
 
 namespace vantelm::bench {
@@ -25,37 +26,6 @@ constexpr int32_t kSide = 256;
 constexpr int kRecords = 200;
 // 8-bit bitmaps take a palette search each to make; the records cycle through these.
 constexpr int kDistinctIndexed = 20;
-
-uint8_t Clamp(double value) { return static_cast<uint8_t>(std::lround(std::fmin(255.0, std::fmax(0.0, value)))); }
-
-// Smooth gradients and soft shapes, a fine texture and grain: what a
-// photograph or a painted game texture has, in every case above 256 colours.
-TKtBitmap PhotoLike(int seed) {
-    TKtBitmap bitmap(kSide, kSide, TPixelFormat::pf24bit);
-    uint32_t state = 2654435761u * static_cast<uint32_t>(seed + 1);
-    auto grain = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return static_cast<double>(state % 17) - 8.0;
-    };
-    const double phase = seed * 0.7;
-    for (int y = 0; y < kSide; ++y) {
-        const std::span<uint8_t> row = bitmap.Row(y);
-        for (int x = 0; x < kSide; ++x) {
-            const double u = x / double(kSide), v = y / double(kSide);
-            const double blob = 70 * std::exp(-((u - 0.6) * (u - 0.6) + (v - 0.4) * (v - 0.4)) * 12);
-            const double texture = 14 * std::sin(x * 0.9 + phase) * std::sin(y * 0.7 - phase);
-            const double red = 40 + 150 * u + blob + texture + 30 * std::sin(v * 5 + phase) + grain();
-            const double green = 60 + 120 * v + 0.5 * blob + texture + 25 * std::cos(u * 7 - phase) + grain();
-            const double blue = 170 - 90 * u * v - 0.8 * blob + 0.5 * texture + 30 * std::sin((u + v) * 4) + grain();
-            row[3 * x] = Clamp(blue);
-            row[3 * x + 1] = Clamp(green);
-            row[3 * x + 2] = Clamp(red);
-        }
-    }
-    return bitmap;
-}
 
 // Pixel bytes of all four levels, as the record holds them unpacked.
 Bytes LevelBytes(const TKtBitmap& indexed) {
@@ -81,7 +51,7 @@ void BM_BitmapRecords8Bit(benchmark::State& state) {
     std::vector<TKtBitmap> bitmaps;
     std::vector<Bytes> levels;
     for (int i = 0; i < kDistinctIndexed; ++i) {
-        bitmaps.push_back(ReduceTo8Bit(PhotoLike(i)));
+        bitmaps.push_back(ReduceTo8Bit(PhotoLike(i, kSide)));
         levels.push_back(LevelBytes(bitmaps.back()));
     }
     Bytes packed(compressBound(static_cast<uLong>(levels[0].size())));
@@ -106,7 +76,7 @@ BENCHMARK(BM_BitmapRecords8Bit)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 void BM_BitmapRecords24Bit(benchmark::State& state) {
     std::vector<TKtBitmap> bitmaps;
-    for (int i = 0; i < kRecords; ++i) bitmaps.push_back(PhotoLike(i));
+    for (int i = 0; i < kRecords; ++i) bitmaps.push_back(PhotoLike(i, kSide));
     Elapsed ours, reduction;
     TMemoryStream record;
     for (auto _ : state) {
@@ -125,8 +95,6 @@ void BM_BitmapRecords24Bit(benchmark::State& state) {
     const double images = kRecords * static_cast<double>(state.iterations());
     state.counters["images_per_s"] = images / ours.wall;
     state.counters["images_per_cpu_s"] = images / ours.cpu;
-    // libimagequant works on more than one thread: the wall-time share is the
-    // true one on an idle machine, the share of this thread's time the steadier.
     state.counters["reduction_share"] = reduction.wall / ours.wall;
     state.counters["reduction_cpu_share"] = reduction.cpu / ours.cpu;
 }
@@ -158,7 +126,7 @@ QImage ColourCube(const TKtBitmap& original) {
 }
 
 void BM_ReductionFidelity(benchmark::State& state) {
-    const TKtBitmap photo = PhotoLike(7);
+    const TKtBitmap photo = PhotoLike(7, kSide);
     double ours = 0;
     for (auto _ : state) {
         const Stopwatch watch;

@@ -239,6 +239,41 @@ TEST_F(AddByKindTest, SoundAndVideoNamesFollowTheirArchive) {
     }
 }
 
+TEST_F(AddByKindTest, ATrueColourBitmapsAddMovesTheBarWhileItConverts) {
+    struct Recorder : TKtAddProgress {
+        std::vector<std::pair<int32_t, int32_t>> steps;
+        void FileStepDone(int32_t done, int32_t of) noexcept override { steps.emplace_back(done, of); }
+    } recorder;
+    std::vector<uint32_t> pixels;  // more than 256 colours: the palette is chosen
+    for (uint32_t i = 0; i < 64 * 64; ++i) pixels.push_back((i * 2654435761u) & 0xFFFFFF);
+    auto bitmaps = EmptyLod(1);
+    bitmaps->AddProgress = &recorder;
+    bitmaps->AddFromFile(FileOf("photo.bmp", BmpBuilder(64, 64, 24).Pixels(pixels).Build()), 0);
+    ASSERT_GT(recorder.steps.size(), 10u);
+    int32_t inside = 0;
+    for (size_t i = 0; i < recorder.steps.size(); ++i) {
+        const auto [done, of] = recorder.steps[i];
+        EXPECT_TRUE(done > 0 && done < of) << done << " of " << of;
+        if (i > 0) EXPECT_GE(done, recorder.steps[i - 1].first);
+        inside += done > 1 && done < of - 1 ? 1 : 0;
+    }
+    EXPECT_GT(inside, 5) << "steps of the conversion itself";
+}
+
+TEST_F(AddByKindTest, ABitmapQtRefusesNamesTheFileAndQtsReason) {
+    Bytes bmp = BmpBuilder(4, 4, 24).Build();
+    bmp[26] = 0;  // biPlanes: Qt reads no image of 0 planes; the headers are sound otherwise
+    const std::string path = FileOf("flat.bmp", bmp);
+    auto bitmaps = EmptyLod(1);
+    try {
+        bitmaps->AddFromFile(path, 0);
+        FAIL() << "added";
+    } catch (const EInvalidGraphic& e) {
+        EXPECT_EQ(e.Message().rfind(path + ": Bitmap image is not valid (Qt's image reader: ", 0), 0) << e.Message();
+    }
+    EXPECT_EQ(bitmaps->Files().Count(), 0);
+}
+
 TEST_F(AddByKindTest, TheComparersLibraryAddsNoFilesThisWay) {
     WriteFileBytes(dir / "c.lod", OldLod({}));
     auto lod = OpenByExtension(dir / "c.lod", TKtVariant::Comparer);

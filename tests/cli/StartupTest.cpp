@@ -19,7 +19,7 @@ std::string LoadedFor(const std::vector<std::string>& args) {
 }
 
 bool LoadsImageLibraries(const std::string& loaded) {
-    return loaded.find("libQt6") != std::string::npos || loaded.find("libimagequant") != std::string::npos;
+    return loaded.find("libQt6") != std::string::npos;
 }
 
 TEST(StartupTest, OnlyAddingABitmapLoadsTheImageLibraries) {

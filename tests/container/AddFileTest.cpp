@@ -332,5 +332,15 @@ TEST(ZlibPackTest, FeedingInPiecesGivesWhatOneCompressGives) {
     EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().end()), Compress(data));
 }
 
+TEST(ZlibPackTest, ZlibsRefusalCarriesItsOwnReason) {
+    TMemoryStream out;
+    try {
+        TKtZlibPackStream packer(out, 42);  // no level of zlib's
+        FAIL() << "packing started";
+    } catch (const EKtLibraryError& e) {
+        EXPECT_NE(e.Message().find("(zlib: stream error)"), std::string::npos) << e.Message();
+    }
+}
+
 }  // namespace
 }  // namespace vantelm::test

@@ -80,6 +80,29 @@ TEST_P(ConcurrentAddTest, AnAddAfterAnotherObjectsAddKeepsBothAndReplacesTheRigh
     EXPECT_EQ(Open()->Count(), 4);
 }
 
+TEST_P(ConcurrentAddTest, ABatchKeepsOtherWritersOutUntilItEndsAndTheNextBatchSeesTheirAdds) {
+    const KindCase& c = GetParam();
+    WriteFileBytes(path, c.build({{"m", c.content(200, 2)}}));
+    auto ours = Open();
+    const Bytes b = c.content(130, 6), d = c.content(110, 7);
+    {
+        const TKtQvFiles::TWriteBatch batch(ours->Files());
+        ours->Files().AddFile("b", *MemoryStreamOf(b));
+        // Not even a load gets in until the batch ends.
+        EXPECT_ANY_THROW(Open()->Files().AddFile("c", *MemoryStreamOf(c.content(100, 8))));
+        ours->Files().AddFile("d", *MemoryStreamOf(d));
+    }
+    const Bytes e = c.content(140, 9);
+    Open()->Files().AddFile("e", *MemoryStreamOf(e));
+    {
+        const TKtQvFiles::TWriteBatch batch(ours->Files());
+        ours->Files().AddFile("f", *MemoryStreamOf(c.content(90, 10)));
+    }
+    for (const auto& [name, bytes] : {std::pair{"b", b}, std::pair{"d", d}, std::pair{"e", e}})
+        ExpectHolds(name, bytes, "after both batches");
+    EXPECT_EQ(Open()->Count(), 5);
+}
+
 // One slow add (loaded early, written late) against quick adds of another
 // process, with the timings shifted from round to round.
 TEST_P(ConcurrentAddTest, TwoProcessesAddingAtOnceLoseNoFileThatWasReportedAdded) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <functional>
 
 #include "tests/kit/FaultInjection.h"
 #include "tests/kit/TempDir.h"
@@ -52,51 +53,94 @@ protected:
         }
     }
 
-    TempDir dir;
-};
+    // The case's add of its file, with the fault armed for attempt step;
+    // answers whether it succeeded. A failure must be a stream error.
+    bool AddWithFault(TKtQvFiles& files, const FaultKind& fault, int64_t step) {
+        const int64_t length = static_cast<int64_t>(ReadFileBytes(archive).size());
+        TFileStream data(source, fmOpenRead | fmShareDenyWrite);
+        Arm(fault, step, length);
+        bool succeeded = false;
+        try {
+            files.AddFile(GetParam().name, data, -1, GetParam().packLevel);
+            succeeded = true;
+        } catch (const EStreamError&) {
+        }
+        FaultInjection::Reset();
+        return succeeded;
+    }
 
-TEST_P(WriteFaultTest, EveryWriteFailingInTurnLosesNothing) {
-    const FaultCase& c = GetParam();
+    // Runs attempt for every fault at step 0, 1, ... until the add succeeds.
+    void ForEveryFault(const std::function<bool(const FaultKind&, int64_t step, const std::string& when)>& attempt) {
+        for (const FaultKind& fault : kFaults) {
+            bool succeeded = false;
+            for (int64_t step = 0; !succeeded && step < 100; ++step)
+                succeeded = attempt(fault, step, std::string(GetParam().what) + ", " + fault.what + " " + std::to_string(step));
+            EXPECT_TRUE(succeeded) << GetParam().what << ", " << fault.what;
+        }
+    }
+
+    // After a failed add: the archive on disk holds exactly these files.
+    void ExpectHolds(const std::vector<TestEntry>& expected, const std::string& when) {
+        TestKind after(TKtVariant::Adder, GetParam().layout);
+        after.Load(archive);
+        ASSERT_EQ(after->Count(), static_cast<int32_t>(expected.size())) << when;
+        const Bytes file = ReadFileBytes(archive);
+        for (const TestEntry& entry : expected) {
+            int32_t index = -1;
+            ASSERT_TRUE(after->FindByName(entry.name, index)) << when << ", " << entry.name;
+            EXPECT_EQ(Slice(file, static_cast<size_t>(after->DataOffset(index)), entry.data.size()), entry.data)
+                << when << ", " << entry.name;
+        }
+    }
+
+    TempDir dir;
     const std::string archive = dir / "a.arc";
     const std::string source = dir / "source.bin";
     // a and b lie right after the table, so adding a file moves them first
     const std::vector<TestEntry> entries = {{"a", PatternBytes(40, 1)}, {"b", PatternBytes(300'000, 2)}};
-    const Bytes original = BuildTestArchive(c.layout, entries);
-    WriteFileBytes(source, PatternBytes(c.size, 3));
+};
 
-    for (const FaultKind& fault : kFaults) {
-        bool succeeded = false;
-        for (int64_t step = 0; !succeeded && step < 100; ++step) {
-            const std::string when = std::string(c.what) + ", " + fault.what + " " + std::to_string(step);
-            WriteFileBytes(archive, original);
-            TestKind kind(TKtVariant::Adder, c.layout);
-            kind.Load(archive);
+TEST_P(WriteFaultTest, EveryWriteFailingInTurnLosesNothing) {
+    const Bytes original = BuildTestArchive(GetParam().layout, entries);
+    WriteFileBytes(source, PatternBytes(GetParam().size, 3));
+    ForEveryFault([&](const FaultKind& fault, int64_t step, const std::string& when) {
+        WriteFileBytes(archive, original);
+        TestKind kind(TKtVariant::Adder, GetParam().layout);
+        kind.Load(archive);
+        const Bytes tableBefore(kind->TableBytes().begin(), kind->TableBytes().end());
+        if (AddWithFault(kind.Files(), fault, step)) return true;
+        // the container still describes what the file holds
+        EXPECT_TRUE(std::ranges::equal(kind->TableBytes(), tableBefore)) << when;
+        TestKind after(TKtVariant::Adder, GetParam().layout);
+        after.Load(archive);
+        EXPECT_TRUE(std::ranges::equal(after->TableBytes(), tableBefore)) << when;
+        ExpectHolds(entries, when);
+        return false;
+    });
+}
+
+// The same after an add that succeeded in the same batch: the table the
+// failure puts back is the one that add wrote, which the container keeps
+// no copy of, and no check of the file comes in between.
+TEST_P(WriteFaultTest, AFailureAfterAnAddOfTheSameBatchLosesNothing) {
+    const Bytes original = BuildTestArchive(GetParam().layout, entries);
+    WriteFileBytes(source, PatternBytes(GetParam().size, 3));
+    std::vector<TestEntry> expected = entries;
+    expected[0].data = PatternBytes(40, 4);  // replaces a: the table keeps its size
+    ForEveryFault([&](const FaultKind& fault, int64_t step, const std::string& when) {
+        WriteFileBytes(archive, original);
+        TestKind kind(TKtVariant::Adder, GetParam().layout);
+        kind.Load(archive);
+        {
+            const TKtQvFiles::TWriteBatch batch(kind.Files());
+            kind->AddFile("a", *MemoryStreamOf(expected[0].data));
             const Bytes tableBefore(kind->TableBytes().begin(), kind->TableBytes().end());
-            TFileStream data(source, fmOpenRead | fmShareDenyWrite);
-            Arm(fault, step, static_cast<int64_t>(original.size()));
-            try {
-                kind->AddFile(c.name, data, -1, c.packLevel);
-                succeeded = true;
-            } catch (const EStreamError&) {
-            }
-            FaultInjection::Reset();
-            if (succeeded) break;
-
-            // the container still describes what the file holds
+            if (AddWithFault(kind.Files(), fault, step)) return true;
             EXPECT_TRUE(std::ranges::equal(kind->TableBytes(), tableBefore)) << when;
-            TestKind after(TKtVariant::Adder, c.layout);
-            after.Load(archive);
-            const Bytes tableAfter(after->TableBytes().begin(), after->TableBytes().end());
-            EXPECT_EQ(tableAfter, tableBefore) << when;
-            const Bytes file = ReadFileBytes(archive);
-            for (int32_t i = 0; i < after->Count(); ++i) {
-                const auto& expected = entries[static_cast<size_t>(i)].data;
-                EXPECT_EQ(Slice(file, static_cast<size_t>(after->DataOffset(i)), expected.size()), expected)
-                    << when << ", file " << i;
-            }
         }
-        EXPECT_TRUE(succeeded) << c.what << ", " << fault.what;
-    }
+        ExpectHolds(expected, when);
+        return false;
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(

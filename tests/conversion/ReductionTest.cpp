@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <set>
 
 #include "archive/imaging/KtGraphics.h"
+#include "archive/imaging/PaletteRefinement.h"
+#include "archive/imaging/WuPalette.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
 
@@ -82,6 +85,100 @@ TEST(ReduceTo8BitTest, ManyColoursGetAPaletteThatStaysClose) {
         }
     const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / (3.0 * pixels.size())));
     EXPECT_GT(psnr, 35.0);
+}
+
+// A photo-like image of far more than 256 colours: gradients, texture, grain.
+std::vector<QRgb> PhotoLikePixels(int side) {
+    std::vector<QRgb> pixels;
+    uint32_t state = 12345;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int grain = static_cast<int>(state >> 28) - 8;
+            const auto channel = [](double v) { return std::clamp(static_cast<int>(v), 0, 255); };
+            pixels.push_back(qRgb(channel(40 + 3.0 * x + 20 * std::sin(y * 0.3) + grain),
+                                  channel(60 + 2.5 * y + 15 * std::cos(x * 0.4) - grain),
+                                  channel(200 - 1.5 * (x + y) + grain)) & 0xFFFFFF);
+        }
+    return pixels;
+}
+
+// The squared error of the image against the palette, each pixel at its nearest entry.
+double SquaredError(const QImage& rgb32, const std::vector<QRgb>& palette) {
+    TKtNearestColour nearest(palette);
+    double squared = 0;
+    for (int y = 0; y < rgb32.height(); ++y)
+        for (int x = 0; x < rgb32.width(); ++x) {
+            const QRgb p = rgb32.pixel(x, y), q = palette[nearest.IndexOf(p)];
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)}) squared += d * d;
+        }
+    return squared;
+}
+
+QImage Rgb32Of(const std::vector<QRgb>& pixels, int width, int height) {
+    return TrueColourBitmap(width, height, pixels).Image().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST(WuPaletteTest, SeparateClustersGetAnEntryEachAtTheirMean) {
+    const std::vector<QRgb> centres = {qRgb(20, 30, 40), qRgb(200, 40, 40), qRgb(40, 200, 90), qRgb(120, 120, 230)};
+    std::vector<QRgb> pixels;
+    for (int i = 0; i < 64 * 4; ++i) {
+        const QRgb c = centres[static_cast<size_t>(i % 4)];
+        const int d = (i / 4) % 2 == 0 ? -2 : 2;  // each cluster's two colours average to its centre
+        pixels.push_back(qRgb(qRed(c) + d, qGreen(c) - d, qBlue(c) + d) & 0xFFFFFF);
+    }
+    std::vector<QRgb> palette = WuPalette(Rgb32Of(pixels, 64, 4), 4);
+    std::vector<QRgb> expected = centres;
+    for (QRgb& entry : palette) entry &= 0xFFFFFF;
+    for (QRgb& entry : expected) entry &= 0xFFFFFF;
+    std::sort(palette.begin(), palette.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(palette, expected);
+}
+
+TEST(RefinePaletteTest, LowersTheErrorAndGrowsThePaletteToTheColoursAsked) {
+    const QImage image = Rgb32Of(PhotoLikePixels(64), 64, 64);
+    const std::vector<QRgb> start = WuPalette(image, 16);
+    std::vector<QRgb> refined = start;
+    std::vector<int> rounds;
+    RefinePalette(image, refined, 256, 12, [&](int done, int of) {
+        EXPECT_EQ(of, 12);
+        rounds.push_back(done);
+    });
+    EXPECT_EQ(refined.size(), 256u);
+    EXPECT_LT(SquaredError(image, refined), SquaredError(image, start) / 4);
+    ASSERT_FALSE(rounds.empty());
+    EXPECT_EQ(rounds.front(), 1);
+    EXPECT_TRUE(std::is_sorted(rounds.begin(), rounds.end()));
+
+    // Refining further never makes it worse.
+    std::vector<QRgb> again = refined;
+    RefinePalette(image, again, 256, 4, {});
+    EXPECT_LE(SquaredError(image, again), SquaredError(image, refined));
+}
+
+TEST(RefinePaletteTest, AnImageOfFewColoursGetsExactlyThoseColours) {
+    std::vector<QRgb> pixels;
+    for (int i = 0; i < 40 * 10; ++i) pixels.push_back(qRgb(10 * (i % 20), 255 - 9 * (i % 20), 77) & 0xFFFFFF);
+    const QImage image = Rgb32Of(pixels, 40, 10);
+    std::vector<QRgb> palette = {qRgb(100, 160, 77)};
+    RefinePalette(image, palette, 256, 8, {});
+    EXPECT_EQ(palette.size(), 20u);
+    EXPECT_EQ(SquaredError(image, palette), 0);
+}
+
+TEST(ReduceTo8BitTest, AManyColouredImageReportsItsStepsInOrder) {
+    std::vector<std::pair<int32_t, int32_t>> reports;
+    const TKtBitmap reduced = ReduceTo8Bit(TrueColourBitmap(64, 64, PhotoLikePixels(64)),
+                                           [&](int32_t done, int32_t steps) { reports.emplace_back(done, steps); });
+    EXPECT_EQ(reduced.Palette().size(), 256);
+    ASSERT_GE(reports.size(), 3u);
+    for (size_t i = 0; i < reports.size(); ++i) {
+        EXPECT_GT(reports[i].first, 0);
+        EXPECT_LE(reports[i].first, reports[i].second);
+        if (i > 0) EXPECT_GE(reports[i].first, reports[i - 1].first);
+    }
+    EXPECT_EQ(reports.back().first, reports.back().second);
 }
 
 TEST(SmallerLevelsTest, EachLevelIsTheRoundedAverageOfTheSourceItself) {
