@@ -32,7 +32,8 @@ struct Elapsed {
 class Stopwatch {
 public:
     Elapsed Stop() const {
-        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - FWall).count(), ThreadSeconds() - FCpu};
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now() - FWall).count(),
+                ThreadSeconds() - FCpu};
     }
 
 private:

@@ -68,9 +68,9 @@ std::vector<std::string> ExtractEntries(const std::string& path, const TExtractR
     const auto archive = OpenToRead(path, TKtVariant::Adder);
     const std::vector<int32_t> indices =
         request.Entries.empty() ? AllEntries(*archive) : ResolveEntries(*archive, request.Entries);
-    TExtractPalettes palettes(request.PalettesPath.empty() ? nullptr : OpenToRead(request.PalettesPath, TKtVariant::Adder),
-                              report.Warn, "the bitmaps archive of the sprite palettes",
-                              "a bitmaps archive (View, Sprite Palettes...)");
+    TExtractPalettes palettes(
+        request.PalettesPath.empty() ? nullptr : OpenToRead(request.PalettesPath, TKtVariant::Adder), report.Warn,
+        "the bitmaps archive of the sprite palettes", "a bitmaps archive (View, Sprite Palettes...)");
     return Extract(*archive, indices, request.Options, palettes, report);
 }
 

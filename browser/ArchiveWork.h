@@ -36,7 +36,7 @@ TRecordView ReadEntryView(const std::string& path, const TEntryRef& ref, const s
 struct TExtractRequest {
     std::vector<TEntryRef> Entries;  // none: every entry
     TExtractOptions Options;
-    std::string PalettesPath;        // the bitmaps archive for sprites, or none
+    std::string PalettesPath;  // the bitmaps archive for sprites, or none
 };
 
 // Extract's run on the archive at path. Answers the files written.

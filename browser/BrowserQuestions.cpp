@@ -47,7 +47,8 @@ bool TQtBrowserQuestions::ChooseExtract(TExtractChoice& choice) {
     });
 
     QButtonGroup which(&dialog), how(&dialog);
-    auto* selected = Option(QStringLiteral("&Selected files"), &dialog, which, choice.HasSelection && choice.SelectedOnly);
+    auto* selected =
+        Option(QStringLiteral("&Selected files"), &dialog, which, choice.HasSelection && choice.SelectedOnly);
     selected->setEnabled(choice.HasSelection);
     auto* all = Option(QStringLiteral("&All files"), &dialog, which, !selected->isChecked());
     auto* whichRow = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -14,13 +15,12 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
-#include <QCloseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QScopeGuard>
-#include <QScrollBar>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <map>
@@ -74,7 +74,8 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
     CreateMenus();
     // At a screen scaling of 2 a 1600 x 1000 screen has room for 800 x 500.
     const QScreen* shownOn = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    resize(FittedWindowSize(kWantedSize, minimumSizeHint(), shownOn != nullptr ? shownOn->availableGeometry() : QRect()));
+    resize(
+        FittedWindowSize(kWantedSize, minimumSizeHint(), shownOn != nullptr ? shownOn->availableGeometry() : QRect()));
 
     FFilterTimer.setSingleShot(true);
     FFilterTimer.setInterval(kFilterPauseMs);
@@ -200,15 +201,16 @@ void TBrowserWindow::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     AddAction(edit, "FindAction", QStringLiteral("&Filter"), QKeySequence::keyBindings(QKeySequence::Find),
               &TBrowserWindow::FocusFilter);
-    AddAction(edit, "SelectAllAction", QStringLiteral("Select &All"), QKeySequence::keyBindings(QKeySequence::SelectAll),
-              &TBrowserWindow::SelectAllClick);
+    AddAction(edit, "SelectAllAction", QStringLiteral("Select &All"),
+              QKeySequence::keyBindings(QKeySequence::SelectAll), &TBrowserWindow::SelectAllClick);
     AddAction(edit, "PaletteAction", QStringLiteral("&Palette Number"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
               &TBrowserWindow::FocusPalette);
     edit->addSeparator();
     FArchiveActions.push_back(AddAction(edit, "DeleteAction", QStringLiteral("&Delete..."),
                                         QKeySequence::keyBindings(QKeySequence::Delete), &TBrowserWindow::DeleteClick));
     FArchiveActions.push_back(AddAction(edit, "CompactAction", QStringLiteral("&Compact..."),
-                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)}, &TBrowserWindow::CompactClick));
+                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
+                                        &TBrowserWindow::CompactClick));
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     FArchiveActions.push_back(AddAction(view, "ReloadAction", QStringLiteral("&Reload"),
@@ -226,12 +228,13 @@ void TBrowserWindow::CreateMenus() {
               &TBrowserWindow::ZoomOut);
     AddAction(view, "ActualSizeAction", QStringLiteral("&Actual Size"), {QKeySequence(Qt::CTRL | Qt::Key_0)},
               &TBrowserWindow::ZoomActual);
-    AddAction(view, "FitAction", QStringLiteral("&Fit"), {QKeySequence(Qt::CTRL | Qt::Key_9)}, &TBrowserWindow::ZoomFit);
+    AddAction(view, "FitAction", QStringLiteral("&Fit"), {QKeySequence(Qt::CTRL | Qt::Key_9)},
+              &TBrowserWindow::ZoomFit);
     view->addSeparator();
     AddAction(view, "PlayAction", QStringLiteral("&Play Sound"), {QKeySequence(Qt::CTRL | Qt::Key_Space)},
               &TBrowserWindow::PlayClick);
-    AddAction(view, "PalettesAction", QStringLiteral("Sprite &Palettes..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)},
-              &TBrowserWindow::ChoosePalettes);
+    AddAction(view, "PalettesAction", QStringLiteral("Sprite &Palettes..."),
+              {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &TBrowserWindow::ChoosePalettes);
 }
 
 void TBrowserWindow::UpdateActions() {
@@ -240,7 +243,8 @@ void TBrowserWindow::UpdateActions() {
     const bool selected = open && FTable->selectionModel()->hasSelection();
     if (auto* extract = findChild<QAction*>(QStringLiteral("ExtractAction"))) extract->setEnabled(selected);
     if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteAction"))) remove->setEnabled(selected);
-    FCount->setText(open ? QStringLiteral("%1 of %2 shown").arg(FFilter->rowCount()).arg(FModel->rowCount()) : QString());
+    FCount->setText(open ? QStringLiteral("%1 of %2 shown").arg(FFilter->rowCount()).arg(FModel->rowCount())
+                         : QString());
 }
 
 // Reading, not writing: the table and each record's first bytes through one
@@ -252,9 +256,11 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     FStamp = StampOf(FPath);
     FPreview->ShowMessage(QStringLiteral("Select a file to see it here."));
     ShowListing(std::move(listing), {});
-    setWindowTitle(QStringLiteral("%1 - %2").arg(QFileInfo(Text(FPath)).fileName(), QString::fromLatin1(kApplicationTitle)));
+    setWindowTitle(
+        QStringLiteral("%1 - %2").arg(QFileInfo(Text(FPath)).fileName(), QString::fromLatin1(kApplicationTitle)));
     Watch();
-    SetStatus(QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(FModel->Listing().KindName), Files(FModel->rowCount())));
+    SetStatus(QStringLiteral("%1: %2 archive, %3")
+                  .arg(Text(FPath), Text(FModel->Listing().KindName), Files(FModel->rowCount())));
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
     ShareWidth();
     // The keys move through the list at once.
@@ -270,7 +276,8 @@ void TBrowserWindow::ShareWidth() {
     // Not laid out yet: once it is.
     FShareWhenShown = !isVisible() || total <= 0;
     if (FShareWhenShown) return;
-    const int list = FTable->ColumnsWidth() + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
+    const int list =
+        FTable->ColumnsWidth() + 2 * FTable->frameWidth() + FTable->verticalScrollBar()->sizeHint().width();
     const int previewLeast = std::max(total / 3, FPreview->minimumSizeHint().width());
     const int shown = std::max(FTable->minimumSizeHint().width(), std::min(list, total - previewLeast));
     FSplitter->setSizes({shown, total - shown});
@@ -332,8 +339,8 @@ void TBrowserWindow::ShowSelected() {
         FPreview->Show(QString::fromUtf8(entry.Shown.c_str()), std::move(view), texts.join(QStringLiteral("; ")));
     } catch (const std::exception& failure) {
         // The list stays usable: the preview says why it shows nothing.
-        FPreview->ShowMessage(QStringLiteral("%1 cannot be shown: %2").arg(QString::fromUtf8(entry.Shown.c_str()),
-                                                                           Text(failure.what())));
+        FPreview->ShowMessage(
+            QStringLiteral("%1 cannot be shown: %2").arg(QString::fromUtf8(entry.Shown.c_str()), Text(failure.what())));
     }
 }
 
@@ -377,8 +384,7 @@ void TBrowserWindow::ExtractClick(bool all) {
     FExtractFolder = choice.Folder;
     TExtractRequest request;
     if (choice.SelectedOnly) request.Entries = SelectedEntries();
-    request.Options = {PathBytes(choice.Folder), choice.Raw, choice.Overwrite,
-                       "; choose Raw to write them as stored"};
+    request.Options = {PathBytes(choice.Folder), choice.Raw, choice.Overwrite, "; choose Raw to write them as stored"};
     request.PalettesPath = PalettesPath();
     const int count = request.Entries.empty() ? FModel->rowCount() : static_cast<int>(request.Entries.size());
 
@@ -417,9 +423,10 @@ void TBrowserWindow::ExtractClick(bool all) {
     UpdateActions();
     if (std::exchange(FCloseWhenStopped, false)) QTimer::singleShot(0, this, [this] { close(); });
     const int done = static_cast<int>(written.size());
-    QString status = FStopRequested && done < count
-                         ? QStringLiteral("Extract cancelled: wrote %1 of %2 to %3").arg(done).arg(Files(count), choice.Folder)
-                         : QStringLiteral("Extracted %1 to %2").arg(Files(done), choice.Folder);
+    QString status =
+        FStopRequested && done < count
+            ? QStringLiteral("Extract cancelled: wrote %1 of %2 to %3").arg(done).arg(Files(count), choice.Folder)
+            : QStringLiteral("Extracted %1 to %2").arg(Files(done), choice.Folder);
     if (!warnings.isEmpty()) status += QStringLiteral("; %1").arg(warnings.join(QStringLiteral("; ")));
     SetStatus(status);
 }
@@ -434,7 +441,8 @@ QMimeData* TBrowserWindow::MakeDragData() {
     // A folder of its own for each drag: the names of one drag never meet
     // the files of another.
     const QString folder = FDragFolder->filePath(QStringLiteral("drag%1").arg(++FDrags));
-    TExtractRequest request{entries, {PathBytes(folder), false, false, "; extract them raw with Extract..."}, PalettesPath()};
+    TExtractRequest request{
+        entries, {PathBytes(folder), false, false, "; extract them raw with Extract..."}, PalettesPath()};
     std::vector<std::string> written;
     RunAction([&] { written = ExtractEntries(FPath, request, {}); });
     QList<QUrl> urls;
@@ -477,8 +485,9 @@ void TBrowserWindow::DeleteClick() {
     for (const TEntryRef& entry : entries)
         if (std::find(names.begin(), names.end(), entry.Name) == names.end()) names.push_back(entry.Name);
     const QString question =
-        QStringLiteral("Delete %1 from %2?\nEvery entry of a name that several entries share goes. The bytes stay in "
-                       "the archive until it is compacted.")
+        QStringLiteral(
+            "Delete %1 from %2?\nEvery entry of a name that several entries share goes. The bytes stay in "
+            "the archive until it is compacted.")
             .arg(names.size() == 1 ? QString::fromUtf8(ShowName(names.front()).c_str())
                                    : Files(static_cast<int>(names.size())),
                  QFileInfo(Text(FPath)).fileName());
@@ -492,13 +501,15 @@ void TBrowserWindow::DeleteClick() {
 void TBrowserWindow::CompactClick() {
     if (FPath.empty()) return;
     const QString question =
-        QStringLiteral("Compact %1?\nThe archive is rewritten without unused bytes beside itself and takes its place "
-                       "only when complete.")
+        QStringLiteral(
+            "Compact %1?\nThe archive is rewritten without unused bytes beside itself and takes its place "
+            "only when complete.")
             .arg(QFileInfo(Text(FPath)).fileName());
     if (!FServices.Questions.Confirm(QStringLiteral("Compact"), question)) return;
     TCompactOutcome outcome;
     RunAction([&] { outcome = CompactArchive(FPath); });
-    QString status = QStringLiteral("Compacted: %1 before, %2 now").arg(SizeText(outcome.Before), SizeText(outcome.After));
+    QString status =
+        QStringLiteral("Compacted: %1 before, %2 now").arg(SizeText(outcome.Before), SizeText(outcome.After));
     for (const std::string& leftover : outcome.Leftovers)
         status += QStringLiteral("; removed %1, left by an interrupted compact").arg(Text(leftover));
     SetStatus(status);
@@ -560,9 +571,7 @@ void TBrowserWindow::FileMaybeChanged() {
 TBrowserWindow::TFileStamp TBrowserWindow::StampOf(const std::string& path) {
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) return {};
-    return {true,
-            static_cast<uint64_t>(info.st_dev),
-            static_cast<uint64_t>(info.st_ino),
+    return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
             static_cast<int64_t>(info.st_size),
             static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
@@ -626,9 +635,8 @@ bool TBrowserWindow::event(QEvent* event) {
         return true;
     }
     Guarded([&] {
-        HandleFileDropEvent(*this, *event, SingleLocalFileDrop, [this](const QStringList& paths) {
-            OpenArchive(PathBytes(paths.first()));
-        });
+        HandleFileDropEvent(*this, *event, SingleLocalFileDrop,
+                            [this](const QStringList& paths) { OpenArchive(PathBytes(paths.first())); });
     });
     return true;
 }

@@ -1,13 +1,14 @@
 #include "browser/EntryPreview.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "desktop/WindowParts.h"
 #include "display/FailureView.h"
 #include "display/HexView.h"
 #include "display/ImageView.h"
@@ -17,7 +18,6 @@
 #include "display/TextView.h"
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
-#include "desktop/WindowParts.h"
 
 namespace vantelm {
 
@@ -72,12 +72,12 @@ void TEntryPreview::Show(const QString& name, TRecordView view, const QString& n
     if (!notes.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(notes);
     FSummary->setText(summary);
     switch (FView.Kind) {
-    case TRecordViewKind::Image: FPage = MakeImagePage(); break;
-    case TRecordViewKind::Palette: FPage = MakePalettePage(); break;
-    case TRecordViewKind::Text: FPage = MakeTextPage(); break;
-    case TRecordViewKind::Binary:
-    case TRecordViewKind::Sound:
-    case TRecordViewKind::Undecodable: FPage = MakeBytePage(); break;
+        case TRecordViewKind::Image: FPage = MakeImagePage(); break;
+        case TRecordViewKind::Palette: FPage = MakePalettePage(); break;
+        case TRecordViewKind::Text: FPage = MakeTextPage(); break;
+        case TRecordViewKind::Binary:
+        case TRecordViewKind::Sound:
+        case TRecordViewKind::Undecodable: FPage = MakeBytePage(); break;
     }
     FLayout->addWidget(FPage, 1);
     if (FImage != nullptr) ShowZoom();
@@ -104,8 +104,9 @@ QWidget* TEntryPreview::MakeImagePage() {
     FImage->installEventFilter(this);
     // The view scrolls with the keys when it has the focus: a frame in the
     // highlight colour says so.
-    FImage->setStyleSheet(QStringLiteral("#ImageView { border: 2px solid palette(mid); }"
-                                         "#ImageView:focus { border: 2px solid palette(highlight); }"));
+    FImage->setStyleSheet(
+        QStringLiteral("#ImageView { border: 2px solid palette(mid); }"
+                       "#ImageView:focus { border: 2px solid palette(highlight); }"));
     layout->addWidget(FImage, 1);
     if (image.BytesPerPixel == 1) {
         const int used = UsedPaletteEntries(image);
@@ -171,9 +172,10 @@ QWidget* TEntryPreview::MakeBytePage() {
         layout->addWidget(sound);
     }
     if (FView.Kind == TRecordViewKind::Undecodable) {
-        auto* stored = Named(new TFailureView(QStringLiteral("Does not decode: %1").arg(QString::fromLocal8Bit(side.Failure)),
-                                              side.Stored, page),
-                             "FailureView");
+        auto* stored =
+            Named(new TFailureView(QStringLiteral("Does not decode: %1").arg(QString::fromLocal8Bit(side.Failure)),
+                                   side.Stored, page),
+                  "FailureView");
         stored->Hex().setAccessibleName(QStringLiteral("Stored bytes"));
         layout->addWidget(stored, 1);
     } else {

@@ -56,18 +56,19 @@ QModelIndex TEntryTableView::moveCursor(CursorAction action, Qt::KeyboardModifie
     if (model() == nullptr || model()->rowCount() == 0) return QTableView::moveCursor(action, modifiers);
     const QModelIndex current = currentIndex();
     switch (action) {
-    case MoveHome: return model()->index(0, FNameColumn);
-    case MoveEnd: return model()->index(model()->rowCount() - 1, FNameColumn);
-    case MoveLeft:
-    case MoveRight: {
-        QScrollBar& bar = *horizontalScrollBar();
-        bar.triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd);
-        return current;
-    }
-    default: {
-        const QModelIndex moved = QTableView::moveCursor(action, modifiers);
-        return moved.isValid() ? moved.siblingAtColumn(FNameColumn) : moved;
-    }
+        case MoveHome: return model()->index(0, FNameColumn);
+        case MoveEnd: return model()->index(model()->rowCount() - 1, FNameColumn);
+        case MoveLeft:
+        case MoveRight: {
+            QScrollBar& bar = *horizontalScrollBar();
+            bar.triggerAction(action == MoveLeft ? QAbstractSlider::SliderSingleStepSub
+                                                 : QAbstractSlider::SliderSingleStepAdd);
+            return current;
+        }
+        default: {
+            const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+            return moved.isValid() ? moved.siblingAtColumn(FNameColumn) : moved;
+        }
     }
 }
 
@@ -102,7 +103,8 @@ void TEntryTableView::FitColumns() {
         for (int column = 0; column < columns; ++column) {
             if (column == FNameColumn) continue;
             QString text = data->index(row, column).data().toString();
-            if (text.size() > longest[static_cast<size_t>(column)].size()) longest[static_cast<size_t>(column)] = std::move(text);
+            if (text.size() > longest[static_cast<size_t>(column)].size())
+                longest[static_cast<size_t>(column)] = std::move(text);
         }
     const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) +
                        fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 2;
@@ -112,8 +114,8 @@ void TEntryTableView::FitColumns() {
         // A column no entry fills says nothing about this archive; with no
         // entries at all, the headers still say what the list would show.
         setColumnHidden(column, rows > 0 && text.isEmpty());
-        horizontalHeader()->resizeSection(
-            column, std::max(horizontalHeader()->sectionSizeHint(column), fontMetrics().horizontalAdvance(text) + margin));
+        horizontalHeader()->resizeSection(column, std::max(horizontalHeader()->sectionSizeHint(column),
+                                                           fontMetrics().horizontalAdvance(text) + margin));
     }
     FillNameColumn();
 }
@@ -123,7 +125,8 @@ int TEntryTableView::ColumnsWidth() const { return NameLeast() + OthersWidth(); 
 void TEntryTableView::changeEvent(QEvent* event) {
     QTableView::changeEvent(event);
     // A new font or style changes every text's width.
-    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && model() != nullptr) FitColumns();
+    if ((event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) && model() != nullptr)
+        FitColumns();
 }
 
 void TEntryTableView::startDrag(Qt::DropActions) {

@@ -37,9 +37,9 @@ int main(int argc, char** argv) {
         // An archive that cannot be read is told in the error box; the window
         // stays, to open another.
         if (arguments.size() == 2)
-            QMetaObject::invokeMethod(&window, [&window, path = arguments[1]] {
-                Guarded([&] { window.OpenArchive(PathBytes(path)); });
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &window, [&window, path = arguments[1]] { Guarded([&] { window.OpenArchive(PathBytes(path)); }); },
+                Qt::QueuedConnection);
         // Nothing to save: the window keeps no settings.
         return RunMainWindow(window, "vantelm-browser", [] {});
     } catch (const std::exception& e) {

@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 
 #include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "cli/Commands.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
-#include "archive/kinds/OpenByExtension.h"
 #include "support/SameFile.h"
 
 namespace vantelm::cli {
@@ -67,7 +67,8 @@ int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     std::vector<std::string> names;
     for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
-    const std::vector<std::string> deleted = ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
+    const std::vector<std::string> deleted =
+        ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
     if (!options.quiet) {
         for (const std::string& name : deleted) out << ShowName(name) << " (deleted)\n";
         // An SND table's entry width is read from its first file: with none

@@ -81,9 +81,8 @@ void PrintJson(const ComparerSession& session, std::ostream& out) {
     nlohmann::json files = nlohmann::json::array();
     for (const auto& entry : session.list.Entries()) {
         const auto reason = session.comparer.ReasonFor(entry.Value);
-        files.push_back({{"index", entry.Value},
-                         {"name", BytesToUtf8(entry.Text)},
-                         {"reason", reason ? ReasonName(*reason) : ""}});
+        files.push_back(
+            {{"index", entry.Value}, {"name", BytesToUtf8(entry.Text)}, {"reason", reason ? ReasonName(*reason) : ""}});
     }
     nlohmann::json deleted = nlohmann::json::array();
     for (const TGoneFile& file : session.comparer.GoneFiles())
@@ -159,8 +158,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     for (const auto& entry : list.Entries()) out << ShowName(entry.Text) << '\n';
     if (!options.quiet)
-        err << "vantelm: " << FileCount(list.Count()) << ", " << HumanFileSize(options.target)
-            << " written to " << ShowPath(options.target) << '\n';
+        err << "vantelm: " << FileCount(list.Count()) << ", " << HumanFileSize(options.target) << " written to "
+            << ShowPath(options.target) << '\n';
     return 0;
 }
 

@@ -33,8 +33,8 @@ void PrintText(const std::vector<TNameConflict>& conflicts, const std::vector<st
     for (const TNameConflict& conflict : conflicts) {
         const std::string& winner = paths[conflict.Holders[conflict.Winner].Archive];
         out << (conflict.Differ() ? "C " : "S ") << ShowName(conflict.Name) << " ("
-            << (conflict.Differ() ? "differ: " : "same: ") << HoldersText(conflict, paths) << "; "
-            << ShowPath(winner) << " wins)\n";
+            << (conflict.Differ() ? "differ: " : "same: ") << HoldersText(conflict, paths) << "; " << ShowPath(winner)
+            << " wins)\n";
     }
 }
 
@@ -71,9 +71,9 @@ int RunConflicts(const ConflictsOptions& options, std::ostream& out, std::ostrea
         opened.push_back(OpenArchiveToRead(path, TKtVariant::Comparer));
         archives.push_back(opened.back().get());
         if (!SameKind(*archives.front(), *archives.back()))
-            throw CommandFailure(path, "is " + KindDescription(*archives.back()) + ", but " +
-                                           ShowPath(options.archives.front()) + " is " +
-                                           KindDescription(*archives.front()),
+            throw CommandFailure(path,
+                                 "is " + KindDescription(*archives.back()) + ", but " +
+                                     ShowPath(options.archives.front()) + " is " + KindDescription(*archives.front()),
                                  {"only archives of one kind (and for LOD archives of one version and directory) "
                                   "load over each other"});
     }

@@ -25,7 +25,8 @@ std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::s
 
 std::string MissingNames(const std::vector<std::string>& names) {
     std::string text;
-    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + (name.empty() ? "\"\"" : ShownName(name));
+    for (const std::string& name : names)
+        text += (text.empty() ? "" : ", ") + (name.empty() ? "\"\"" : ShownName(name));
     return text;
 }
 

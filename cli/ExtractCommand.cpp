@@ -31,16 +31,18 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
         stream << line << '\n';
         progress.Show();
     };
-    const std::string shownFolder =
-        options.folder.empty() ? "" : options.folder.back() == '/' ? options.folder : options.folder + "/";
+    const std::string shownFolder = options.folder.empty()         ? ""
+                                    : options.folder.back() == '/' ? options.folder
+                                                                   : options.folder + "/";
     TExtractReport report;
     report.Warn = [&](const std::string& text) { above(warnings, "vantelm: warning: " + text); };
     report.Step = [&] { progress.StepIt(); };
     if (!options.quiet)
         report.Written = [&](const std::string& fileName) { above(out, ShowPath(shownFolder) + ShowName(fileName)); };
 
-    TExtractPalettes palettes(options.palettes.empty() ? nullptr : OpenArchiveToRead(options.palettes, TKtVariant::Adder),
-                              report.Warn, "the --palettes archive", "--palettes");
+    TExtractPalettes palettes(
+        options.palettes.empty() ? nullptr : OpenArchiveToRead(options.palettes, TKtVariant::Adder), report.Warn,
+        "the --palettes archive", "--palettes");
     TExtractOptions run{options.folder, options.raw, options.overwrite, "; give --raw to write them as stored"};
     ForFile(options.archive, [&] {
         try {

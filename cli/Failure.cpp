@@ -72,7 +72,8 @@ std::string MessageOf(const std::exception& failure) {
     if (const auto* lod = dynamic_cast<const EKtLodException*>(&failure)) return ShowName(lod->Message());
     // Other messages may quote paths: their control codes are escaped, and
     // the line break of a system error's text becomes a space.
-    if (const auto* own = dynamic_cast<const Exception*>(&failure)) return ShowMessage(SystemErrorOnOneLine(own->Message()));
+    if (const auto* own = dynamic_cast<const Exception*>(&failure))
+        return ShowMessage(SystemErrorOnOneLine(own->Message()));
     return ShowMessage(SystemErrorOnOneLine(failure.what()));
 }
 

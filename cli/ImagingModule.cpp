@@ -39,8 +39,8 @@ TKtImageWork* Load(const std::filesystem::path& path) {
                         ". Reinstall vantelm with its dependencies (Qt 6 Gui)");
     auto entry = reinterpret_cast<TVantelmImagingModuleEntry>(dlsym(module, VANTELM_IMAGING_MODULE_ENTRY));
     if (entry == nullptr)
-        throw Exception("The image module " + path.string() + " has no entry " VANTELM_IMAGING_MODULE_ENTRY
-                        ". Reinstall vantelm");
+        throw Exception("The image module " + path.string() +
+                        " has no entry " VANTELM_IMAGING_MODULE_ENTRY ". Reinstall vantelm");
     return entry();
 }
 
@@ -56,8 +56,8 @@ TKtImageWork& LoadImagingModule() {
             return *gWork;
         }
     }
-    throw Exception("Converting bitmaps needs the image module " VANTELM_IMAGING_MODULE_FILE
-                    ", which is neither at " + candidates[0].string() + " nor at " + candidates[1].string() +
+    throw Exception("Converting bitmaps needs the image module " VANTELM_IMAGING_MODULE_FILE ", which is neither at " +
+                    candidates[0].string() + " nor at " + candidates[1].string() +
                     ". Reinstall vantelm, or build the target vantelm_imaging_module");
 }
 

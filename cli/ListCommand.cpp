@@ -5,8 +5,8 @@
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/LodFormat.h"
 #include "cli/Commands.h"
-#include "cli/Text.h"
 #include "cli/Failure.h"
+#include "cli/Text.h"
 
 namespace vantelm::cli {
 
@@ -52,11 +52,10 @@ void PrintJson(TKtQvArchive& archive, std::ostream& out) {
 std::string HeaderLine(const TKtQvArchive& archive) {
     std::string line;
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive)) {
-        line = lod->TypeIndex == 0 ? "LOD archive (old style)"
-                                   : "LOD archive, version " +
-                                         ShowName(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) +
-                                         ", directory " +
-                                         ShowName(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth));
+        line = lod->TypeIndex == 0
+                   ? "LOD archive (old style)"
+                   : "LOD archive, version " + ShowName(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) +
+                         ", directory " + ShowName(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth));
     } else if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) {
         line = snd->HasUnpackedSizes ? "SND archive (52-byte entries)" : "SND archive (48-byte entries)";
     } else {
@@ -67,7 +66,9 @@ std::string HeaderLine(const TKtQvArchive& archive) {
 
 void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
-    const auto size = [humanReadable](int64_t bytes) { return humanReadable ? HumanSize(bytes) : std::to_string(bytes); };
+    const auto size = [humanReadable](int64_t bytes) {
+        return humanReadable ? HumanSize(bytes) : std::to_string(bytes);
+    };
     out << HeaderLine(archive) << '\n';
     ColumnTable table({true, false, true, true, false});
     table.AddRow({"index", "name", "stored", "unpacked", "packing"});

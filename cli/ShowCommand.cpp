@@ -2,12 +2,12 @@
 // extracting it.
 #include <nlohmann/json.hpp>
 
-#include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/KtLod.h"
 #include "cli/Commands.h"
 #include "cli/EntryNames.h"
-#include "cli/Text.h"
 #include "cli/Failure.h"
+#include "cli/Text.h"
 
 namespace vantelm::cli {
 

@@ -37,10 +37,14 @@ size_t Utf8Length(std::string_view bytes) {
     size_t length = 0;
     unsigned char low = 0x80, high = 0xBF;  // the second byte's range
     if (b < 0x80) return 1;
-    if (b >= 0xC2 && b <= 0xDF) length = 2;
-    else if (b >= 0xE0 && b <= 0xEF) length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
-    else if (b >= 0xF0 && b <= 0xF4) length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
-    else return 0;
+    if (b >= 0xC2 && b <= 0xDF)
+        length = 2;
+    else if (b >= 0xE0 && b <= 0xEF)
+        length = 3, low = b == 0xE0 ? 0xA0 : 0x80, high = b == 0xED ? 0x9F : 0xBF;
+    else if (b >= 0xF0 && b <= 0xF4)
+        length = 4, low = b == 0xF0 ? 0x90 : 0x80, high = b == 0xF4 ? 0x8F : 0xBF;
+    else
+        return 0;
     if (bytes.size() < length || at(1) < low || at(1) > high) return 0;
     for (size_t i = 2; i < length; ++i)
         if ((at(i) & 0xC0) != 0x80) return 0;
@@ -54,10 +58,11 @@ std::string ShowUtf8(std::string_view text, bool doubleBackslashes) {
         const size_t length = Utf8Length(text.substr(i));
         const auto b = static_cast<unsigned char>(text[i]);
         // U+0080 to U+009F are C2 80 to C2 9F.
-        const bool control = length == 1 ? ShownEscaped(b)
-                                         : length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        const bool control =
+            length == 1 ? ShownEscaped(b) : length == 2 && b == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
         if (length == 0 || control) {
-            for (size_t k = 0; k < std::max<size_t>(length, 1); ++k) AppendHexEscape(shown, static_cast<unsigned char>(text[i + k]));
+            for (size_t k = 0; k < std::max<size_t>(length, 1); ++k)
+                AppendHexEscape(shown, static_cast<unsigned char>(text[i + k]));
             i += std::max<size_t>(length, 1);
         } else {
             if (b == '\\' && doubleBackslashes) shown += '\\';
@@ -105,8 +110,8 @@ std::vector<TypedPiece> SplitEscapes(std::string_view typed) {
 // Columns are measured in characters, not bytes, so names with characters
 // above U+007F line up too.
 size_t DisplayWidth(const std::string& utf8) {
-    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    return static_cast<size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 }  // namespace
@@ -151,7 +156,8 @@ std::string FileCount(int64_t count) { return std::to_string(count) + (count == 
 void ColumnTable::Print(std::ostream& out) const {
     std::vector<size_t> widths(FAlignRight.size(), 0);
     for (const auto& row : FRows)
-        for (size_t i = 0; i < row.size() && i < widths.size(); ++i) widths[i] = std::max(widths[i], DisplayWidth(row[i]));
+        for (size_t i = 0; i < row.size() && i < widths.size(); ++i)
+            widths[i] = std::max(widths[i], DisplayWidth(row[i]));
     for (const auto& row : FRows) {
         std::string line;
         for (size_t i = 0; i < row.size() && i < widths.size(); ++i) {

@@ -48,8 +48,7 @@ std::string NearestCommand(const std::string& word, const std::vector<std::strin
     return nearest;
 }
 
-std::optional<std::string> UnknownCommand(const std::vector<std::string>& commands, int argc,
-                                          const char* const* argv) {
+std::optional<std::string> UnknownCommand(const std::vector<std::string>& commands, int argc, const char* const* argv) {
     const std::optional<std::string> word = CommandWord(argc, argv);
     if (!word || std::find(commands.begin(), commands.end(), *word) != commands.end()) return std::nullopt;
     return "vantelm: unknown command " + ShowName(*word) + "; did you mean " + NearestCommand(*word, commands) +

@@ -16,8 +16,7 @@ std::string NearestCommand(const std::string& word, const std::vector<std::strin
 
 // The message for a command word that is none of the commands, or nothing
 // when the command line names a known command or none at all.
-std::optional<std::string> UnknownCommand(const std::vector<std::string>& commands, int argc,
-                                          const char* const* argv);
+std::optional<std::string> UnknownCommand(const std::vector<std::string>& commands, int argc, const char* const* argv);
 
 // A parser's complaint, on one line, and where the help is.
 std::string UsageErrorText(const std::string& complaint, int argc, const char* const* argv);

@@ -12,8 +12,8 @@
 #include "cli/Commands.h"
 #include "cli/Failure.h"
 #include "cli/ImagingModule.h"
-#include "extraction/SafeName.h"
 #include "cli/Usage.h"
+#include "extraction/SafeName.h"
 #include "support/RemoveIfKilled.h"
 
 namespace {
@@ -53,7 +53,8 @@ constexpr const char* kAddHelp =
 
 constexpr const char* kConflictsHelp =
     "Archives of one kind: all LOD, SND or VID, and LOD archives all old-style or all of one version and "
-    "directory (as vantelm list shows them). Names match with letters in either case, as the tables look them up; each shows as the winning entry "
+    "directory (as vantelm list shows them). Names match with letters in either case, as the tables look them up; each "
+    "shows as the winning entry "
     "spells it.\n"
     "Output: one line per name that two or more entries hold, in the order the names first appear (archives "
     "in the order given, each in table order): \"C NAME (differ: ARCHIVES; WINNER wins)\" when what they hold "
@@ -73,8 +74,8 @@ int Report(const std::exception& failure, bool verbose) {
     const TKtImageWork* images = LoadedImagingModule();
     const TKtImageWork::TWarnings warnings = images != nullptr ? images->Warnings() : TKtImageWork::TWarnings{};
     if (verbose && warnings.Count > 0)
-        std::cerr << "vantelm: the image library warned " << warnings.Count << " time(s), first: "
-                  << OneLine(warnings.First) << '\n';
+        std::cerr << "vantelm: the image library warned " << warnings.Count
+                  << " time(s), first: " << OneLine(warnings.First) << '\n';
     return kFailure;
 }
 
@@ -144,9 +145,10 @@ int main(int argc, char** argv) {
     exportCommand->add_option("ORIGINAL", exportOptions.original, "The archive as the game ships it")->required();
     exportCommand->add_option("MODIFIED", exportOptions.modified, "The archive after the changes")->required();
     exportCommand->add_option("TARGET", exportOptions.target, "The mod archive to write")->required();
-    exportCommand->add_option("--skip", exportOptions.skip,
-                              "Leave out the listed file of this name (letters in either case, escapes as the list shows "
-                              "them); repeatable");
+    exportCommand->add_option(
+        "--skip", exportOptions.skip,
+        "Leave out the listed file of this name (letters in either case, escapes as the list shows "
+        "them); repeatable");
     exportCommand->footer(std::string("Files that ORIGINAL has and MODIFIED lacks are never exported: a mod archive "
                                       "cannot delete them.\n") +
                           kNamesHelp);
@@ -154,24 +156,28 @@ int main(int argc, char** argv) {
     ConflictsOptions conflicts;
     CLI::App* conflictsCommand = app.add_subcommand(
         "conflicts", "List the names that two or more archives hold, loaded in the order given, the last winning.");
-    conflictsCommand->add_option("ARCHIVE", conflicts.archives,
-                                 "Two or more archives of one kind, in the order the game loads them")
+    conflictsCommand
+        ->add_option("ARCHIVE", conflicts.archives,
+                     "Two or more archives of one kind, in the order the game loads them")
         ->required();
     conflictsCommand->add_flag("--json", conflicts.json, "One JSON object instead of text");
     conflictsCommand->footer(kConflictsHelp);
 
     ExtractOptions extract;
     CLI::App* extractCommand = app.add_subcommand(
-        "extract", "Write files of an archive to a folder, decoded into files that vantelm add takes back, or as stored.");
+        "extract",
+        "Write files of an archive to a folder, decoded into files that vantelm add takes back, or as stored.");
     extractCommand->add_option("ARCHIVE", extract.archive, "The archive to read")->required();
     extractCommand->add_option("NAME", extract.names,
                                "Only the files of these names (whole names, letters in either case); all when none");
-    extractCommand->add_option("-C", extract.folder, "The folder to write into (made when missing); the current one by default")
+    extractCommand
+        ->add_option("-C", extract.folder, "The folder to write into (made when missing); the current one by default")
         ->type_name("DIR");
     extractCommand->add_flag("--raw", extract.raw, "Write the stored bytes unchanged, under the stored names");
     extractCommand->add_flag("--overwrite", extract.overwrite, "Replace files that exist already");
-    extractCommand->add_option("--palettes", extract.palettes,
-                               "The bitmaps archive whose palNNN records colour the sprites (a grey ramp otherwise)")
+    extractCommand
+        ->add_option("--palettes", extract.palettes,
+                     "The bitmaps archive whose palNNN records colour the sprites (a grey ramp otherwise)")
         ->type_name("BITMAPS_ARCHIVE");
     extractCommand->footer(
         std::string("Decoded: bitmaps and sprites as 8-bit BMP files (NAME.bmp), old-style NAME.pcx as NAME.bmp, "
@@ -201,14 +207,15 @@ int main(int argc, char** argv) {
     createCommand->add_flag("--overwrite", create.overwrite, "Replace NEW when it exists");
 
     DeleteOptions remove;
-    CLI::App* deleteCommand = app.add_subcommand(
-        "delete", "Take files out of an archive's table; their bytes stay until vantelm compact.");
+    CLI::App* deleteCommand =
+        app.add_subcommand("delete", "Take files out of an archive's table; their bytes stay until vantelm compact.");
     deleteCommand->add_option("ARCHIVE", remove.archive, "The archive")->required();
     deleteCommand->add_option("NAME", remove.names, "The files' names (letters in either case)")->required();
-    deleteCommand->footer(std::string("A NAME that several entries have takes them all out. Prints \"NAME (deleted)\" for "
-                                      "each entry taken out, in table order. Nothing is written when any NAME is not in "
-                                      "the archive.\n") +
-                          kNamesHelp);
+    deleteCommand->footer(
+        std::string("A NAME that several entries have takes them all out. Prints \"NAME (deleted)\" for "
+                    "each entry taken out, in table order. Nothing is written when any NAME is not in "
+                    "the archive.\n") +
+        kNamesHelp);
 
     CompactOptions compact;
     CLI::App* compactCommand = app.add_subcommand(
@@ -239,8 +246,8 @@ int main(int argc, char** argv) {
         std::cerr << UsageErrorText(e.what(), argc, argv);
         return kFailure;
     }
-    add.quiet = compare.quiet = conflicts.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet = compact.quiet =
-        quiet;
+    add.quiet = compare.quiet = conflicts.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet =
+        compact.quiet = quiet;
 
     int status = kFailure;
     try {

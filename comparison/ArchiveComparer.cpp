@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/container/StoredReader.h"
+#include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/KtArchive.h"
 #include "comparison/GoneFiles.h"
-#include "archive/kinds/ExplainedFailure.h"
-#include "support/SameFile.h"
-#include "archive/container/StoredReader.h"
 #include "platform/Paths.h"
 #include "support/FileAge.h"
 #include "support/FileWithFolders.h"
+#include "support/SameFile.h"
 
 namespace vantelm {
 
@@ -117,7 +117,8 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     // A reused list says how many entries the table needs, so room for them
     // is kept in front of the data and no file has to move while adding.
     if (exporting)
-        run.ExportArchive = ForFile(exportPath, [&] { return run.Modified->CreateLike(exportPath, stale ? 0 : FList.Count()); });
+        run.ExportArchive =
+            ForFile(exportPath, [&] { return run.Modified->CreateLike(exportPath, stale ? 0 : FList.Count()); });
     FProgress.SetPosition(0);
     FProgress.SetStep(1);
     FProgress.Show();
@@ -268,8 +269,8 @@ std::vector<int32_t> TArchiveComparer::ListedIndexes(const TKtQvArchive& modifie
     for (int32_t k = 0; k < entries; ++k) {
         const int32_t index = FList.Value(k);
         if (index < 0 || index >= modified.Count())
-            throw ECompareError(FormatText("List entry %d (%s) names file %d, but the modified archive has %d files",
-                                           k, FList.Text(k).c_str(), index, modified.Count()));
+            throw ECompareError(FormatText("List entry %d (%s) names file %d, but the modified archive has %d files", k,
+                                           FList.Text(k).c_str(), index, modified.Count()));
         indexes.push_back(index);
     }
     return indexes;

@@ -20,10 +20,10 @@ class TKtQvArchive;
 
 // The first test a listed file failed, in the order they are made.
 enum class TListReason : uint8_t {
-    NewFile,       // the original has no file of that name
+    NewFile,  // the original has no file of that name
     StoredSize,
     UnpackedSize,
-    Content,       // same sizes, different stored bytes
+    Content,  // same sizes, different stored bytes
 };
 
 // "new", "stored-size", "unpacked-size", "content".

@@ -106,8 +106,8 @@ std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archi
                     SameContent(*readers[holder.Archive], holder.Index, *readers[winner.Archive], winner.Index);
             } catch (const Exception& failure) {
                 // Either record may be the damaged one: name both.
-                throw ECompareError(conflict.Name + " of " + archives[holder.Archive]->Files().ReadPath() +
-                                    " and of " + archives[winner.Archive]->Files().ReadPath() +
+                throw ECompareError(conflict.Name + " of " + archives[holder.Archive]->Files().ReadPath() + " and of " +
+                                    archives[winner.Archive]->Files().ReadPath() +
                                     " could not be compared: " + failure.what());
             }
         }

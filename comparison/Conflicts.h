@@ -19,8 +19,8 @@ class TKtQvArchive;
 
 // One entry that holds a contested name.
 struct TConflictHolder {
-    size_t Archive = 0;   // the archive's place in the load order
-    int32_t Index = 0;    // the entry in that archive's table
+    size_t Archive = 0;  // the archive's place in the load order
+    int32_t Index = 0;   // the entry in that archive's table
     bool SameAsWinner = true;
 };
 

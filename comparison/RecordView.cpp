@@ -82,8 +82,9 @@ std::vector<bool> PixelMarks(const TKtDecodedImage& a, const TKtDecodedImage& b)
         const uint8_t* y = b.Pixels.data() + p * step;
         bool differs = !std::equal(x, x + step, y);
         // The same index drawn in another colour differs too.
-        if (!differs && step == 1) differs = !std::equal(a.Palette.begin() + *x * 3, a.Palette.begin() + *x * 3 + 3,
-                                                         b.Palette.begin() + *y * 3);
+        if (!differs && step == 1)
+            differs =
+                !std::equal(a.Palette.begin() + *x * 3, a.Palette.begin() + *x * 3 + 3, b.Palette.begin() + *y * 3);
         marks[p] = differs;
     }
     return marks;
@@ -92,7 +93,8 @@ std::vector<bool> PixelMarks(const TKtDecodedImage& a, const TKtDecodedImage& b)
 std::vector<size_t> ChangeStarts(const std::vector<TTextDiffLine>& lines) {
     std::vector<size_t> starts;
     for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].Change != TTextDiffLine::TChange::Same && (i == 0 || lines[i - 1].Change == TTextDiffLine::TChange::Same))
+        if (lines[i].Change != TTextDiffLine::TChange::Same &&
+            (i == 0 || lines[i - 1].Change == TTextDiffLine::TChange::Same))
             starts.push_back(i);
     return starts;
 }
@@ -184,8 +186,7 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
         return view;
     }
     // A record that changed kind is compared as bytes only when both are content.
-    const bool sameKind = !a.Present || a.Info.Kind == b.Info.Kind ||
-                          (IsImage(a.Info.Kind) && IsImage(b.Info.Kind));
+    const bool sameKind = !a.Present || a.Info.Kind == b.Info.Kind || (IsImage(a.Info.Kind) && IsImage(b.Info.Kind));
     if (IsImage(b.Info.Kind) && sameKind) {
         view.Kind = TRecordViewKind::Image;
         if (a.Present) {

@@ -22,12 +22,12 @@ namespace vantelm {
 struct TRecordSide {
     bool Present = false;
     TKtRecordInfo Info;
-    std::string Failure;            // why the record could not be decoded
-    TKtDecodedImage Image;          // bitmaps, old-style bitmaps and sprites
-    TKtRgbPalette Palette{};        // palette records
-    std::vector<uint8_t> Content;   // data, map and raw records, unpacked
+    std::string Failure;               // why the record could not be decoded
+    TKtDecodedImage Image;             // bitmaps, old-style bitmaps and sprites
+    TKtRgbPalette Palette{};           // palette records
+    std::vector<uint8_t> Content;      // data, map and raw records, unpacked
     std::optional<TWaveFormat> Sound;  // content that is a RIFF wave
-    std::vector<uint8_t> Stored;    // the record as read, shown when it does not decode
+    std::vector<uint8_t> Stored;       // the record as read, shown when it does not decode
 
     bool Decoded() const { return Present && Failure.empty(); }
 };

@@ -36,7 +36,8 @@ std::vector<std::string> BitmapsArchivesBeside(const std::string& archivePath) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::absolute(archivePath, error).parent_path();
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        if (entry.is_regular_file(error) && MayHoldSpritePalettes(entry.path()) && IsBitmapsArchive(entry.path().string()))
+        if (entry.is_regular_file(error) && MayHoldSpritePalettes(entry.path()) &&
+            IsBitmapsArchive(entry.path().string()))
             found.push_back(entry.path().string());
     }
     std::sort(found.begin(), found.end());
@@ -55,8 +56,8 @@ TSpritePalette ReadSpritePalette(const std::string& bitmapsPath, int32_t number)
     int32_t index = 0;
     if (!archive->Files().FindByName(name, index) && !archive->Files().FindByName(name + ".act", index)) {
         palette.Colours = GreyRamp();
-        palette.Note = name + " is not in " + std::filesystem::path(bitmapsPath).filename().string() +
-                       ": shown as a grey ramp";
+        palette.Note =
+            name + " is not in " + std::filesystem::path(bitmapsPath).filename().string() + ": shown as a grey ramp";
         return palette;
     }
     const TKtEntryRecord record = TKtEntryReader(*archive).Record(index);

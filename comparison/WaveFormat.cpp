@@ -23,14 +23,14 @@ bool IdAt(std::span<const uint8_t> bytes, size_t at, std::string_view id) {
 
 std::string FormatName(uint16_t tag) {
     switch (tag) {
-    case 1: return "PCM";
-    case 2: return "Microsoft ADPCM";
-    case 3: return "IEEE float";
-    case 6: return "A-law";
-    case 7: return "mu-law";
-    case 17: return "IMA ADPCM";
-    case 85: return "MPEG layer 3";
-    default: return FormatText("format %u", static_cast<unsigned>(tag));
+        case 1: return "PCM";
+        case 2: return "Microsoft ADPCM";
+        case 3: return "IEEE float";
+        case 6: return "A-law";
+        case 7: return "mu-law";
+        case 17: return "IMA ADPCM";
+        case 85: return "MPEG layer 3";
+        default: return FormatText("format %u", static_cast<unsigned>(tag));
     }
 }
 

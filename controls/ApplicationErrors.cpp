@@ -33,9 +33,7 @@ void WriteToStandardError(std::exception_ptr error) noexcept {
 
 }  // namespace
 
-void SetApplicationExceptionHandler(TExceptionHandler handler) {
-    InstalledHandler() = std::move(handler);
-}
+void SetApplicationExceptionHandler(TExceptionHandler handler) { InstalledHandler() = std::move(handler); }
 
 void HandleApplicationException(std::exception_ptr error) noexcept {
     const TExceptionHandler& handler = InstalledHandler();

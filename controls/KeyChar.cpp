@@ -11,11 +11,11 @@ std::optional<QChar> KeyChar(const QKeyEvent& event) {
         return QChar(static_cast<char16_t>(key - Qt::Key_A + 1));
     // Platforms differ in whether these keys come with a text.
     switch (key) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return Enter;
-    case Qt::Key_Backspace: return Backspace;
-    case Qt::Key_Escape: return Escape;
-    default: break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return Enter;
+        case Qt::Key_Backspace: return Backspace;
+        case Qt::Key_Escape: return Escape;
+        default: break;
     }
     // X11 gives Delete the text DEL; Windows sends no character for it.
     constexpr char16_t kDel = 127;

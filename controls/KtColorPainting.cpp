@@ -35,7 +35,8 @@ void FillGradient(QPainter& canvas, const QRect& rect, TColor c1, TColor c2) {
         return;
     }
     for (int y = rect.top(); y <= last; ++y)
-        canvas.fillRect(QRect(rect.left(), y, rect.width(), 1), ToQColor(MixByRatio(top, bottom, last - y, y - rect.top())));
+        canvas.fillRect(QRect(rect.left(), y, rect.width(), 1),
+                        ToQColor(MixByRatio(top, bottom, last - y, y - rect.top())));
 }
 
 void MakeGrayscale(QImage& bitmap, TColor light, TColor dark) {

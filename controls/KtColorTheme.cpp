@@ -17,14 +17,11 @@ using enum TThemeColor;
 
 // The colours CheckSystemColors takes up again, in its order.
 constexpr TThemeColor kCheckedColors[] = {
-    SelectedColor1, SelectedColor2, SelBorderColor, SelButtonColor1, SelButtonColor2,
-    LightColor,     DarkColor,      CheckColor,     ButtonColor,     CheckedButtonColor,
-    RaisedColor1,   RaisedColor2,   DisabledColor,  MenuColor,
+    SelectedColor1, SelectedColor2, SelBorderColor,     SelButtonColor1, SelButtonColor2, LightColor,    DarkColor,
+    CheckColor,     ButtonColor,    CheckedButtonColor, RaisedColor1,    RaisedColor2,    DisabledColor, MenuColor,
 };
 
-TColor Grey(int level) {
-    return RGB(level, level, level);
-}
+TColor Grey(int level) { return RGB(level, level, level); }
 
 }  // namespace
 
@@ -35,10 +32,10 @@ TKtColorTheme::TKtColorTheme(QObject* owner) : QObject(owner) {
 
 TColor TKtColorTheme::DefaultColor(TThemeColor which) {
     switch (which) {
-    case DisabledColor: return clBtnShadow;
-    case ButtonColor: return clBtnFace;
-    case MenuColor: return clMenu;
-    default: return clAutomatic;
+        case DisabledColor: return clBtnShadow;
+        case ButtonColor: return clBtnFace;
+        case MenuColor: return clMenu;
+        default: return clAutomatic;
     }
 }
 
@@ -55,7 +52,8 @@ void TKtColorTheme::Assign(const QObject* source) {
     }
     const auto* theme = qobject_cast<const TKtColorTheme*>(source);
     if (theme == nullptr)
-        throw EConvertError(FormatText("Cannot assign a %s to a %s", source->metaObject()->className(), "TKtColorTheme"));
+        throw EConvertError(
+            FormatText("Cannot assign a %s to a %s", source->metaObject()->className(), "TKtColorTheme"));
     FColors = theme->FColors;
     FEffective = theme->FEffective;
     FHighlightSnapshot = theme->FHighlightSnapshot;

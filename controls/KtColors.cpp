@@ -4,18 +4,14 @@
 
 namespace vantelm {
 
-TColor ColorToRGB(TColor c) {
-    return c < 0 ? static_cast<TColor>(SystemColor(c & 0xFF) & 0xFFFFFF) : c;
-}
+TColor ColorToRGB(TColor c) { return c < 0 ? static_cast<TColor>(SystemColor(c & 0xFF) & 0xFFFFFF) : c; }
 
 QColor ToQColor(TColor c) {
     const TColor rgb = ColorToRGB(c);
     return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
 }
 
-TColor FromQColor(const QColor& c) {
-    return RGB(c.red(), c.green(), c.blue());
-}
+TColor FromQColor(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
 int ColorLightness(TColor c) {
     const TColor rgb = ColorToRGB(c);
@@ -45,13 +41,9 @@ TColor MixRGB(TColor a, TColor b, int w) {
     return RGB(mix(RedOf(a), RedOf(b)), mix(GreenOf(a), GreenOf(b)), mix(BlueOf(a), BlueOf(b)));
 }
 
-TColor MixColors(TColor a, TColor b, int w) {
-    return MixRGB(ColorToRGB(a), ColorToRGB(b), w);
-}
+TColor MixColors(TColor a, TColor b, int w) { return MixRGB(ColorToRGB(a), ColorToRGB(b), w); }
 
-TColor MixByRatio(TColor a, TColor b, int ka, int kb) {
-    return MixRGB(a, b, ka * 256 / (ka + kb));
-}
+TColor MixByRatio(TColor a, TColor b, int ka, int kb) { return MixRGB(a, b, ka * 256 / (ka + kb)); }
 
 int ColorDistance(TColor a, TColor b) {
     const TColor x = ColorToRGB(a), y = ColorToRGB(b);

@@ -6,8 +6,7 @@
 
 namespace vantelm {
 
-bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
-                   const TKtNextWndProc& wndProc) {
+bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event, const TKtNextWndProc& wndProc) {
     TKtMessage message{event};
     if (onWndProc) {
         bool handled = false;
@@ -23,10 +22,10 @@ bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& e
 void TKtControlEvents::Notify(QObject& sender, const QEvent& event) const {
     const TNotifyEvent* handler = nullptr;
     switch (event.type()) {
-    case QEvent::Enter: handler = &OnMouseEnter; break;
-    case QEvent::Leave: handler = &OnMouseLeave; break;
-    case QEvent::Resize: handler = &OnResize; break;
-    default: return;
+        case QEvent::Enter: handler = &OnMouseEnter; break;
+        case QEvent::Leave: handler = &OnMouseLeave; break;
+        case QEvent::Resize: handler = &OnResize; break;
+        default: return;
     }
     if (*handler) {
         const TNotifyEvent copy = *handler;

@@ -70,8 +70,7 @@ using TKtCreateParamsEvent = std::function<void(TKtCreateParams& params)>;
 
 // Runs one event through the hook when there is one, else straight through
 // the control's own handling; returns the event's result.
-bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event,
-                   const TKtNextWndProc& wndProc);
+bool HookedWndProc(QObject& control, const TKtWndProcEvent& onWndProc, QEvent& event, const TKtNextWndProc& wndProc);
 
 // Stores a property's new value; false when it was unchanged, so that a
 // setter does nothing more.

@@ -16,15 +16,15 @@ QKeyEvent KeyEventFor(QChar key, const QKeyEvent& typed) {
     const char16_t code = key.unicode();
     int qtKey = Qt::Key_unknown;
     switch (code) {
-    case 8: qtKey = Qt::Key_Backspace; break;
-    case 9: qtKey = Qt::Key_Tab; break;
-    case 13: qtKey = Qt::Key_Return; break;
-    case 27: qtKey = Qt::Key_Escape; break;
-    default:
-        if (code >= 1 && code <= 26)
-            return QKeyEvent(QEvent::KeyPress, Qt::Key_A + code - 1, Qt::ControlModifier, QString(key),
-                             typed.isAutoRepeat());
-        break;
+        case 8: qtKey = Qt::Key_Backspace; break;
+        case 9: qtKey = Qt::Key_Tab; break;
+        case 13: qtKey = Qt::Key_Return; break;
+        case 27: qtKey = Qt::Key_Escape; break;
+        default:
+            if (code >= 1 && code <= 26)
+                return QKeyEvent(QEvent::KeyPress, Qt::Key_A + code - 1, Qt::ControlModifier, QString(key),
+                                 typed.isAutoRepeat());
+            break;
     }
     return QKeyEvent(QEvent::KeyPress, qtKey, typed.modifiers() & Qt::ShiftModifier, QString(key),
                      typed.isAutoRepeat());

@@ -43,9 +43,7 @@ TKtSpeedButton::TKtSpeedButton(QWidget* parent) : TKtHookedControl(parent) {
     connect(this, &QAbstractButton::clicked, this, [this] { Clicked(); });
 }
 
-TKtSpeedButton::~TKtSpeedButton() {
-    disconnect(FThemeWatch);
-}
+TKtSpeedButton::~TKtSpeedButton() { disconnect(FThemeWatch); }
 
 void TKtSpeedButton::SetGlyph(const QPixmap& glyph) {
     FGlyph = glyph;
@@ -158,13 +156,9 @@ void TKtSpeedButton::Clicked() {
     if (FGroupIndex != 0) SetDown(!FDown);
 }
 
-bool TKtSpeedButton::EffectiveStyled() const {
-    return ThemesActive(*this) ? FStyledOnXP : FStyled;
-}
+bool TKtSpeedButton::EffectiveStyled() const { return ThemesActive(*this) ? FStyledOnXP : FStyled; }
 
-bool TKtSpeedButton::EffectiveHighlighted() const {
-    return ThemesActive(*this) ? FHighlightedXP : FHighlighted;
-}
+bool TKtSpeedButton::EffectiveHighlighted() const { return ThemesActive(*this) ? FHighlightedXP : FHighlighted; }
 
 void TKtSpeedButton::SetStyled(bool value) {
     if (ChangeValue(FStyled, value) && !ThemesActive(*this)) Invalidate();
@@ -195,8 +189,7 @@ void TKtSpeedButton::SetColorTheme(TKtColorTheme* theme) {
     if (theme == FColorTheme) return;
     disconnect(FThemeWatch);
     FColorTheme = theme;
-    if (theme != nullptr)
-        FThemeWatch = connect(theme, &QObject::destroyed, this, [this] { FColorTheme = nullptr; });
+    if (theme != nullptr) FThemeWatch = connect(theme, &QObject::destroyed, this, [this] { FColorTheme = nullptr; });
     if (EffectiveStyled()) Invalidate();
 }
 
@@ -293,7 +286,8 @@ void TKtSpeedButton::Paint() {
         try {
             if (OnPaint) {
                 const TKtSpeedButtonPaintEvent handler = OnPaint;
-                handler(*this, [this] { DefaultPaint(); }, FState, FMouseInControl, FMouseReallyInControl);
+                handler(
+                    *this, [this] { DefaultPaint(); }, FState, FMouseInControl, FMouseReallyInControl);
             } else
                 DefaultPaint();
         } catch (...) {

@@ -32,8 +32,8 @@ TButtonPlacement PlaceGlyphAndCaption(QSize buttonSize, QSize glyphSize, QSize c
     const int w = buttonSize.width(), h = buttonSize.height();
     TButtonPlacement placement;
     if (layout == TButtonLayout::GlyphLeft || layout == TButtonLayout::GlyphRight) {
-        const TAxisPlacement x = PlaceAlong(w, glyphSize.width(), captionSize.width(),
-                                            layout == TButtonLayout::GlyphRight, margin, spacing);
+        const TAxisPlacement x =
+            PlaceAlong(w, glyphSize.width(), captionSize.width(), layout == TButtonLayout::GlyphRight, margin, spacing);
         placement.Glyph = QPoint(x.Glyph, (h - glyphSize.height() + 1) / 2);
         placement.Caption = QRect(QPoint(x.Caption, (h - captionSize.height() + 1) / 2), captionSize);
     } else {

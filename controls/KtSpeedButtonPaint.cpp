@@ -16,13 +16,9 @@ using enum TThemeColor;
 constexpr int kCaptionFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextDontClip | Qt::TextShowMnemonic;
 
 // A rectangle from its left and top to its right and bottom, both exclusive.
-QRect Bounds(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
-}
+QRect Bounds(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
 
-bool IsPressed(TButtonState state) {
-    return state == TButtonState::Down || state == TButtonState::Exclusive;
-}
+bool IsPressed(TButtonState state) { return state == TButtonState::Down || state == TButtonState::Exclusive; }
 
 }  // namespace
 
@@ -48,7 +44,8 @@ void TKtSpeedButton::PaintStyledButton() {
     const auto color = [&theme](TThemeColor which) { return ToQColor(theme.EffectiveColor(which)); };
     const bool hot = FMouseInControl;
     const int w = width(), h = height();
-    const TButtonPlacement place = PlaceGlyphAndCaption(size(), FGlyph.size(), CaptionSize(), FLayout, FMargin, FSpacing);
+    const TButtonPlacement place =
+        PlaceGlyphAndCaption(size(), FGlyph.size(), CaptionSize(), FLayout, FMargin, FSpacing);
     const TColor buttonColor = theme.EffectiveColor(ButtonColor);
 
     if (isEnabled() && IsPressed(FState)) {
@@ -119,7 +116,8 @@ void TKtSpeedButton::PaintPlainButton() {
     }
 
     const QPixmap glyph = PlainGlyph();
-    const TButtonPlacement place = PlaceGlyphAndCaption(size(), glyph.size(), CaptionSize(), FLayout, FMargin, FSpacing);
+    const TButtonPlacement place =
+        PlaceGlyphAndCaption(size(), glyph.size(), CaptionSize(), FLayout, FMargin, FSpacing);
     const QPoint shift = pressed ? QPoint(1, 1) : QPoint(0, 0);
     canvas.drawPixmap(place.Glyph + shift, glyph);
     canvas.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));

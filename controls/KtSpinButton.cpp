@@ -6,13 +6,14 @@
 #include "controls/KtColors.h"
 #include "controls/KtGlyphs.h"
 #include "controls/KtSpinSpeedButton.h"
+#include "controls/SpinButtonLook.h"
 #include "controls/SpinGlyphs.h"
 #include "controls/SpinRepeat.h"
-#include "controls/SpinButtonLook.h"
 
 namespace vantelm {
 
-TKtSpinButton::TKtSpinButton(QWidget* parent) : TKtHookedWindow(parent), FRepeatTimer(this), FPointer(&SystemPointerState()) {
+TKtSpinButton::TKtSpinButton(QWidget* parent)
+    : TKtHookedWindow(parent), FRepeatTimer(this), FPointer(&SystemPointerState()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Not a Tab stop: a click on an arrow goes to the focus control.
     setFocusPolicy(Qt::NoFocus);
@@ -198,15 +199,15 @@ void TKtSpinButton::RepeatTick() {
     FRepeatTimer.Tag = pace.Tag;
 }
 
-void TKtSpinButton::PaintChildButton(TKtSpinSpeedButton& button, const TKtProcedure& defaultPaint,
-                                     TButtonState& state, bool& mouseInControl, bool mouseReallyInControl) {
+void TKtSpinButton::PaintChildButton(TKtSpinSpeedButton& button, const TKtProcedure& defaultPaint, TButtonState& state,
+                                     bool& mouseInControl, bool mouseReallyInControl) {
     (void)mouseInControl;
     const bool loadDefault = button.Glyph().isNull();
     const int numGlyphs = button.NumGlyphs();
     if (loadDefault) {
         button.NoInvalidate = true;
-        const QImage arrow = LoadGlyphResource(&button == FUpButton ? QStringLiteral("KTUPGLYPH")
-                                                                    : QStringLiteral("KTDOWNGLYPH"));
+        const QImage arrow =
+            LoadGlyphResource(&button == FUpButton ? QStringLiteral("KTUPGLYPH") : QStringLiteral("KTDOWNGLYPH"));
         button.SetGlyph(GlyphWithTransparentColor(arrow, Qt::white));
         button.SetNumGlyphs(1);
     }
@@ -221,8 +222,8 @@ void TKtSpinButton::PaintChildButton(TKtSpinSpeedButton& button, const TKtProced
     }
 }
 
-void TKtSpinButton::PaintButtonFace(TKtSpinSpeedButton& button, const TKtProcedure& defaultPaint,
-                                    TButtonState state, bool mouseReallyInControl) {
+void TKtSpinButton::PaintButtonFace(TKtSpinSpeedButton& button, const TKtProcedure& defaultPaint, TButtonState state,
+                                    bool mouseReallyInControl) {
     QPainter& canvas = *button.Canvas();
     if (button.EffectiveStyled() || !ThemesActive(button)) {
         canvas.fillRect(button.rect(), ToQColor(clBtnFace));
@@ -247,10 +248,10 @@ void TKtSpinButton::CreateWnd() {
 bool TKtSpinButton::KeyLook(int key, bool pressed) {
     TKtSpinSpeedButton* button = nullptr;
     switch (key) {
-    case Qt::Key_Space: button = FFocusedButton; break;
-    case Qt::Key_Up: button = FUpButton; break;
-    case Qt::Key_Down: button = FDownButton; break;
-    default: return false;
+        case Qt::Key_Space: button = FFocusedButton; break;
+        case Qt::Key_Up: button = FUpButton; break;
+        case Qt::Key_Down: button = FDownButton; break;
+        default: return false;
     }
     if (key != Qt::Key_Space) SetFocusedButton(*button);
     if (button == FUpButton)

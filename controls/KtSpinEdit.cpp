@@ -349,8 +349,8 @@ void TKtSpinEdit::focusInEvent(QFocusEvent* event) {
     }
     Guarded([&] {
         if (!EntersOrLeaves(event->reason())) return;
-        const bool pressedOnText = event->reason() == Qt::MouseFocusReason &&
-                                   FButton->PointerState().LeftButtonHeld() && !CursorOverButton();
+        const bool pressedOnText =
+            event->reason() == Qt::MouseFocusReason && FButton->PointerState().LeftButtonHeld() && !CursorOverButton();
         if (AutoSelect && !pressedOnText) selectAll();
     });
 }

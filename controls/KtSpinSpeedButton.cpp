@@ -32,7 +32,8 @@ void TKtSpinSpeedButton::OwnDefaultPaint() {
 }
 
 void TKtSpinSpeedButton::PaintButton() {
-    FOwner.PaintChildButton(*this, [this] { OwnDefaultPaint(); }, FState, FMouseInControl, FMouseReallyInControl);
+    FOwner.PaintChildButton(
+        *this, [this] { OwnDefaultPaint(); }, FState, FMouseInControl, FMouseReallyInControl);
 }
 
 void TKtSpinSpeedButton::mousePressEvent(QMouseEvent* event) {

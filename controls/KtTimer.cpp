@@ -48,9 +48,7 @@ void TKtTimer::SetOnTimer(TTimerEvent value) {
     UpdateTimer();
 }
 
-QObject& TKtTimer::TimerTarget() {
-    return FWindow ? *FWindow : static_cast<QObject&>(*this);
-}
+QObject& TKtTimer::TimerTarget() { return FWindow ? *FWindow : static_cast<QObject&>(*this); }
 
 void TKtTimer::UpdateTimer() {
     const bool wanted = FInterval != 0 && FEnabled && FOnTimer;
@@ -82,13 +80,9 @@ int TKtTimer::StartSystemTimer(QObject& target, uint32_t interval) {
     return target.startTimer(static_cast<int>(interval));
 }
 
-void TKtTimer::StopSystemTimer(QObject& target, int id) {
-    target.killTimer(id);
-}
+void TKtTimer::StopSystemTimer(QObject& target, int id) { target.killTimer(id); }
 
-void TKtTimer::timerEvent(QTimerEvent* event) {
-    Tick(event->timerId());
-}
+void TKtTimer::timerEvent(QTimerEvent* event) { Tick(event->timerId()); }
 
 void TKtTimer::Tick(int id) {
     if (!FTimerActive || id != FTimerId) return;

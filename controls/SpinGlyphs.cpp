@@ -5,25 +5,11 @@ namespace {
 
 // Black arrows on white; the buttons take white as transparent.
 const char* const UpGlyph[] = {
-    "7 5 2 1",
-    "X c #000000",
-    ". c #FFFFFF",
-    "...X...",
-    "..XXX..",
-    ".XXXXX.",
-    "XXX.XXX",
-    ".......",
+    "7 5 2 1", "X c #000000", ". c #FFFFFF", "...X...", "..XXX..", ".XXXXX.", "XXX.XXX", ".......",
 };
 
 const char* const DownGlyph[] = {
-    "7 5 2 1",
-    "X c #000000",
-    ". c #FFFFFF",
-    "XXX.XXX",
-    ".XXXXX.",
-    "..XXX..",
-    "...X...",
-    ".......",
+    "7 5 2 1", "X c #000000", ". c #FFFFFF", "XXX.XXX", ".XXXXX.", "..XXX..", "...X...", ".......",
 };
 
 }  // namespace

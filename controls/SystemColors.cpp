@@ -42,9 +42,7 @@ constexpr TPaletteEntry kPaletteEntries[] = {
 
 }  // namespace
 
-void SetSystemColorSource(TSystemColorSource source) {
-    InstalledSource() = std::move(source);
-}
+void SetSystemColorSource(TSystemColorSource source) { InstalledSource() = std::move(source); }
 
 uint32_t SystemColor(int index) {
     const TSystemColorSource& source = InstalledSource();

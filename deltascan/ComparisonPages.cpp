@@ -9,10 +9,10 @@
 #include "display/FailureView.h"
 #include "display/HexView.h"
 #include "display/PaletteView.h"
+#include "display/RecordSummary.h"
 #include "display/SoundPlayer.h"
 #include "display/SoundView.h"
 #include "display/TextView.h"
-#include "display/RecordSummary.h"
 
 namespace vantelm {
 
@@ -54,7 +54,8 @@ QString FailureSummary(const TRecordView& view) {
     if (view.Original.Present && !view.Original.Failure.empty())
         text += QStringLiteral("The original cannot be shown: %1\n").arg(QString::fromLocal8Bit(view.Original.Failure));
     if (!view.Modified.Failure.empty())
-        text += QStringLiteral("The modified file cannot be shown: %1").arg(QString::fromLocal8Bit(view.Modified.Failure));
+        text +=
+            QStringLiteral("The modified file cannot be shown: %1").arg(QString::fromLocal8Bit(view.Modified.Failure));
     return text.trimmed();
 }
 
@@ -86,10 +87,11 @@ QWidget* MakePaletteComparison(const TRecordView& view, QWidget* parent) {
 
 QWidget* MakeTextComparison(const TRecordView& view, QWidget* parent) {
     const TPage page = NewPage(
-        parent, view.IsNew() ? QStringLiteral("A new file: only the modified side is shown.\nModified: %1")
-                                   .arg(SideSummary(view, view.Modified))
-                             : QStringLiteral("Lines of the original marked -, of the modified +.\nOriginal: %1\nModified: %2")
-                                   .arg(SideSummary(view, view.Original), SideSummary(view, view.Modified)));
+        parent, view.IsNew()
+                    ? QStringLiteral("A new file: only the modified side is shown.\nModified: %1")
+                          .arg(SideSummary(view, view.Modified))
+                    : QStringLiteral("Lines of the original marked -, of the modified +.\nOriginal: %1\nModified: %2")
+                          .arg(SideSummary(view, view.Original), SideSummary(view, view.Modified)));
     auto* text = new TTextView(page.Widget);
     text->setAccessibleName(QStringLiteral("Line differences"));
     text->SetLines(view.Lines);
@@ -117,7 +119,8 @@ QWidget* MakeByteComparison(const TRecordView& view, TSoundPlayer& player, QWidg
         const TRecordSide& side = original ? view.Original : view.Modified;
         page.Layout->addWidget(new QLabel(Caption(original), page.Widget));
         if (view.Kind == TRecordViewKind::Sound && side.Sound) {
-            auto* sound = new TSoundView(*side.Sound, original ? QStringLiteral("Play &original") : QStringLiteral("Play &modified"),
+            auto* sound = new TSoundView(*side.Sound,
+                                         original ? QStringLiteral("Play &original") : QStringLiteral("Play &modified"),
                                          page.Widget);
             sound->setAccessibleName(Caption(original) + QStringLiteral(" sound"));
             sound->OnPlay = [&player, wave = side.Content, original] {
@@ -140,8 +143,10 @@ QWidget* MakeByteComparison(const TRecordView& view, TSoundPlayer& player, QWidg
         hexes.push_back(hex);
     }
     if (hexes.size() == 2) {
-        QObject::connect(hexes[0]->verticalScrollBar(), &QScrollBar::valueChanged, hexes[1]->verticalScrollBar(), &QScrollBar::setValue);
-        QObject::connect(hexes[1]->verticalScrollBar(), &QScrollBar::valueChanged, hexes[0]->verticalScrollBar(), &QScrollBar::setValue);
+        QObject::connect(hexes[0]->verticalScrollBar(), &QScrollBar::valueChanged, hexes[1]->verticalScrollBar(),
+                         &QScrollBar::setValue);
+        QObject::connect(hexes[1]->verticalScrollBar(), &QScrollBar::valueChanged, hexes[0]->verticalScrollBar(),
+                         &QScrollBar::setValue);
     }
     if (bar != nullptr) {
         bar->OnShow = [hexes](size_t index) {

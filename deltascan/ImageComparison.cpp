@@ -2,21 +2,21 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "display/ImageView.h"
-#include "display/PaletteView.h"
 #include "comparison/SpritePalette.h"
-#include "display/ViewerImages.h"
-#include "display/RecordSummary.h"
-#include "display/ZoomBox.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDialog.h"
 #include "desktop/WindowParts.h"
+#include "display/ImageView.h"
+#include "display/PaletteView.h"
+#include "display/RecordSummary.h"
+#include "display/ViewerImages.h"
+#include "display/ZoomBox.h"
 
 namespace vantelm {
 
@@ -83,8 +83,7 @@ TImageComparison::TImageComparison(TRecordView view, std::string viewedPath, TFi
     ShowSides();
 }
 
-void TImageComparison::AddZoomAction(const char* name, const QString& text, const QList<QKeySequence>& keys,
-                                     int step) {
+void TImageComparison::AddZoomAction(const char* name, const QString& text, const QList<QKeySequence>& keys, int step) {
     auto* action = new QAction(text, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setShortcuts(keys);

@@ -7,13 +7,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "comparison/ArchiveComparer.h"
+#include "comparison/SaveChoice.h"
 #include "controls/ApplicationErrors.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
-#include "comparison/ArchiveComparer.h"
 #include "deltascan/ListBoxResults.h"
 #include "deltascan/ProgressBarDisplay.h"
-#include "comparison/SaveChoice.h"
 #include "deltascan/ViewerWindow.h"
 #include "deltascan/WindowPump.h"
 #include "desktop/ApplicationStart.h"
@@ -48,7 +48,8 @@ TForm1::TForm1(TFileDialogs& dialogs, TClipboard& clipboard, std::string setting
     resize(481, 397);
     CreateControls();
 
-    FResults = std::make_unique<TListBoxResults>(*ListBox1, [this](int32_t value) { return FComparer->ReasonFor(value); });
+    FResults =
+        std::make_unique<TListBoxResults>(*ListBox1, [this](int32_t value) { return FComparer->ReasonFor(value); });
     FProgress = std::make_unique<TProgressBarDisplay>(*ProgressBar1);
     FPump = std::make_unique<TWindowPump>([this] { return FTerminated; });
     FComparer = std::make_unique<TArchiveComparer>(*FResults, *FProgress, *FPump);
@@ -168,9 +169,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The edits take a dropped file's path in place of Qt's own text drop.
     if ((watched == KtEdit1 || watched == KtEdit2) && IsDragAndDropEvent(*event)) {
         auto* edit = static_cast<TKtEdit*>(watched);
-        Guarded([&] { HandleFileDropEvent(*this, *event, SingleLocalFileDrop, [edit](const QStringList& paths) {
-            ReplaceTextAsTyped(*edit, paths.first());
-        }); });
+        Guarded([&] {
+            HandleFileDropEvent(*this, *event, SingleLocalFileDrop,
+                                [edit](const QStringList& paths) { ReplaceTextAsTyped(*edit, paths.first()); });
+        });
         return true;
     }
     bool handled = false;
@@ -211,7 +213,8 @@ void TForm1::Button3Click() {
     SaveDialog1.FilterIndex = choice.FilterIndex;
     SaveDialog1.DefaultExt = PathText(choice.DefaultExt);
     // Set once, then kept for the life of the window.
-    if (SaveDialog1.InitialDir.isEmpty()) SaveDialog1.InitialDir = PathText(ExtractFilePath(PathBytes(OpenDialog1.FileName)));
+    if (SaveDialog1.InitialDir.isEmpty())
+        SaveDialog1.InitialDir = PathText(ExtractFilePath(PathBytes(OpenDialog1.FileName)));
     SaveDialog1.FileName.clear();
     if (!FDialogs.Execute(SaveDialog1)) return;
     CompareAndExport(SaveDialog1.FileName);
@@ -235,7 +238,8 @@ bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
 void TForm1::ListBox1Activate() {
     const int row = ListBox1->currentRow();
     if (row < 0) return;
-    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FListedOriginal, FListedModified, this)->show();
+    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FListedOriginal, FListedModified, this)
+        ->show();
 }
 
 void TForm1::CompareAndExport(const QString& exportPath) {

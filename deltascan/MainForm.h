@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "display/SoundPlayer.h"
 #include "comparison/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
+#include "display/SoundPlayer.h"
 
 class QKeyEvent;
 class QLabel;

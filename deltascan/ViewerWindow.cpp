@@ -16,13 +16,13 @@ namespace {
 QWidget* MakePage(TViewerServices services, TSoundPlayer& sounds, const std::string& modifiedPath, TRecordView view,
                   QWidget* parent) {
     switch (view.Kind) {
-    case TRecordViewKind::Image:
-        return new TImageComparison(std::move(view), modifiedPath, services.Dialogs, services.Palettes, parent);
-    case TRecordViewKind::Palette: return MakePaletteComparison(view, parent);
-    case TRecordViewKind::Text: return MakeTextComparison(view, parent);
-    case TRecordViewKind::Binary:
-    case TRecordViewKind::Sound:
-    case TRecordViewKind::Undecodable: break;
+        case TRecordViewKind::Image:
+            return new TImageComparison(std::move(view), modifiedPath, services.Dialogs, services.Palettes, parent);
+        case TRecordViewKind::Palette: return MakePaletteComparison(view, parent);
+        case TRecordViewKind::Text: return MakeTextComparison(view, parent);
+        case TRecordViewKind::Binary:
+        case TRecordViewKind::Sound:
+        case TRecordViewKind::Undecodable: break;
     }
     return MakeByteComparison(view, sounds, parent);
 }

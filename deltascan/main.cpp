@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     TMessageErrorBox errorBox;
     ShowErrorsIn(errorBox);
     int status = 0;
-    const std::optional<QStringList> paths = StartingPaths(QStringLiteral("deltascan"), {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")}, &status);
+    const std::optional<QStringList> paths =
+        StartingPaths(QStringLiteral("deltascan"), {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")}, &status);
     if (!paths) return status;
 
     try {

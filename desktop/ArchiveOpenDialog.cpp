@@ -19,12 +19,8 @@ void MakeArchiveDialog(TFileDialog& dialog, TFileDialog::TKind kind, const char*
 
 QString DefaultExtForFilter(int filterIndex) { return Latin1(DefaultExtOfFilter(filterIndex)); }
 
-void MakeArchiveOpenDialog(TFileDialog& dialog) {
-    MakeArchiveDialog(dialog, TFileDialog::TKind::Open, "Open");
-}
+void MakeArchiveOpenDialog(TFileDialog& dialog) { MakeArchiveDialog(dialog, TFileDialog::TKind::Open, "Open"); }
 
-void MakeArchiveSaveDialog(TFileDialog& dialog) {
-    MakeArchiveDialog(dialog, TFileDialog::TKind::Save, "Save As");
-}
+void MakeArchiveSaveDialog(TFileDialog& dialog) { MakeArchiveDialog(dialog, TFileDialog::TKind::Save, "Save As"); }
 
 }  // namespace vantelm

@@ -55,7 +55,8 @@ QString ErrorDetails(std::exception_ptr error) {
 }
 
 void ShowErrorsIn(TErrorBox& box) {
-    SetApplicationExceptionHandler([&box](std::exception_ptr error) { box.ShowError(ErrorText(error), ErrorDetails(error)); });
+    SetApplicationExceptionHandler(
+        [&box](std::exception_ptr error) { box.ShowError(ErrorText(error), ErrorDetails(error)); });
 }
 
 }  // namespace vantelm

@@ -21,8 +21,8 @@ TDropVerdict LocalFilesDrop(const QMimeData& data) {
         // this program cannot open as paths.
         if (!url.isLocalFile() || url.toLocalFile().isEmpty()) {
             verdict.Paths.clear();
-            verdict.Refusal = QStringLiteral("Only files of this computer can be dropped here, not %1")
-                                  .arg(url.toDisplayString());
+            verdict.Refusal =
+                QStringLiteral("Only files of this computer can be dropped here, not %1").arg(url.toDisplayString());
             return verdict;
         }
         verdict.Paths << url.toLocalFile();
@@ -47,35 +47,34 @@ bool IsDragAndDropEvent(const QEvent& event) {
 void HandleFileDropEvent(QObject& target, QEvent& event, TDropJudge judge,
                          const std::function<void(const QStringList&)>& take) {
     switch (event.type()) {
-    case QEvent::DragEnter:
-    case QEvent::DragMove: {
-        auto& drag = static_cast<QDragMoveEvent&>(event);
-        if (drag.mimeData() != nullptr && drag.mimeData()->hasUrls())
-            drag.acceptProposedAction();
-        else
-            drag.ignore();
-        return;
-    }
-    case QEvent::Drop: {
-        auto& drop = static_cast<QDropEvent&>(event);
-        // Not taken at its enter either.
-        if (drop.mimeData() == nullptr || !drop.mimeData()->hasUrls()) {
-            drop.ignore();
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto& drag = static_cast<QDragMoveEvent&>(event);
+            if (drag.mimeData() != nullptr && drag.mimeData()->hasUrls())
+                drag.acceptProposedAction();
+            else
+                drag.ignore();
             return;
         }
-        drop.acceptProposedAction();
-        const TDropVerdict verdict = judge(*drop.mimeData());
-        if (verdict.Accepted()) {
-            take(verdict.Paths);
-        } else {
-            const std::string message = verdict.Refusal.toLocal8Bit().toStdString();
-            QMetaObject::invokeMethod(
-                &target, [message] { Guarded([&] { throw Exception(message); }); }, Qt::QueuedConnection);
+        case QEvent::Drop: {
+            auto& drop = static_cast<QDropEvent&>(event);
+            // Not taken at its enter either.
+            if (drop.mimeData() == nullptr || !drop.mimeData()->hasUrls()) {
+                drop.ignore();
+                return;
+            }
+            drop.acceptProposedAction();
+            const TDropVerdict verdict = judge(*drop.mimeData());
+            if (verdict.Accepted()) {
+                take(verdict.Paths);
+            } else {
+                const std::string message = verdict.Refusal.toLocal8Bit().toStdString();
+                QMetaObject::invokeMethod(
+                    &target, [message] { Guarded([&] { throw Exception(message); }); }, Qt::QueuedConnection);
+            }
+            return;
         }
-        return;
-    }
-    default:
-        return;
+        default: return;
     }
 }
 

@@ -26,8 +26,7 @@ public:
 
     const std::string& FileName() const { return FPath; }
     // Sections and keys match without regard to ASCII letter case.
-    std::string ReadString(const std::string& section, const std::string& key,
-                           const std::string& fallback = {}) const;
+    std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback = {}) const;
     // Changes the copy in memory; UpdateFile writes it.
     void WriteString(const std::string& section, const std::string& key, const std::string& value);
     // Writes the whole file, with its missing folders; "Unable to write to %s"

@@ -6,8 +6,8 @@
 
 #include <QByteArray>
 #include <QStringList>
-#include <optional>
 #include <functional>
+#include <optional>
 
 class QWidget;
 

@@ -16,8 +16,8 @@ void SetX11WindowClass(QWidget& window, const QByteArray& instance, const QByteA
     // Two zero-terminated strings, instance first.
     QByteArray value = instance;
     value.append('\0').append(windowClass).append('\0');
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
-                        XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.constData());
     xcb_flush(connection);
 }
 

@@ -27,7 +27,8 @@ TDifferenceBar::TDifferenceBar(const QString& noun, size_t count, QWidget* paren
     FNext->setToolTip(QStringLiteral("Next %1 (F7)").arg(noun));
     connect(FPrevious, &QPushButton::clicked, this, [this] { Step(-1); });
     connect(FNext, &QPushButton::clicked, this, [this] { Step(1); });
-    for (const auto& [key, step] : {std::pair{QKeySequence(Qt::Key_F7), 1}, std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F7), -1}}) {
+    for (const auto& [key, step] :
+         {std::pair{QKeySequence(Qt::Key_F7), 1}, std::pair{QKeySequence(Qt::SHIFT | Qt::Key_F7), -1}}) {
         auto* action = new QAction(this);
         action->setShortcut(key);
         // Wherever the focus is in the window.

@@ -5,8 +5,7 @@
 
 namespace vantelm {
 
-TPaletteView::TPaletteView(int columns, int cell, QWidget* parent)
-    : QWidget(parent), FColumns(columns), FCell(cell) {
+TPaletteView::TPaletteView(int columns, int cell, QWidget* parent) : QWidget(parent), FColumns(columns), FCell(cell) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 

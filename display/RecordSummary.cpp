@@ -16,7 +16,9 @@ QString SideSummary(const TRecordView& view, const TRecordSide& side) {
         if (info.Kind == TKtRecordKind::Sprite) text += QStringLiteral(", palette %1").arg(info.Palette.value_or(0));
         if (side.Image.BytesPerPixel == 3) text += QStringLiteral(", 24-bit");
     } else if (side.Decoded() && side.Sound) {
-        text = QStringLiteral("sound, %1, %2 bytes").arg(QString::fromStdString(DescribeWave(*side.Sound))).arg(side.Content.size());
+        text = QStringLiteral("sound, %1, %2 bytes")
+                   .arg(QString::fromStdString(DescribeWave(*side.Sound)))
+                   .arg(side.Content.size());
     } else if (view.Kind != TRecordViewKind::Palette && side.Decoded()) {
         text += QStringLiteral(", %1 bytes").arg(side.Content.size());
     }

@@ -28,9 +28,10 @@ void TSoundPlayer::Play(const std::vector<uint8_t>& wave, const QString& fileNam
                                    path.toLocal8Bit().constData(), file.errorString().toLocal8Bit().constData()));
     file.close();
     if (!FOpener.Open(QUrl::fromLocalFile(path)))
-        throw Exception(FormatText("Nothing on this desktop plays %s: install a sound player, or open the file "
-                                   "yourself while this viewer is open",
-                                   path.toLocal8Bit().constData()));
+        throw Exception(
+            FormatText("Nothing on this desktop plays %s: install a sound player, or open the file "
+                       "yourself while this viewer is open",
+                       path.toLocal8Bit().constData()));
 }
 
 }  // namespace vantelm

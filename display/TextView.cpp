@@ -15,9 +15,9 @@ struct TLineLook {
 
 TLineLook LookOf(TTextDiffLine::TChange change) {
     switch (change) {
-    case TTextDiffLine::TChange::Removed: return {"- ", QColor(255, 215, 215)};
-    case TTextDiffLine::TChange::Added: return {"+ ", QColor(210, 245, 210)};
-    case TTextDiffLine::TChange::Same: break;
+        case TTextDiffLine::TChange::Removed: return {"- ", QColor(255, 215, 215)};
+        case TTextDiffLine::TChange::Added: return {"+ ", QColor(210, 245, 210)};
+        case TTextDiffLine::TChange::Same: break;
     }
     return {"  ", QColor()};
 }

@@ -14,9 +14,9 @@
 namespace vantelm {
 
 struct TEntrySummary {
-    int32_t Index = 0;     // in table order
-    std::string Name;      // the stored name's bytes
-    std::string Shown;     // the name as the command line shows it (ShowName)
+    int32_t Index = 0;  // in table order
+    std::string Name;   // the stored name's bytes
+    std::string Shown;  // the name as the command line shows it (ShowName)
     // "bitmap", "sprite", "palette", "data", "map", "sound", "video" or
     // "raw"; "unreadable" when the first bytes cannot be read, and why.
     std::string Kind;
@@ -25,9 +25,9 @@ struct TEntrySummary {
     int64_t UnpackedSize = 0;  // the table's: the record once the table's packing is undone
     // "zlib" when the table or the record packs the bytes, else "none".
     std::string Packing;
-    int32_t Width = 0;     // images
+    int32_t Width = 0;  // images
     int32_t Height = 0;
-    int32_t Levels = 0;    // bitmap records: the stored sizes, the full one included
+    int32_t Levels = 0;  // bitmap records: the stored sizes, the full one included
     // Entries that share this name (byte for byte), and which of them this
     // is in table order, from 1; 0 and 0 when the name is the entry's own.
     int32_t Shared = 0;

@@ -71,8 +71,9 @@ std::vector<int32_t> AllEntries(const TKtQvArchive& archive) {
     return all;
 }
 
-std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
-                                      const TExtractOptions& options, const TExtractReport& report) {
+std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& reader,
+                                      const std::vector<int32_t>& indices, const TExtractOptions& options,
+                                      const TExtractReport& report) {
     const TKtEntryContext context = ContextOf(archive);
     std::vector<TExtractFile> plan;
     std::vector<WrittenName> names;
@@ -129,7 +130,8 @@ std::vector<std::string> Extract(TKtQvArchive& archive, const std::vector<int32_
     for (const TExtractFile& file : plan) {
         if (report.Stop && report.Stop()) break;
         OutputFolder::File output = folder.Create(file.FileName, options.Overwrite);
-        WriteExtracted(reader, file, options.Raw, palettes, [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
+        WriteExtracted(reader, file, options.Raw, palettes,
+                       [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
         output.Commit();
         written.push_back(file.FileName);
         if (report.Written) report.Written(file.FileName);

@@ -82,8 +82,9 @@ std::vector<int32_t> AllEntries(const TKtQvArchive& archive);
 // their own (NAME~2.ext), and two entries that would give the same file
 // fail the run, as does a decoded file that adding would not take back as
 // the same record.
-std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& reader, const std::vector<int32_t>& indices,
-                                      const TExtractOptions& options, const TExtractReport& report);
+std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& reader,
+                                      const std::vector<int32_t>& indices, const TExtractOptions& options,
+                                      const TExtractReport& report);
 
 // The file's bytes, a piece at a time: stored bytes and contents as they
 // are read and unpacked, so that memory stays bounded whatever the entry's

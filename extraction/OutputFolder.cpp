@@ -39,8 +39,8 @@ int RenameUnlessTaken(int folder, const std::string& temporary, const std::strin
 
 }  // namespace
 
-OutputFolder::File::File(int folder, std::string name, std::string temporary, std::string shown, int fd,
-                         bool overwrite, std::unique_ptr<TRemoveIfKilled> removal)
+OutputFolder::File::File(int folder, std::string name, std::string temporary, std::string shown, int fd, bool overwrite,
+                         std::unique_ptr<TRemoveIfKilled> removal)
     : FFolder(folder),
       FName(std::move(name)),
       FTemporary(std::move(temporary)),

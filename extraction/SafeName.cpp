@@ -6,9 +6,7 @@ namespace vantelm {
 
 namespace {
 
-bool NeedsEscape(unsigned char b) {
-    return b < 0x20 || b == 0x7F || b == '%' || b == '/' || b == '\\' || b == ':';
-}
+bool NeedsEscape(unsigned char b) { return b < 0x20 || b == 0x7F || b == '%' || b == '/' || b == '\\' || b == ':'; }
 
 void AppendEscaped(std::string& out, unsigned char b) {
     constexpr char kHex[] = "0123456789ABCDEF";

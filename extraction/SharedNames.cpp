@@ -15,8 +15,7 @@ namespace {
 // "a", "a and b", "a, b and c".
 std::string Listed(const std::vector<std::string>& items) {
     std::string text;
-    for (size_t i = 0; i < items.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    for (size_t i = 0; i < items.size(); ++i) text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
     return text;
 }
 
@@ -56,8 +55,8 @@ std::vector<std::string> NameSharedEntries(std::vector<WrittenName>& files) {
             indices.push_back(std::to_string(file.index));
             written.push_back(ShowName(name));
         }
-        lines.push_back("entries " + Listed(indices) + " share the name " + ShowName(stored) + "; they are written as " +
-                        Listed(written));
+        lines.push_back("entries " + Listed(indices) + " share the name " + ShowName(stored) +
+                        "; they are written as " + Listed(written));
     }
     return lines;
 }

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "archive/kinds/EntryRecord.h"
 #include "archive/records/BmpWrite.h"
 #include "archive/records/RecordDecode.h"
 #include "archive/records/RecordKind.h"
-#include "archive/kinds/EntryRecord.h"
 #include "comparison/WaveFormat.h"
 #include "platform/Exceptions.h"
 
@@ -31,7 +31,8 @@ TKtEntryContext ContextFrom(uint8_t choice) {
     return {TKtArchiveFamily::Lod, row, row == 9 ? 64 : 16};
 }
 
-constexpr std::array<const char*, 8> kNames = {"wall", "wall.pcx", "d01.blv", "pal001.act", "x.bmp", "", "../a", "t.ODM"};
+constexpr std::array<const char*, 8> kNames = {"wall",  "wall.pcx", "d01.blv", "pal001.act",
+                                               "x.bmp", "",         "../a",    "t.ODM"};
 
 }  // namespace
 }  // namespace vantelm
@@ -55,9 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (info.Kind) {
             case TKtRecordKind::Bitmap:
             case TKtRecordKind::OldBitmap:
-            case TKtRecordKind::Sprite:
-                gSink = gSink + EncodeBmp(DecodeImage(info, bytes)).size();
-                break;
+            case TKtRecordKind::Sprite: gSink = gSink + EncodeBmp(DecodeImage(info, bytes)).size(); break;
             default: {
                 const std::vector<uint8_t> content = DecodeContent(info, bytes);
                 gSink = gSink + content.size();

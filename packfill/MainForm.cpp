@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "archive/kinds/ExplainedFailure.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
 #include "controls/KtSpinEditButton.h"
-#include "archive/kinds/ExplainedFailure.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDrops.h"
@@ -30,7 +30,8 @@ constexpr QRect kButton1Bounds{398, 35, 75, 25};
 
 QString ChosenFilesText(const QStringList& paths) {
     if (paths.isEmpty()) return QStringLiteral("No files chosen");
-    QString text = paths.size() == 1 ? QStringLiteral("1 file chosen") : QStringLiteral("%1 files chosen").arg(paths.size());
+    QString text =
+        paths.size() == 1 ? QStringLiteral("1 file chosen") : QStringLiteral("%1 files chosen").arg(paths.size());
     for (const QString& path : paths) text += QLatin1Char('\n') + QFileInfo(path).fileName();
     return text;
 }
@@ -149,22 +150,24 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 bool TForm1::event(QEvent* event) {
     if (!IsDragAndDropEvent(*event)) return QWidget::event(event);
-    Guarded([&] { HandleFileDropEvent(*this, *event, LocalFilesDrop, [this](const QStringList& paths) {
-        ChooseFiles(paths);
-    }); });
+    Guarded([&] {
+        HandleFileDropEvent(*this, *event, LocalFilesDrop, [this](const QStringList& paths) { ChooseFiles(paths); });
+    });
     return true;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (!IsDragAndDropEvent(*event)) return QWidget::eventFilter(watched, event);
     if (watched == KtEdit1) {
-        Guarded([&] { HandleFileDropEvent(*this, *event, SingleLocalFileDrop, [this](const QStringList& paths) {
-            ReplaceTextAsTyped(*KtEdit1, paths.first());
-        }); });
+        Guarded([&] {
+            HandleFileDropEvent(*this, *event, SingleLocalFileDrop,
+                                [this](const QStringList& paths) { ReplaceTextAsTyped(*KtEdit1, paths.first()); });
+        });
     } else {
-        Guarded([&] { HandleFileDropEvent(*this, *event, LocalFilesDrop, [this](const QStringList& paths) {
-            ChooseFiles(paths);
-        }); });
+        Guarded([&] {
+            HandleFileDropEvent(*this, *event, LocalFilesDrop,
+                                [this](const QStringList& paths) { ChooseFiles(paths); });
+        });
     }
     return true;
 }

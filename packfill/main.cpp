@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     TMessageErrorBox errorBox;
     ShowErrorsIn(errorBox);
     int status = 0;
-    const std::optional<QStringList> paths = StartingPaths(QStringLiteral("packfill"), {QStringLiteral("ARCHIVE")}, &status);
+    const std::optional<QStringList> paths =
+        StartingPaths(QStringLiteral("packfill"), {QStringLiteral("ARCHIVE")}, &status);
     if (!paths) return status;
 
     try {

@@ -24,8 +24,8 @@ std::string FormatText(const char* format, ...) {
 }
 
 EAssertionFailed EAssertionFailed::ShortRead(int64_t count, int64_t offset) {
-    return EAssertionFailed(FormatText("Failed to read %lld bytes at offset %lld",
-                                       static_cast<long long>(count), static_cast<long long>(offset)));
+    return EAssertionFailed(FormatText("Failed to read %lld bytes at offset %lld", static_cast<long long>(count),
+                                       static_cast<long long>(offset)));
 }
 
 EFOpenError::EFOpenError(const std::string& fullPath, const std::string& reason)

@@ -31,8 +31,7 @@ private:
 // of the check when there is one worth naming.
 class EAssertionFailed : public Exception {
 public:
-    explicit EAssertionFailed(std::string message = "Assertion failure",
-                              std::string sourceUnit = {}, int line = 0)
+    explicit EAssertionFailed(std::string message = "Assertion failure", std::string sourceUnit = {}, int line = 0)
         : Exception(std::move(message)), FSourceUnit(std::move(sourceUnit)), FLine(line) {}
     const std::string& SourceUnit() const noexcept { return FSourceUnit; }
     int Line() const noexcept { return FLine; }
@@ -71,8 +70,7 @@ public:
 // A failed operating-system call, with the system's error code.
 class EOSError : public Exception {
 public:
-    EOSError(std::string message, uint32_t errorCode)
-        : Exception(std::move(message)), FErrorCode(errorCode) {}
+    EOSError(std::string message, uint32_t errorCode) : Exception(std::move(message)), FErrorCode(errorCode) {}
     uint32_t ErrorCode() const noexcept { return FErrorCode; }
 
 private:

@@ -26,8 +26,8 @@ THandle OpenByMode(const std::string& fileName, uint16_t mode) {
     // fmCreate carries share bits like any other mode (fmCreate | fmShareDenyWrite);
     // on its own it keeps the new file to itself.
     if ((mode & fmCreate) == fmCreate)
-        return CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, ShareOf(mode, 0), nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        return CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, ShareOf(mode, 0), nullptr, CREATE_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     uint32_t access = GENERIC_READ;
     if ((mode & 3) == fmOpenWrite) access = GENERIC_WRITE;
     if ((mode & 3) == fmOpenReadWrite) access = GENERIC_READ | GENERIC_WRITE;
@@ -39,8 +39,7 @@ THandle OpenByMode(const std::string& fileName, uint16_t mode) {
 
 TFileStream::TFileStream(const std::string& fileName, uint16_t mode)
     : FHandle(OpenByMode(fileName, mode)), FPath(fileName) {
-    if (FHandle == INVALID_HANDLE_VALUE)
-        throw EFOpenError(ExpandFileName(fileName), SysErrorMessage(GetLastError()));
+    if (FHandle == INVALID_HANDLE_VALUE) throw EFOpenError(ExpandFileName(fileName), SysErrorMessage(GetLastError()));
 }
 
 TFileStream::~TFileStream() {

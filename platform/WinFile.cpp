@@ -52,8 +52,7 @@ bool AdmitSharing(int fd, uint32_t access, uint32_t shareMode) {
     const bool deniesWrite = (shareMode & FILE_SHARE_WRITE) == 0;
 
     if ((usesRead && !SetSharedLock(fd, UsesRead)) || (usesWrite && !SetSharedLock(fd, UsesWrite)) ||
-        (deniesRead && !SetSharedLock(fd, DeniesRead)) ||
-        (deniesWrite && !SetSharedLock(fd, DeniesWrite)))
+        (deniesRead && !SetSharedLock(fd, DeniesRead)) || (deniesWrite && !SetSharedLock(fd, DeniesWrite)))
         return false;
 
     if (usesRead && HeldByOther(fd, DeniesRead)) return false;
@@ -87,7 +86,10 @@ THandle OpenOnce(const char* fileName, uint32_t desiredAccess, uint32_t shareMod
     bool truncate = false;
     switch (creationDisposition) {
         case CREATE_NEW: flags |= O_CREAT | O_EXCL; break;
-        case CREATE_ALWAYS: flags |= O_CREAT; truncate = true; break;
+        case CREATE_ALWAYS:
+            flags |= O_CREAT;
+            truncate = true;
+            break;
         case OPEN_EXISTING: break;
         case OPEN_ALWAYS: flags |= O_CREAT; break;
         case TRUNCATE_EXISTING: truncate = true; break;
@@ -162,8 +164,7 @@ int64_t FileReadAt(THandle handle, int64_t position, void* buffer, int64_t count
     int64_t total = 0;
     while (total < count) {
         const ssize_t got = ::pread(static_cast<int>(handle), bytes + total,
-                                    static_cast<size_t>(std::min<int64_t>(count - total, 1 << 30)),
-                                    position + total);
+                                    static_cast<size_t>(std::min<int64_t>(count - total, 1 << 30)), position + total);
         if (got < 0) {
             if (errno == EINTR) continue;
             tLastError = static_cast<uint32_t>(errno);
@@ -190,8 +191,7 @@ int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, 
     int64_t total = 0;
     while (total < count) {
         const ssize_t put = ::pwrite(static_cast<int>(handle), bytes + total,
-                                     static_cast<size_t>(std::min<int64_t>(count - total, 1 << 30)),
-                                     position + total);
+                                     static_cast<size_t>(std::min<int64_t>(count - total, 1 << 30)), position + total);
         if (put < 0) {
             if (errno == EINTR) continue;
             tLastError = static_cast<uint32_t>(errno);

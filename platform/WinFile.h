@@ -37,8 +37,8 @@ inline constexpr uint32_t ERROR_SHARING_VIOLATION = EBUSY;
 struct SECURITY_ATTRIBUTES;  // accepted for the signature's sake; always none
 
 THandle CreateFileA(const char* fileName, uint32_t desiredAccess, uint32_t shareMode,
-                    SECURITY_ATTRIBUTES* securityAttributes, uint32_t creationDisposition,
-                    uint32_t flagsAndAttributes, THandle templateFile);
+                    SECURITY_ATTRIBUTES* securityAttributes, uint32_t creationDisposition, uint32_t flagsAndAttributes,
+                    THandle templateFile);
 bool CloseHandle(THandle handle);
 
 uint32_t GetLastError();

@@ -21,11 +21,11 @@ std::string PathToCreate(const std::string& fileName) {
 THandle CreateFileWithFolders(const std::string& fileName, uint32_t desiredAccess, uint32_t shareMode,
                               SECURITY_ATTRIBUTES* securityAttributes, uint32_t creationDisposition,
                               uint32_t flagsAndAttributes, THandle templateFile) {
-    const bool mayCreate = creationDisposition == CREATE_NEW || creationDisposition == CREATE_ALWAYS ||
-                           creationDisposition == OPEN_ALWAYS;
+    const bool mayCreate =
+        creationDisposition == CREATE_NEW || creationDisposition == CREATE_ALWAYS || creationDisposition == OPEN_ALWAYS;
     if (!mayCreate)
-        return CreateFileA(fileName.c_str(), desiredAccess, shareMode, securityAttributes,
-                           creationDisposition, flagsAndAttributes, templateFile);
+        return CreateFileA(fileName.c_str(), desiredAccess, shareMode, securityAttributes, creationDisposition,
+                           flagsAndAttributes, templateFile);
     const std::string path = PathToCreate(fileName);
     if (!CreateFolderPath(ExtractFilePath(path))) return INVALID_HANDLE_VALUE;
     return CreateFileA(path.c_str(), desiredAccess, shareMode, securityAttributes, creationDisposition,

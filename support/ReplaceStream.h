@@ -37,8 +37,7 @@ private:
 class TKtReplaceStream : public TStream {
 public:
     // The replacement stands at its start and the base at or before replaceStart.
-    TKtReplaceStream(TKtHeldStream<TStream> base, TKtHeldStream<TMemoryStream> replacement,
-                     int64_t replaceStart);
+    TKtReplaceStream(TKtHeldStream<TStream> base, TKtHeldStream<TMemoryStream> replacement, int64_t replaceStart);
 
     int64_t Read(void* buffer, int64_t count) override;
     // Always fails: the stream is read-only.

@@ -22,18 +22,14 @@ inline uint32_t GetU32LE(std::span<const uint8_t> bytes, size_t at) {
            (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
-inline int32_t GetI32LE(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<int32_t>(GetU32LE(bytes, at));
-}
+inline int32_t GetI32LE(std::span<const uint8_t> bytes, size_t at) { return static_cast<int32_t>(GetU32LE(bytes, at)); }
 
 inline uint16_t GetU16LE(std::span<const uint8_t> bytes, size_t at) {
     byte_order_detail::CheckRoom(bytes.size(), at, 2);
     return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
 }
 
-inline int16_t GetI16LE(std::span<const uint8_t> bytes, size_t at) {
-    return static_cast<int16_t>(GetU16LE(bytes, at));
-}
+inline int16_t GetI16LE(std::span<const uint8_t> bytes, size_t at) { return static_cast<int16_t>(GetU16LE(bytes, at)); }
 
 inline void PutU32LE(std::span<uint8_t> bytes, size_t at, uint32_t value) {
     byte_order_detail::CheckRoom(bytes.size(), at, 4);

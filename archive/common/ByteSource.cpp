@@ -24,7 +24,8 @@ size_t TKtSpanSource::Read(std::span<uint8_t> into) {
 }
 
 size_t TKtStreamRange::Read(std::span<uint8_t> into) {
-    const auto count = static_cast<int64_t>(std::min<uint64_t>(into.size(), static_cast<uint64_t>(std::max<int64_t>(FLeft, 0))));
+    const auto count =
+        static_cast<int64_t>(std::min<uint64_t>(into.size(), static_cast<uint64_t>(std::max<int64_t>(FLeft, 0))));
     if (count == 0) return 0;
     FStream.SetPosition(FPosition);
     if (FStream.Read(into.data(), count) != count) RaiseShortRead(FVariant, FLeft, FPosition);
@@ -34,7 +35,8 @@ size_t TKtStreamRange::Read(std::span<uint8_t> into) {
 }
 
 size_t TKtLimitedSource::Read(std::span<uint8_t> into) {
-    const auto count = static_cast<size_t>(std::min<uint64_t>(into.size(), static_cast<uint64_t>(std::max<int64_t>(FLeft, 0))));
+    const auto count =
+        static_cast<size_t>(std::min<uint64_t>(into.size(), static_cast<uint64_t>(std::max<int64_t>(FLeft, 0))));
     if (count == 0) return 0;
     const size_t got = FSource.Read(into.first(count));
     if (got == 0) throw EAssertionFailed();  // the caller made sure the bytes are there

@@ -67,9 +67,9 @@ size_t TKtUnpackingSource::Read(std::span<uint8_t> into) {
     uint8_t beyond = 0;
     const bool atClaim = FProduced == FClaimed;
     if (FEnded || into.empty()) return 0;
-    const std::span<uint8_t> room =
-        atClaim ? std::span<uint8_t>(&beyond, 1)
-                : into.first(static_cast<size_t>(std::min<uint64_t>(into.size(), static_cast<uint64_t>(FClaimed - FProduced))));
+    const std::span<uint8_t> room = atClaim ? std::span<uint8_t>(&beyond, 1)
+                                            : into.first(static_cast<size_t>(std::min<uint64_t>(
+                                                  into.size(), static_cast<uint64_t>(FClaimed - FProduced))));
     z_stream& z = FInflater->Z();
     z.next_out = room.data();
     z.avail_out = static_cast<uInt>(std::min<size_t>(room.size(), std::numeric_limits<uInt>::max()));

@@ -3,9 +3,9 @@
 #include "archive/container/QvFiles.h"
 
 #include "archive/common/ByteOrder.h"
-#include "archive/container/NameCompare.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/Wrap32.h"
+#include "archive/container/NameCompare.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "support/FileWithFolders.h"

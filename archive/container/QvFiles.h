@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "archive/common/ByteOrder.h"
+#include "archive/common/Variant.h"
 #include "archive/common/Wrap32.h"
 #include "archive/container/DiskState.h"
 #include "archive/container/OverwriteJournal.h"
 #include "archive/container/TableLayout.h"
 #include "archive/container/WriteHold.h"
-#include "archive/common/Variant.h"
 #include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 
@@ -54,9 +54,9 @@ private:
     friend class TKtQvFiles;
     TKtStoredData(TKtQvFiles* writeStreamOwner, TStream* stream, std::unique_ptr<TStream> owned);
 
-    TKtQvFiles* FFiles;                // set while this holds the shared write stream
-    TStream* FStream;                  // neither of them: a stream Load lends
-    std::unique_ptr<TStream> FOwned;   // a stream of its own: a read handle or a copy
+    TKtQvFiles* FFiles;               // set while this holds the shared write stream
+    TStream* FStream;                 // neither of them: a stream Load lends
+    std::unique_ptr<TStream> FOwned;  // a stream of its own: a read handle or a copy
 };
 
 class TKtQvFiles {
@@ -188,7 +188,9 @@ private:
         const auto* name = reinterpret_cast<const char*>(entry.data());
         return {name, static_cast<size_t>(std::find(name, name + FLayout.NameWidth, '\0') - name)};
     }
-    int32_t Field(int32_t index, int32_t position) const { return GetI32LE(Entry(index), static_cast<size_t>(position)); }
+    int32_t Field(int32_t index, int32_t position) const {
+        return GetI32LE(Entry(index), static_cast<size_t>(position));
+    }
     void SetField(int32_t index, int32_t position, int32_t value) {
         PutI32LE(Entry(index), static_cast<size_t>(position), value);
     }
@@ -259,8 +261,8 @@ private:
     std::string FReadPath;
     std::string FWritePath;
     TKtWriteHold FWriteHold;
-    bool FInBatch = false;       // a TWriteBatch is running
-    bool FBatchHolds = false;    // and holds the write stream
+    bool FInBatch = false;     // a TWriteBatch is running
+    bool FBatchHolds = false;  // and holds the write stream
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;

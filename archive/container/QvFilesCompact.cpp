@@ -75,7 +75,7 @@ std::vector<std::string> TKtQvFiles::Compact() {
             target.SetPosition(position);
             CopyStreamData(target, source, span);
             PutI32LE(std::span<uint8_t>(table).subspan(static_cast<size_t>(i) * FLayout.EntrySize,
-                                                      static_cast<size_t>(FLayout.EntrySize)),
+                                                       static_cast<size_t>(FLayout.EntrySize)),
                      static_cast<size_t>(FLayout.OffsetPos), Wrap32(position - FLayout.OffsetBase));
             position += span;
         }

@@ -10,9 +10,8 @@ namespace {
 
 bool SameLayout(const TKtQvTableLayout& a, const TKtQvTableLayout& b) {
     return a.NameWidth == b.NameWidth && a.OffsetPos == b.OffsetPos && a.SizePos == b.SizePos &&
-           a.UnpackedSizePos == b.UnpackedSizePos && a.PackedSizePos == b.PackedSizePos &&
-           a.EntrySize == b.EntrySize && a.TableStart == b.TableStart && a.OffsetBase == b.OffsetBase &&
-           a.MinDataStart == b.MinDataStart;
+           a.UnpackedSizePos == b.UnpackedSizePos && a.PackedSizePos == b.PackedSizePos && a.EntrySize == b.EntrySize &&
+           a.TableStart == b.TableStart && a.OffsetBase == b.OffsetBase && a.MinDataStart == b.MinDataStart;
 }
 
 }  // namespace
@@ -51,8 +50,8 @@ void TKtQvFiles::RereadIfChanged(TStream& stream) {
     FDiskState.MarkChecked(FWriteHold.OpenNumber());
     // Data packed or named for the old layout cannot go into the new one.
     if (!SameLayout(before, FLayout))
-        throw EKtLodException(FormatText("The archive %s was changed by another program; the file was not added",
-                                         FWritePath.c_str()));
+        throw EKtLodException(
+            FormatText("The archive %s was changed by another program; the file was not added", FWritePath.c_str()));
 }
 
 }  // namespace vantelm

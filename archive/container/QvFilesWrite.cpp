@@ -5,11 +5,11 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
-#include "archive/container/AssignGrowing.h"
-#include "archive/container/QvFiles.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/Wrap32.h"
 #include "archive/common/ZlibPack.h"
+#include "archive/container/AssignGrowing.h"
+#include "archive/container/QvFiles.h"
 #include "platform/Exceptions.h"
 #include "support/CopyStreamData.h"
 
@@ -29,8 +29,8 @@ int ZlibLevelOf(TKtPackLevel packLevel) {
 
 void TKtQvFiles::CheckName(std::string_view name) const {
     if (static_cast<int64_t>(name.size()) >= FLayout.NameWidth)
-        throw EKtLodWrongFileName(FormatText("File name (%.*s) length exceeds %d symbols", static_cast<int>(name.size()),
-                                             name.data(), FLayout.NameWidth));
+        throw EKtLodWrongFileName(FormatText("File name (%.*s) length exceeds %d symbols",
+                                             static_cast<int>(name.size()), name.data(), FLayout.NameWidth));
 }
 
 void TKtQvFiles::CheckNameForAdd(std::string_view name) const {

@@ -14,9 +14,9 @@ void TKtWriteHold::SetPath(const std::string& path, bool replaceFile) {
 TStream& TKtWriteHold::Acquire() {
     if (FStream == nullptr) {
         if (OnOpen) OnOpen();
-        const THandle handle =
-            CreateFileWithFolders(FPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  FReplaceFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        const THandle handle = CreateFileWithFolders(FPath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                     FReplaceFile ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                                     INVALID_HANDLE_VALUE);
         if (handle == INVALID_HANDLE_VALUE) RaiseSystemError();
         FStream = std::make_unique<TFileStream>(handle, FPath);
         FReplaceFile = false;

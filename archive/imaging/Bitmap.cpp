@@ -24,8 +24,8 @@ TKtDibInfo DibInfoOf(TPixelFormat format) {
 // The QImage format whose rows hold the bytes a DIB of this format holds.
 QImage::Format StorageFormat(TPixelFormat format, const QImage& decoded) {
     switch (format) {
-        case TPixelFormat::pf1bit: return decoded.format() == QImage::Format_MonoLSB ? QImage::Format_MonoLSB
-                                                                                   : QImage::Format_Mono;
+        case TPixelFormat::pf1bit:
+            return decoded.format() == QImage::Format_MonoLSB ? QImage::Format_MonoLSB : QImage::Format_Mono;
         case TPixelFormat::pf4bit:
         case TPixelFormat::pf8bit: return QImage::Format_Indexed8;
         case TPixelFormat::pf15bit: return QImage::Format_RGB555;

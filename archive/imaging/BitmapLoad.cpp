@@ -19,7 +19,7 @@ constexpr size_t kInfoSizeAt = 14;
 constexpr uint32_t kInfoHeaderSize = 40;  // shorter headers end before the compression field
 constexpr size_t kCompressionAt = 30;
 constexpr size_t kImageSizeAt = 34;
-constexpr int64_t kMasksAt = 54;      // after a BITMAPINFOHEADER, inside the longer headers
+constexpr int64_t kMasksAt = 54;  // after a BITMAPINFOHEADER, inside the longer headers
 
 QImage Decode(TStream& stream, const TKtBmpHeader& header) {
     TKtStreamDevice device(stream);

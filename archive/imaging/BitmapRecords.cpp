@@ -6,12 +6,12 @@
 #include "archive/common/LodExceptions.h"
 #include "archive/common/Wrap32.h"
 #include "archive/common/ZlibPack.h"
+#include "archive/imaging/BitmapRecords.h"
 #include "archive/imaging/ColourReduction.h"
 #include "archive/imaging/Levels.h"
-#include "archive/imaging/BitmapRecords.h"
-#include "archive/records/LodRecords.h"
 #include "archive/imaging/Palette.h"
 #include "archive/imaging/PixelCopy.h"
+#include "archive/records/LodRecords.h"
 #include "archive/records/RecordBytes.h"
 
 namespace vantelm {
@@ -28,7 +28,7 @@ constexpr size_t kPixelCountAt = 0, kStoredLengthAt = 4, kWidthAt = 8, kHeightAt
 constexpr int32_t kMaxSide = std::numeric_limits<int16_t>::max();
 constexpr int kSmallerLevels = 3;
 constexpr int64_t kReductionShare = 800, kLevelsShare = 950;
-}
+}  // namespace bitmap_record
 
 void WriteOldPixels(const TKtBitmap& bitmap, TMemoryStream& record, int64_t bytesPerPixel) {
     const int64_t dataLength = bytesPerPixel * bitmap.Width() * bitmap.Height();
@@ -97,9 +97,8 @@ void WriteBitmapRecord(const TKtBitmap& bitmap, TMemoryStream& record, uint8_t t
     const std::span<const QRgb> paletteEntries = EntriesOf(palette);
     std::vector<uint8_t> smaller(static_cast<size_t>(total - levelZero));
     if (levels)
-        DrawSmallerLevels(bitmap, paletteEntries, kSmallerLevels, smaller, [&](int32_t done, int32_t steps) {
-            report(kReductionShare, kLevelsShare, done, steps);
-        });
+        DrawSmallerLevels(bitmap, paletteEntries, kSmallerLevels, smaller,
+                          [&](int32_t done, int32_t steps) { report(kReductionShare, kLevelsShare, done, steps); });
 
     const int64_t header = AppendZeros(record, kHeaderSize);
     PutI32LE(BytesFrom(record, header), kPixelCountAt, pixels);

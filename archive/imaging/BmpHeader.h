@@ -14,7 +14,7 @@ struct TKtBmpHeader {
     uint32_t PixelOffset = 0;  // from the file header: where the pixels start
     uint32_t InfoSize = 0;     // 12 for the OS/2 core header, 40 and up otherwise
     int32_t Width = 0;
-    int32_t Height = 0;        // negative for rows stored top row first
+    int32_t Height = 0;  // negative for rows stored top row first
     uint16_t BitCount = 0;
     uint32_t Compression = 0;
 };

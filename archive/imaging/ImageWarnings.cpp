@@ -1,7 +1,7 @@
 #include "archive/imaging/ImageWarnings.h"
 
-#include <QtGlobal>
 #include <QString>
+#include <QtGlobal>
 
 namespace vantelm {
 

@@ -54,7 +54,8 @@ std::vector<TBlockSum> HalvedSums(int width, int height, At at) {
 }  // namespace
 
 void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, int levelCount,
-                       std::span<uint8_t> destination, const std::function<void(int32_t done, int32_t bands)>& bandDone) {
+                       std::span<uint8_t> destination,
+                       const std::function<void(int32_t done, int32_t bands)>& bandDone) {
     if (levelCount <= 0) return;
     const int width = source.Width(), height = source.Height();
     const int unit = 1 << levelCount;
@@ -73,17 +74,20 @@ void DrawSmallerLevels(const TKtBitmap& source, std::span<const QRgb> palette, i
     for (int top = 0; top < height; top += unit) {
         const QImage band = source.Image().copy(0, top, width, unit).convertToFormat(QImage::Format_RGB32);
         if (band.isNull()) throw std::bad_alloc();
-        for (int y = 0; y < unit; ++y) rows[static_cast<size_t>(y)] = reinterpret_cast<const QRgb*>(band.constScanLine(y));
+        for (int y = 0; y < unit; ++y)
+            rows[static_cast<size_t>(y)] = reinterpret_cast<const QRgb*>(band.constScanLine(y));
         std::vector<TBlockSum> sums =
             HalvedSums(width, unit, [&](int x, int y) { return TBlockSum::Of(rows[static_cast<size_t>(y)][x]); });
         for (int k = 1;; ++k) {
             const uint32_t blockPixels = 1u << (2 * k);
-            size_t at = levelStart[static_cast<size_t>(k) - 1] + static_cast<size_t>(top >> k) * static_cast<size_t>(width >> k);
+            size_t at = levelStart[static_cast<size_t>(k) - 1] +
+                        static_cast<size_t>(top >> k) * static_cast<size_t>(width >> k);
             for (const TBlockSum& sum : sums) destination[at++] = nearest.IndexOf(sum.Average(blockPixels));
             if (k == levelCount) break;
             const int gridWidth = width >> k;
-            sums = HalvedSums(gridWidth, unit >> k,
-                              [&sums, gridWidth](int x, int y) { return sums[static_cast<size_t>(y) * gridWidth + x]; });
+            sums = HalvedSums(gridWidth, unit >> k, [&sums, gridWidth](int x, int y) {
+                return sums[static_cast<size_t>(y) * gridWidth + x];
+            });
         }
         if (bandDone) bandDone(top / unit + 1, height / unit);
     }

@@ -48,8 +48,9 @@ const TKtNearestColour::TList& TKtNearestColour::ListOf(int layer, int red, int 
     if (layer < 0) return FAll;
     const int bits = kWidestCellBits - layer;
     const int perChannel = 256 >> bits;
-    TList& list = FCells[static_cast<size_t>(layer)][static_cast<size_t>(
-        ((red >> bits) * perChannel + (green >> bits)) * perChannel + (blue >> bits))];
+    TList& list =
+        FCells[static_cast<size_t>(layer)]
+              [static_cast<size_t>(((red >> bits) * perChannel + (green >> bits)) * perChannel + (blue >> bits))];
     if (!list.Made) MakeList(list, layer, red, green, blue);
     return list;
 }

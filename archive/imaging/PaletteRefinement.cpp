@@ -177,7 +177,8 @@ public:
                 idle.push_back(k);
                 continue;
             }
-            const TColour mean{static_cast<int32_t>((sums[k][0] + n / 2) / n), static_cast<int32_t>((sums[k][1] + n / 2) / n),
+            const TColour mean{static_cast<int32_t>((sums[k][0] + n / 2) / n),
+                               static_cast<int32_t>((sums[k][1] + n / 2) / n),
                                static_cast<int32_t>((sums[k][2] + n / 2) / n)};
             moved |= Distance(mean, FEntries[k]) != 0;
             FEntries[k] = mean;

@@ -25,8 +25,7 @@ int32_t BytesPerPixel(const TKtBitmap& bitmap) {
 template <typename CopyRow>
 void ForEachClippedRow(size_t bufferSize, const TKtBitmap& bitmap, const TKtRect& rect, CopyRow copy) {
     const int32_t width = bitmap.Width(), height = bitmap.Height();
-    if (width == 0 || height == 0 || rect.Left >= width || rect.Top >= height || rect.Right <= 0 ||
-        rect.Bottom <= 0)
+    if (width == 0 || height == 0 || rect.Left >= width || rect.Top >= height || rect.Right <= 0 || rect.Bottom <= 0)
         return;
     const int64_t bpp = BytesPerPixel(bitmap);
     const int64_t bufferRow = std::max<int64_t>(0, static_cast<int64_t>(rect.Right) - rect.Left) * bpp;
@@ -37,7 +36,8 @@ void ForEachClippedRow(size_t bufferSize, const TKtBitmap& bitmap, const TKtRect
     if (left >= right) return;
     const int64_t count = (static_cast<int64_t>(right) - left) * bpp;
     for (int32_t y = top; y < bottom; ++y) {
-        const int64_t at = (static_cast<int64_t>(y) - rect.Top) * bufferRow + (static_cast<int64_t>(left) - rect.Left) * bpp;
+        const int64_t at =
+            (static_cast<int64_t>(y) - rect.Top) * bufferRow + (static_cast<int64_t>(left) - rect.Left) * bpp;
         copy(y, static_cast<size_t>(left * bpp), static_cast<size_t>(at), static_cast<size_t>(count));
     }
 }

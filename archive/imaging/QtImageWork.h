@@ -1,5 +1,5 @@
-// The image work of archive/records/ImageWork.h done with Qt Gui: the programs that link this layer install it at start with
-// SetImageWorkSource(&QtImageWork).
+// The image work of archive/records/ImageWork.h done with Qt Gui: the programs that link this layer install it at start
+// with SetImageWorkSource(&QtImageWork).
 #pragma once
 
 #include "archive/records/ImageWork.h"

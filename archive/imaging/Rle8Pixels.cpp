@@ -22,7 +22,8 @@ constexpr int64_t kBlockSize = 64 * 1024;
 // Bytes of a stream taken in blocks, one read of the stream for each.
 class TBlockReader {
 public:
-    explicit TBlockReader(TStream& stream) : FStream(stream), FBlock(std::make_unique_for_overwrite<uint8_t[]>(kBlockSize)) {}
+    explicit TBlockReader(TStream& stream)
+        : FStream(stream), FBlock(std::make_unique_for_overwrite<uint8_t[]>(kBlockSize)) {}
 
     bool Next(uint8_t& byte) {
         if (FAt == FLength && !Fill()) return false;

@@ -76,11 +76,14 @@ template <typename T>
 T Bottom(const TBox& c, TAxis axis, const std::vector<T>& m) {
     switch (axis) {
         case kRed:
-            return -m[At(c.R0, c.G1, c.B1)] + m[At(c.R0, c.G1, c.B0)] + m[At(c.R0, c.G0, c.B1)] - m[At(c.R0, c.G0, c.B0)];
+            return -m[At(c.R0, c.G1, c.B1)] + m[At(c.R0, c.G1, c.B0)] + m[At(c.R0, c.G0, c.B1)] -
+                   m[At(c.R0, c.G0, c.B0)];
         case kGreen:
-            return -m[At(c.R1, c.G0, c.B1)] + m[At(c.R1, c.G0, c.B0)] + m[At(c.R0, c.G0, c.B1)] - m[At(c.R0, c.G0, c.B0)];
+            return -m[At(c.R1, c.G0, c.B1)] + m[At(c.R1, c.G0, c.B0)] + m[At(c.R0, c.G0, c.B1)] -
+                   m[At(c.R0, c.G0, c.B0)];
         default:
-            return -m[At(c.R1, c.G1, c.B0)] + m[At(c.R1, c.G0, c.B0)] + m[At(c.R0, c.G1, c.B0)] - m[At(c.R0, c.G0, c.B0)];
+            return -m[At(c.R1, c.G1, c.B0)] + m[At(c.R1, c.G0, c.B0)] + m[At(c.R0, c.G1, c.B0)] -
+                   m[At(c.R0, c.G0, c.B0)];
     }
 }
 
@@ -114,8 +117,10 @@ struct TCut {
 TCut BestCut(const TBox& c, TAxis axis, int first, int last, const TMoments& m) {
     const double wholeR = static_cast<double>(Volume(c, m.Red)), wholeG = static_cast<double>(Volume(c, m.Green)),
                  wholeB = static_cast<double>(Volume(c, m.Blue)), whole = static_cast<double>(Volume(c, m.Count));
-    const double baseR = static_cast<double>(Bottom(c, axis, m.Red)), baseG = static_cast<double>(Bottom(c, axis, m.Green)),
-                 baseB = static_cast<double>(Bottom(c, axis, m.Blue)), base = static_cast<double>(Bottom(c, axis, m.Count));
+    const double baseR = static_cast<double>(Bottom(c, axis, m.Red)),
+                 baseG = static_cast<double>(Bottom(c, axis, m.Green)),
+                 baseB = static_cast<double>(Bottom(c, axis, m.Blue)),
+                 base = static_cast<double>(Bottom(c, axis, m.Count));
     TCut best;
     for (int i = first; i < last; ++i) {
         const double r = baseR + static_cast<double>(Top(c, axis, i, m.Red));
@@ -123,9 +128,9 @@ TCut BestCut(const TBox& c, TAxis axis, int first, int last, const TMoments& m) 
         const double b = baseB + static_cast<double>(Top(c, axis, i, m.Blue));
         const double n = base + static_cast<double>(Top(c, axis, i, m.Count));
         if (n == 0 || n == whole) continue;
-        const double gain = (r * r + g * g + b * b) / n +
-                            ((wholeR - r) * (wholeR - r) + (wholeG - g) * (wholeG - g) + (wholeB - b) * (wholeB - b)) /
-                                (whole - n);
+        const double gain =
+            (r * r + g * g + b * b) / n +
+            ((wholeR - r) * (wholeR - r) + (wholeG - g) * (wholeG - g) + (wholeB - b) * (wholeB - b)) / (whole - n);
         if (gain > best.Gain) best = {gain, i};
     }
     return best;

@@ -16,13 +16,13 @@ namespace vantelm {
 
 // One filter of the archive dialogs: the files of one kind that go together.
 struct TKtArchiveFiles {
-    TKtArchiveFamily Kind;                      // what a file of these extensions opens as
-    std::string_view KindName;                  // "LOD", "SND", "VID" (literals: zero-terminated)
-    std::string_view Article;                   // "a LOD", "an SND"
-    std::string_view Description;               // the filter's name in the dialogs
+    TKtArchiveFamily Kind;                         // what a file of these extensions opens as
+    std::string_view KindName;                     // "LOD", "SND", "VID" (literals: zero-terminated)
+    std::string_view Article;                      // "a LOD", "an SND"
+    std::string_view Description;                  // the filter's name in the dialogs
     std::span<const std::string_view> Extensions;  // lower case, with the dot
-    std::string_view DefaultExt;                // the open dialog's, when this filter is picked
-    bool SpritePalettes;                        // bitmaps archives of these extensions colour sprites
+    std::string_view DefaultExt;                   // the open dialog's, when this filter is picked
+    bool SpritePalettes;                           // bitmaps archives of these extensions colour sprites
 };
 
 namespace archive_kinds_detail {

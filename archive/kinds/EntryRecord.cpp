@@ -5,10 +5,10 @@
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/common/ZlibUnpack.h"
-#include "archive/records/RecordDecode.h"
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"
+#include "archive/records/RecordDecode.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -44,8 +44,7 @@ TKtAddedFile AddedToLod(uint8_t row, const std::string& fileName) {
 
 std::string RawFileName(const TKtEntryContext& context, const TKtRecordInfo& info, const std::string& storedName) {
     switch (context.Family) {
-        case TKtArchiveFamily::Snd:
-            return storedName + ".wav";  // the adder takes any extension off again
+        case TKtArchiveFamily::Snd: return storedName + ".wav";  // the adder takes any extension off again
         case TKtArchiveFamily::Vid:
             return NameExtension(storedName).empty() ? storedName + info.VideoExtension : storedName;
         case TKtArchiveFamily::Lod: {
@@ -226,7 +225,8 @@ std::string StoredNameOfAdded(const TKtQvArchive& archive, const std::string& fi
     return vid != nullptr && vid->NoExtensions ? WithoutExtension(fileName) : added.StoredName;
 }
 
-TKtDecodedName DecodedNameFor(const TKtEntryContext& context, const TKtRecordInfo& info, const std::string& storedName) {
+TKtDecodedName DecodedNameFor(const TKtEntryContext& context, const TKtRecordInfo& info,
+                              const std::string& storedName) {
     TKtDecodedName result;
     switch (info.Kind) {
         case TKtRecordKind::Bitmap:

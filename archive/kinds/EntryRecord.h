@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "archive/common/ByteSource.h"
-#include "archive/records/RecordKind.h"
 #include "archive/kinds/KtArchive.h"
+#include "archive/records/RecordKind.h"
 
 namespace vantelm {
 

@@ -18,7 +18,8 @@ bool FailedToOpen(const std::exception& failure) {
 }
 
 std::string NotThatKind(const std::string& path, const std::exception& failure) {
-    std::string hint = "not " + KindWithArticle(path) + " archive, the kind its extension chooses (" + KindChoiceText() + ")";
+    std::string hint =
+        "not " + KindWithArticle(path) + " archive, the kind its extension chooses (" + KindChoiceText() + ")";
     if (IsTableBeyondFile(failure)) hint += ": its table would be larger than the file";
     return hint;
 }

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "archive/common/LodExceptions.h"
-#include "archive/container/NameCompare.h"
-#include "archive/container/QvFiles.h"
 #include "archive/common/ReadExactly.h"
-#include "archive/container/TableLayout.h"
 #include "archive/common/Variant.h"
 #include "archive/common/ZlibPack.h"
+#include "archive/container/NameCompare.h"
+#include "archive/container/QvFiles.h"
+#include "archive/container/TableLayout.h"
 #include "archive/kinds/FrameSizeSums.h"
 #include "archive/kinds/KtArchive.h"
 #include "archive/kinds/LodBase.h"

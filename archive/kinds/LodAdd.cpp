@@ -5,8 +5,8 @@
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
 #include "archive/common/ReadExactly.h"
-#include "archive/records/LodRecords.h"
 #include "archive/kinds/LodBase.h"
+#include "archive/records/LodRecords.h"
 #include "platform/Paths.h"
 
 namespace vantelm {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "archive/records/ImageWork.h"
 #include "archive/kinds/KtArchive.h"
+#include "archive/records/ImageWork.h"
 
 namespace vantelm {
 

@@ -10,7 +10,7 @@ namespace vantelm::lod {
 
 // Old style: a 92-byte header, then a table area reserved for 10000 entries.
 inline constexpr size_t kOldHeaderSize = 92;
-inline constexpr size_t kStyleMarkerAt = 4;       // at most 65535 marks the old style
+inline constexpr size_t kStyleMarkerAt = 4;  // at most 65535 marks the old style
 inline constexpr uint32_t kOldStyleMarkerMax = 65535;
 inline constexpr size_t kOldCountAt = 8;
 inline constexpr int32_t kOldReserveEnd = 320092;  // 92 + 10000 * 32
@@ -21,8 +21,8 @@ inline constexpr size_t kVersionAt = 4;
 inline constexpr size_t kVersionWidth = 80;
 inline constexpr size_t kDirNameAt = 256;
 inline constexpr size_t kDirNameWidth = 16;
-inline constexpr size_t kTableAt = 272;       // T: where the table lies; data positions count from it
-inline constexpr size_t kDirSizeAt = 276;     // end of all file data minus T
+inline constexpr size_t kTableAt = 272;    // T: where the table lies; data positions count from it
+inline constexpr size_t kDirSizeAt = 276;  // end of all file data minus T
 inline constexpr size_t kNewCountAt = 284;
 
 inline constexpr uint8_t kLanguageRow = 9;  // the one row with 64-byte names

@@ -108,7 +108,8 @@ bool SameBytes(TKtByteSource& a, TKtByteSource& b) {
     std::vector<uint8_t> pieceA(kPiece), pieceB(kPiece);
     for (;;) {
         const size_t gotA = Fill(a, pieceA), gotB = Fill(b, pieceB);
-        if (gotA != gotB || !std::equal(pieceA.begin(), pieceA.begin() + static_cast<std::ptrdiff_t>(gotA), pieceB.begin()))
+        if (gotA != gotB ||
+            !std::equal(pieceA.begin(), pieceA.begin() + static_cast<std::ptrdiff_t>(gotA), pieceB.begin()))
             return false;
         if (gotA < kPiece) return true;
     }
@@ -124,7 +125,8 @@ bool SameSides(TSide& a, TSide& b) {
     if (kind != b.Kind()) return false;
     if (IsImage(kind)) return a.PaletteNumber() == b.PaletteNumber() && SameImage(a.Image(), b.Image());
     bool same = false;
-    a.WithBytes([&](TKtByteSource& bytesA) { b.WithBytes([&](TKtByteSource& bytesB) { same = SameBytes(bytesA, bytesB); }); });
+    a.WithBytes(
+        [&](TKtByteSource& bytesA) { b.WithBytes([&](TKtByteSource& bytesB) { same = SameBytes(bytesA, bytesB); }); });
     return same;
 }
 

@@ -14,7 +14,7 @@ namespace vantelm {
 namespace {
 
 constexpr int64_t kProbeSize = 56;
-constexpr size_t kFirstDataAt = 44;   // the first entry's data position, in both entry layouts
+constexpr size_t kFirstDataAt = 44;  // the first entry's data position, in both entry layouts
 constexpr size_t kFirstStoredAt = 48;
 constexpr size_t kProbeUnpackedAt = 52;
 

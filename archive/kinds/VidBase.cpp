@@ -20,7 +20,9 @@ TKtQvTableLayout vid::Layout() {
 TKtVidBase::TKtVidBase(TKtVariant variant) : TKtVidBase(std::make_unique<TKtQvFiles>(variant)) {}
 
 TKtVidBase::TKtVidBase(std::unique_ptr<TKtQvFiles> container) : TKtQvArchive(std::move(container)) {
-    Files().OnGetFileSize = [this](TKtQvFiles& files, int32_t index, int32_t& size) { GetFileSize(files, index, size); };
+    Files().OnGetFileSize = [this](TKtQvFiles& files, int32_t index, int32_t& size) {
+        GetFileSize(files, index, size);
+    };
 }
 
 void TKtVidBase::Load(const std::string& path) {

@@ -33,7 +33,8 @@ int32_t VideoSize(TStream& stream, TKtVariant variant, TFrameSizeSums& sums) {
         stream.Seek(kSmackerHeaderSize - kHeaderRead, TSeekOrigin::Current);
         int32_t frames = GetI32LE(header, kSmackerFramesAt);
         if (GetI32LE(header, kSmackerFlagsAt) & 1) frames = WrapAdd(frames, 1);  // the ring frame
-        const int32_t size = WrapAdd(WrapAdd(kSmackerHeaderSize, WrapMul(5, frames)), GetI32LE(header, kSmackerTreesSizeAt));
+        const int32_t size =
+            WrapAdd(WrapAdd(kSmackerHeaderSize, WrapMul(5, frames)), GetI32LE(header, kSmackerTreesSizeAt));
         return WrapAdd(size, sums.Sum(stream, stream.Position(), frames));
     }
     if (header[0] == 'B') return WrapAdd(GetI32LE(header, kBinkSizeAt), 8);

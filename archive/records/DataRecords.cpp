@@ -6,8 +6,8 @@
 #include "archive/common/Wrap32.h"
 #include "archive/common/ZlibPack.h"
 #include "archive/records/LodRecords.h"
-#include "archive/records/RgbPalette.h"
 #include "archive/records/RecordBytes.h"
+#include "archive/records/RgbPalette.h"
 
 namespace vantelm {
 
@@ -44,8 +44,7 @@ void WriteNameField(TMemoryStream& record, std::string_view name, int32_t nameWi
     std::copy(name.begin(), name.end(), record.Memory() + start);
 }
 
-void WriteDataRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size,
-                     TMemoryStream& record) {
+void WriteDataRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size, TMemoryStream& record) {
     size = SizeToTake(source, size);
     const int64_t header = AppendDataHeader(name, nameWidth, record);
     if (size > kMaxUnpackedRecordData) {

@@ -26,16 +26,14 @@ void WriteNameField(TMemoryStream& record, std::string_view name, int32_t nameWi
 // The data record (LOD TypeIndex 1, 2, 9): name field, 32-byte header, then
 // size bytes of source from its position, packed when more than 256.
 // A negative size means up to the end of source.
-void WriteDataRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size,
-                     TMemoryStream& record);
+void WriteDataRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size, TMemoryStream& record);
 
 // The palette record of an ".act" file (LOD TypeIndex 1, 2, 9): the name
 // field holds the name without its last four characters (the extension),
 // the header is zero, the 768 bytes follow unpacked. Any other size fails
 // with EKtLodException ("ACT palette size must be 768 bytes") before
 // anything is read or written.
-void WritePaletteRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size,
-                        TMemoryStream& record);
+void WritePaletteRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size, TMemoryStream& record);
 
 // The map record (LOD TypeIndex 5 to 8, the map files): an 8-byte header
 // (TypeIndex 5, 7) or a 16-byte one with 91969 and "wyrt" first (6, 8),

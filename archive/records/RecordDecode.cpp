@@ -26,7 +26,8 @@ std::vector<uint8_t> UnpackedPayload(const TKtRecordInfo& info, std::span<const 
 
 TKtRgbPalette PaletteAt(std::span<const uint8_t> bytes, size_t at) {
     TKtRgbPalette palette{};
-    if (at > bytes.size() || bytes.size() - at < palette.size()) throw EKtLodException("Record has no room for its palette");
+    if (at > bytes.size() || bytes.size() - at < palette.size())
+        throw EKtLodException("Record has no room for its palette");
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), palette.size(), palette.begin());
     return palette;
 }
@@ -60,7 +61,8 @@ TKtDecodedImage DecodeSprite(const TKtRecordInfo& info, std::span<const uint8_t>
         if (first < 0 || last < first || last >= info.Width || offset > runs.size() || runs.size() - offset < length)
             throw EKtLodException(FormatText("Sprite row %d lies outside the sprite", y));
         std::copy_n(runs.begin() + offset, length,
-                    image.Pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * width + static_cast<size_t>(first)));
+                    image.Pixels.begin() +
+                        static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * width + static_cast<size_t>(first)));
     }
     return image;
 }
@@ -72,7 +74,8 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
         case TKtRecordKind::Bitmap: {
             const std::vector<uint8_t> pixels = UnpackedPayload(info, bytes);
             TKtDecodedImage image = BlankImage(info, 1);
-            if (pixels.size() < image.Pixels.size()) throw EKtLodException("Bitmap record holds fewer pixels than its size");
+            if (pixels.size() < image.Pixels.size())
+                throw EKtLodException("Bitmap record holds fewer pixels than its size");
             std::copy_n(pixels.begin(), image.Pixels.size(), image.Pixels.begin());
             image.Palette = PaletteAt(bytes, info.PaletteAt);
             return image;
@@ -80,15 +83,14 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
         case TKtRecordKind::OldBitmap: {
             const auto pixels = PayloadOf(info, bytes);
             TKtDecodedImage image = BlankImage(info, info.BytesPerPixel);
-            if (pixels.size() != image.Pixels.size()) throw EKtLodException("Bitmap record holds fewer pixels than its size");
+            if (pixels.size() != image.Pixels.size())
+                throw EKtLodException("Bitmap record holds fewer pixels than its size");
             std::copy(pixels.begin(), pixels.end(), image.Pixels.begin());
             if (info.BytesPerPixel == 1) image.Palette = PaletteAt(bytes, info.PaletteAt);
             return image;
         }
-        case TKtRecordKind::Sprite:
-            return DecodeSprite(info, bytes);
-        default:
-            throw EAssertionFailed();
+        case TKtRecordKind::Sprite: return DecodeSprite(info, bytes);
+        default: throw EAssertionFailed();
     }
 }
 
@@ -97,10 +99,8 @@ bool IsContentRecord(TKtRecordKind kind) {
         case TKtRecordKind::Palette:
         case TKtRecordKind::Data:
         case TKtRecordKind::Map:
-        case TKtRecordKind::Raw:
-            return true;
-        default:
-            return false;
+        case TKtRecordKind::Raw: return true;
+        default: return false;
     }
 }
 

@@ -49,8 +49,7 @@ std::vector<TKtRecordLevel> LevelsOf(int32_t width, int32_t height, int64_t unpa
     std::vector<TKtRecordLevel> levels{{width, height, first}};
     const int64_t withSmaller = first + first / 4 + first / 16 + first / 64;
     if (width % 8 == 0 && height % 8 == 0 && unpacked == withSmaller) {
-        for (int k = 1; k <= 3; ++k)
-            levels.push_back({width >> k, height >> k, int64_t{width >> k} * (height >> k)});
+        for (int k = 1; k <= 3; ++k) levels.push_back({width >> k, height >> k, int64_t{width >> k} * (height >> k)});
     }
     return levels;
 }

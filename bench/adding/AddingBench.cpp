@@ -21,9 +21,9 @@
 #include <vector>
 
 #include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "bench/PeakMemory.h"
 #include "bench/Timing.h"
-#include "archive/kinds/OpenByExtension.h"
 #include "platform/FileStream.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
@@ -33,8 +33,8 @@ namespace vantelm::bench {
 namespace {
 
 namespace fs = std::filesystem;
-using test::Bytes;
 using test::ByteBuilder;
+using test::Bytes;
 
 // ---- BMP files ---------------------------------------------------------------
 
@@ -86,7 +86,8 @@ Bytes Bmp8(int32_t width, int32_t height, RowRuns rowRuns, bool rle) {
     file.Text("BM").U32(kPixelsAt + static_cast<uint32_t>(pixels.Size())).U32(0).U32(kPixelsAt);
     file.U32(40).I32(width).I32(height).U16(1).U16(8).U32(rle ? 1 : 0);
     file.U32(static_cast<uint32_t>(pixels.Size())).I32(2835).I32(2835).U32(256).U32(0);
-    for (uint32_t i = 0; i < 256; ++i) file.U8(static_cast<uint8_t>(255 - i)).U8(static_cast<uint8_t>(i / 2)).U8(static_cast<uint8_t>(i)).U8(0);
+    for (uint32_t i = 0; i < 256; ++i)
+        file.U8(static_cast<uint8_t>(255 - i)).U8(static_cast<uint8_t>(i / 2)).U8(static_cast<uint8_t>(i)).U8(0);
     return file.Raw(pixels.Build()).Build();
 }
 

@@ -123,7 +123,6 @@ const Archives& Shared(int32_t files) {
     return files == 20'000 ? small : large;
 }
 
-
 int OpenOrDie(const std::string& path, int flags, mode_t mode = 0) {
     const int fd = ::open(path.c_str(), flags, mode);
     if (fd < 0) std::abort();

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/kinds/KtLod.h"
 #include "archive/common/ByteOrder.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/LodFormat.h"
 #include "bench/Timing.h"
 

@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "archive/imaging/KtGraphics.h"
 #include "archive/imaging/BitmapRecords.h"
+#include "archive/imaging/KtGraphics.h"
 #include "archive/records/LodRecords.h"
 #include "bench/PhotoLike.h"
 #include "bench/Timing.h"
@@ -32,8 +32,7 @@ Bytes LevelBytes(const TKtBitmap& indexed) {
     Bytes pixels(kSide * kSide + kSide * kSide / 4 + kSide * kSide / 16 + kSide * kSide / 64);
     BitmapToBuffer(pixels, indexed);
     const QList<QRgb> palette = indexed.Palette();
-    DrawSmallerLevels(indexed, EntriesOf(palette), 3,
-                      std::span(pixels).subspan(kSide * kSide));
+    DrawSmallerLevels(indexed, EntriesOf(palette), 3, std::span(pixels).subspan(kSide * kSide));
     return pixels;
 }
 

@@ -59,7 +59,8 @@ Bytes BuildArchive() {
         std::copy(name.begin(), name.end(), file.begin() + static_cast<std::ptrdiff_t>(record));
         PutU32LE(bytes, record + kNameWidth + 4, static_cast<uint32_t>(packed.size()));
         PutU32LE(bytes, record + kNameWidth + 24, kFileSize);
-        std::copy(packed.begin(), packed.end(), file.begin() + static_cast<std::ptrdiff_t>(record + kNameWidth + kRecordHeader));
+        std::copy(packed.begin(), packed.end(),
+                  file.begin() + static_cast<std::ptrdiff_t>(record + kNameWidth + kRecordHeader));
     }
     return file;
 }
@@ -77,8 +78,8 @@ void Shell(benchmark::State& state, const std::string& command) {
 struct Fixture {
     Fixture() {
         const Bytes bytes = BuildArchive();
-        std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                       static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(archive, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     ~Fixture() { fs::remove_all(folder); }
     // The stored files as a tar archive, made once with the program itself.
@@ -86,7 +87,8 @@ struct Fixture {
         if (tar.empty()) {
             tar = (folder / "files.tar").string();
             fs::remove_all(out);
-            Shell(state, std::string(VANTELM_PROGRAM) + " extract --raw '" + archive + "' -C '" + out + "' > /dev/null");
+            Shell(state,
+                  std::string(VANTELM_PROGRAM) + " extract --raw '" + archive + "' -C '" + out + "' > /dev/null");
             Shell(state, "tar cf '" + tar + "' -C '" + out + "' .");
         }
         return tar;
@@ -119,7 +121,8 @@ void ExtractAgainstCat(benchmark::State& state, const std::string& mode) {
         pair.Floor(floor.Stop());
         fs::remove_all(f.out);
         Stopwatch ours;
-        Shell(state, std::string(VANTELM_PROGRAM) + " extract " + mode + " '" + f.archive + "' -C '" + f.out + "' > /dev/null");
+        Shell(state, std::string(VANTELM_PROGRAM) + " extract " + mode + " '" + f.archive + "' -C '" + f.out +
+                         "' > /dev/null");
         const Elapsed elapsed = ours.Stop();
         pair.Ours(elapsed);
         pairTar.Ours(elapsed);
@@ -128,8 +131,14 @@ void ExtractAgainstCat(benchmark::State& state, const std::string& mode) {
     pairTar.Report(state, "tar");
 }
 
-BENCHMARK_CAPTURE(ExtractAgainstCat, raw, std::string("--raw"))->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK_CAPTURE(ExtractAgainstCat, decoded, std::string())->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK_CAPTURE(ExtractAgainstCat, raw, std::string("--raw"))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(ExtractAgainstCat, decoded, std::string())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace vantelm::bench

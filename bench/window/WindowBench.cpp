@@ -12,8 +12,8 @@
 
 #include "bench/LodFixture.h"
 #include "bench/Timing.h"
-#include "controls/KtEdit.h"
 #include "comparison/ArchiveComparer.h"
+#include "controls/KtEdit.h"
 #include "deltascan/MainForm.h"
 #include "desktop/Clipboard.h"
 #include "desktop/FileDialog.h"

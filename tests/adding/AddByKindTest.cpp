@@ -4,8 +4,8 @@
 
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
@@ -14,8 +14,8 @@ namespace {
 
 // The LOD versions by TypeIndex, as (version, directory).
 const std::pair<const char*, const char*> kRows[] = {
-    {"", ""},           {"QVVI", "bitmaps"}, {"QVVI", "icons"},   {"QVVI", "sprites"},  {"QVVI", "sprites08"},
-    {"QVVI", "maps"},   {"GameQVVI", "maps"}, {"QVVI", "chapter"}, {"QVVII", "chapter"}, {"QVVIII", "language"},
+    {"", ""},         {"QVVI", "bitmaps"},  {"QVVI", "icons"},   {"QVVI", "sprites"},  {"QVVI", "sprites08"},
+    {"QVVI", "maps"}, {"GameQVVI", "maps"}, {"QVVI", "chapter"}, {"QVVII", "chapter"}, {"QVVIII", "language"},
 };
 
 class AddByKindTest : public ::testing::Test {
@@ -61,8 +61,8 @@ TEST_F(AddByKindTest, BitmapsAreNamedByTheArchiveStyle) {
     EXPECT_EQ(bitmaps->GetName(0), "Wall");
     const Bytes record = Stored(*bitmaps, "Wall");
     EXPECT_EQ(Slice(record, 0, 5), TextBytes(std::string("Wall\0", 5)));
-    EXPECT_EQ(I32At(record, 16), 8);       // width x height
-    EXPECT_EQ(I32At(record, 16 + 4), 8);   // stored unpacked
+    EXPECT_EQ(I32At(record, 16), 8);      // width x height
+    EXPECT_EQ(I32At(record, 16 + 4), 8);  // stored unpacked
     EXPECT_EQ(record.size(), 16u + 32 + 8 + 768);
 }
 
@@ -158,8 +158,8 @@ TEST_F(AddByKindTest, RefusalsLeaveTheArchiveUnchanged) {
         {5, "wall.bmp", SmallBmp(), "This LOD type doesn't support bitmaps"},
         {8, "wall.bmp", SmallBmp(), "This LOD type doesn't support bitmaps"},
         {3, "new.bmp", SmallBmp(), "Palette index for sprite must be specified"},
-        {3, "deep.bmp", BmpBuilder(2, 1, 24).Pixels({0xFF0000, 0x00FF00}).Build(), "Sprite must be in 256 colors format",
-         1},
+        {3, "deep.bmp", BmpBuilder(2, 1, 24).Pixels({0xFF0000, 0x00FF00}).Build(),
+         "Sprite must be in 256 colors format", 1},
         {3, "four.bmp", BmpBuilder(2, 1, 4).Palette(RampPalette(16)).Pixels({1, 2}).Build(),
          "Sprite must be in 256 colors format", 1},
         {1, "a_name_far_too_long.bmp", SmallBmp(), "File name (a_name_far_too_long) length exceeds 16 symbols"},

@@ -55,8 +55,20 @@ public:
 // A non-zero unpacked size claims the pixels are packed.
 inline Bytes BitmapRecord(const std::string& name, uint16_t width, uint16_t height, const Bytes& pixels, uint8_t red,
                           int32_t unpacked = 0) {
-    return ByteBuilder().Name(name, 16).I32(width * height).I32(static_cast<int32_t>(pixels.size())).U16(width)
-        .U16(height).Zeros(12).I32(unpacked).I32(0).Raw(pixels).Zeros(3).U8(red).Zeros(764).Build();
+    return ByteBuilder()
+        .Name(name, 16)
+        .I32(width * height)
+        .I32(static_cast<int32_t>(pixels.size()))
+        .U16(width)
+        .U16(height)
+        .Zeros(12)
+        .I32(unpacked)
+        .I32(0)
+        .Raw(pixels)
+        .Zeros(3)
+        .U8(red)
+        .Zeros(764)
+        .Build();
 }
 // The same, 2 x 1.
 inline Bytes BitmapRecord(const std::string& name, const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
@@ -82,7 +94,8 @@ protected:
     QStringList Names() const {
         QStringList names;
         const TEntryFilter& filter = window->Filter();
-        for (int row = 0; row < filter.rowCount(); ++row) names << filter.index(row, TArchiveModel::Name).data().toString();
+        for (int row = 0; row < filter.rowCount(); ++row)
+            names << filter.index(row, TArchiveModel::Name).data().toString();
         return names;
     }
     void SelectRows(const std::vector<int>& rows) {
@@ -92,7 +105,8 @@ protected:
             table.selectionModel()->select(table.model()->index(row, 0),
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         if (!rows.empty())
-            table.selectionModel()->setCurrentIndex(table.model()->index(rows.front(), 0), QItemSelectionModel::NoUpdate);
+            table.selectionModel()->setCurrentIndex(table.model()->index(rows.front(), 0),
+                                                    QItemSelectionModel::NoUpdate);
     }
     void Trigger(const char* action) {
         auto* found = window->findChild<QAction*>(QString::fromLatin1(action));

@@ -12,11 +12,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTimer>
-#include <QMimeData>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <filesystem>
@@ -28,10 +28,10 @@
 #include "browser/EntryTableView.h"
 #include "controls/KtSpinEdit.h"
 #include "display/HexView.h"
+#include "display/ImageView.h"
 #include "display/PaletteView.h"
 #include "display/TextView.h"
 #include "display/ViewerImages.h"
-#include "display/ImageView.h"
 #include "display/ZoomBox.h"
 #include "tests/browser/BrowserKit.h"
 #include "tests/kit/BmpBuilder.h"
@@ -65,10 +65,9 @@ protected:
     std::string WriteBitmaps() {
         const std::string path = dir / "bitmaps.lod";
         const Bytes bad = BitmapRecord("bad", {0, 0}, 0, 3);  // "packed" pixels that do not unpack
-        WriteFileBytes(path, NewLod("QVVI", "bitmaps",
-                                    {{"pic", BitmapRecord("pic", {1, 0}, 10)},
-                                     {"readme", Bytes{'h', 'i', '\n'}},
-                                     {"bad", bad}}));
+        WriteFileBytes(
+            path, NewLod("QVVI", "bitmaps",
+                         {{"pic", BitmapRecord("pic", {1, 0}, 10)}, {"readme", Bytes{'h', 'i', '\n'}}, {"bad", bad}}));
         return path;
     }
     QString Status() const { return window->StatusText(); }
@@ -82,7 +81,8 @@ TEST_F(BrowserWindowTest, OpeningSortingAndPreviewingEveryEntryWritesNothingAndL
     Open(path);
     EXPECT_EQ(window->windowTitle(), "bitmaps.lod - Vantelm");
     EXPECT_EQ(Names(), (QStringList{"pic", "readme", "bad"}));
-    for (int column = 0; column < TArchiveModel::ColumnCount; ++column) window->Table().sortByColumn(column, Qt::DescendingOrder);
+    for (int column = 0; column < TArchiveModel::ColumnCount; ++column)
+        window->Table().sortByColumn(column, Qt::DescendingOrder);
     for (int row = 0; row < window->Filter().rowCount(); ++row) SelectRows({row});
     window->Reload();
     window.reset();
@@ -116,8 +116,8 @@ TEST(CrispFactorTest, TheLargestFactorThatFitsOrFit) {
         QSize Image, Room;
         int Factor;
     } cases[] = {
-        {{32, 32}, {400, 300}, 4},   {{100, 75}, {400, 300}, 4},  {{101, 75}, {400, 300}, 2},
-        {{200, 10}, {400, 300}, 2},  {{201, 10}, {400, 300}, 1},  {{400, 300}, {400, 300}, 1},
+        {{32, 32}, {400, 300}, 4},   {{100, 75}, {400, 300}, 4}, {{101, 75}, {400, 300}, 2},
+        {{200, 10}, {400, 300}, 2},  {{201, 10}, {400, 300}, 1}, {{400, 300}, {400, 300}, 1},
         {{401, 300}, {400, 300}, 0}, {{10, 301}, {400, 300}, 0},
     };
     for (const auto& c : cases)
@@ -401,7 +401,8 @@ TEST_F(BrowserWindowTest, EveryActionHasAMenuEntryAndAShortcutAndEveryControlANa
     QStringList missing;
     for (QAction* action : window->actions()) {
         bool inMenu = false;
-        for (QMenu* menu : window->menuBar()->findChildren<QMenu*>()) inMenu = inMenu || menu->actions().contains(action);
+        for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
+            inMenu = inMenu || menu->actions().contains(action);
         if (!inMenu || action->shortcut().isEmpty()) missing << action->objectName();
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
@@ -427,7 +428,8 @@ TEST_F(BrowserWindowTest, TwentyThousandEntriesOpenAndSortWithoutAVisiblePause) 
     for (int i = 0; i < 20000; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "f%05d", (i * 7919) % 20000);
-        files.push_back({name, i % 3 == 0 ? BitmapRecord(name, {1, 0}, static_cast<uint8_t>(i)) : Bytes(i % 50 + 1, 'x')});
+        files.push_back(
+            {name, i % 3 == 0 ? BitmapRecord(name, {1, 0}, static_cast<uint8_t>(i)) : Bytes(i % 50 + 1, 'x')});
     }
     const std::string path = dir / "big.lod";
     WriteFileBytes(path, NewLod("QVVI", "bitmaps", files));

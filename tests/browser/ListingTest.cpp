@@ -27,21 +27,33 @@ std::vector<ListingCase> Cases() {
     const Bytes text(300, 'x');
     const Bytes pic = BitmapRecord("pic", {1, 0}, 10);
     return {
-        {"bitmaps", "bitmaps.lod",
-         [pic] { return NewLod("QVVI", "bitmaps", {{"pic", pic}, {"junk", {1, 2, 3}}, {"a\x01z", {7}}}); },
+        {"bitmaps",
+         "bitmaps.lod",
+         [pic] {
+             return NewLod("QVVI", "bitmaps", {{"pic", pic}, {"junk", {1, 2, 3}}, {"a\x01z", {7}}});
+         },
          {{"pic", "bitmap", QString::number(pic.size()), QString::number(pic.size()), "none", "2x1", "1", ""},
           {"junk", "raw", "3", "3", "none", "", "", ""},
           {"a\\x01z", "raw", "1", "1", "none", "", "", ""}}},
-        {"savegame with a shared name and a packed entry", "save.kyr",
+        {"savegame with a shared name and a packed entry",
+         "save.kyr",
          [text] {
              return OldLod({{"header.bin", {1}}, {"notes.txt", Packed(text), 300, true}, {"header.bin", {2, 3}}});
          },
          {{"header.bin", "raw", "1", "1", "none", "", "", "1 of 2"},
           {"notes.txt", "raw", QString::number(Packed(text).size()), "300", "zlib", "", "", ""},
           {"header.bin", "raw", "2", "2", "none", "", "", "2 of 2"}}},
-        {"sounds", "audio.snd", [] { return Snd({{"boom", Wave(100)}}, true); },
+        {"sounds",
+         "audio.snd",
+         [] {
+             return Snd({{"boom", Wave(100)}}, true);
+         },
          {{"boom", "sound", QString::number(Wave(100).size()), QString::number(Wave(100).size()), "none", "", "", ""}}},
-        {"videos", "movies.vid", [] { return Vid({{"intro.bik", BinkVideo(64)}}); },
+        {"videos",
+         "movies.vid",
+         [] {
+             return Vid({{"intro.bik", BinkVideo(64)}});
+         },
          {{"intro.bik", "video", "64", "64", "none", "", "", ""}}},
     };
 }
@@ -80,9 +92,11 @@ TEST(ListingTest, AnEntryWhosePackingIsDamagedSaysWhyAndTheOthersStillShow) {
 TEST(ListingTest, SortingFollowsNumbersAndTheFilterFoldsOnlyAsciiLetters) {
     TempDir dir;
     const std::string path = dir / "bitmaps.lod";
-    WriteFileBytes(path, NewLod("QVVI", "bitmaps",
-                                {{"Big", Bytes(1000, 1)}, {"small", Bytes(9, 1)}, {"mid\xc9", Bytes(100, 1)},
-                                 {"MID\xe9", Bytes(50, 1)}}));
+    WriteFileBytes(
+        path,
+        NewLod(
+            "QVVI", "bitmaps",
+            {{"Big", Bytes(1000, 1)}, {"small", Bytes(9, 1)}, {"mid\xc9", Bytes(100, 1)}, {"MID\xe9", Bytes(50, 1)}}));
     TArchiveModel model;
     model.Reset(ListArchive(path));
     TEntryFilter filter;

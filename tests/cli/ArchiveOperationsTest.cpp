@@ -75,7 +75,9 @@ TEST_F(ArchiveOperationsTest, DeletingEveryFileWarnsWhenTheEmptyArchiveReadsBack
     std::filesystem::create_directory(dir / "beside");
     WriteFileBytes(dir / "beside/Zqsprite.lod", {});
     const Case cases[] = {
-        {dir / "a.snd", Snd({{"x", Wave(20)}, {"y", Wave(30)}}, false), {"x", "y"},
+        {dir / "a.snd",
+         Snd({{"x", Wave(20)}, {"y", Wave(30)}}, false),
+         {"x", "y"},
          "vantelm: warning: " + dir / "a.snd" +
              " reads back with 52-byte entries, it had 48-byte ones: an empty SND archive has 48-byte entries only "
              "beside a Zqsprite.lod\n"},
@@ -100,7 +102,9 @@ TEST_F(ArchiveOperationsTest, DeletingEveryFileWarnsWhenTheEmptyArchiveReadsBack
 TEST_F(ArchiveOperationsTest, DeleteThenCompactKeepsEveryOtherFileAsItWas) {
     const std::string archive = dir / "a.lod";
     WriteFileBytes(archive, NewLod("QVVI", "bitmaps",
-                                   {{"a", PatternBytes(300, 1)}, {"b", PatternBytes(40, 2)}, {"c", PatternBytes(70, 3)},
+                                   {{"a", PatternBytes(300, 1)},
+                                    {"b", PatternBytes(40, 2)},
+                                    {"c", PatternBytes(70, 3)},
                                     {"d", PatternBytes(20, 4)}}));
     WriteFileBytes(dir / "b", PatternBytes(90, 9));
     ASSERT_EQ(Vantelm({"add", archive, dir / "b"}).status, 0);  // leaves the old b behind
@@ -124,8 +128,8 @@ TEST_F(ArchiveOperationsTest, DeleteThenCompactKeepsEveryOtherFileAsItWas) {
     const auto json = nlohmann::json::parse(Vantelm({"list", "--json", archive}).out);
     EXPECT_EQ(json["files"][0]["name"], "b");
     EXPECT_EQ(json["files"][1]["name"], "c");
-    EXPECT_EQ(std::filesystem::file_size(archive),
-              288u + 2 * 32 + json["files"][0]["stored_size"].get<size_t>() + json["files"][1]["stored_size"].get<size_t>());
+    EXPECT_EQ(std::filesystem::file_size(archive), 288u + 2 * 32 + json["files"][0]["stored_size"].get<size_t>() +
+                                                       json["files"][1]["stored_size"].get<size_t>());
 }
 
 // A name several entries have (savegames hold two header.bin) deletes them

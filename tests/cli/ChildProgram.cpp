@@ -27,9 +27,8 @@ std::string Slurp(const std::string& path) {
 // Whether environment sets the variable of the NAME=value text.
 bool SetIn(const std::vector<std::string>& environment, std::string_view variable) {
     const std::string_view name = variable.substr(0, variable.find('='));
-    return std::any_of(environment.begin(), environment.end(), [&](const std::string& set) {
-        return std::string_view(set).substr(0, set.find('=')) == name;
-    });
+    return std::any_of(environment.begin(), environment.end(),
+                       [&](const std::string& set) { return std::string_view(set).substr(0, set.find('=')) == name; });
 }
 
 }  // namespace

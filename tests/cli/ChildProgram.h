@@ -16,8 +16,8 @@ namespace vantelm::test {
 class ChildProgram {
 public:
     struct Options {
-        std::string stdoutPath;      // standard output goes there (/dev/full, say) instead of being collected
-        int64_t fileSizeLimit = -1;  // when >= 0, its RLIMIT_FSIZE
+        std::string stdoutPath;                // standard output goes there (/dev/full, say) instead of being collected
+        int64_t fileSizeLimit = -1;            // when >= 0, its RLIMIT_FSIZE
         std::vector<std::string> environment;  // NAME=value, added to the test's own
     };
     // Starts program with the arguments, standard input empty and its

@@ -111,7 +111,8 @@ TEST_F(CompareExportTest, ExportWritesTheEntriesLeftAfterSkipping) {
     EXPECT_EQ(r.out, "grown.txt\npacked.bin\n");
     EXPECT_EQ(r.err,
               "vantelm: warning: --skip same.txt matches no new or changed file\n"
-              "vantelm: 2 files, 312.7 KiB written to " + target + "\n");
+              "vantelm: 2 files, 312.7 KiB written to " +
+                  target + "\n");
 
     r = Vantelm({"list", "--json", target});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -142,7 +143,8 @@ TEST_F(CompareExportTest, NamesAreShownAndSkippedWithTheirEscapes) {
     WriteFileBytes(modified, OldLod({{"bell\x07", PatternBytes(3, 7)}, {"line\nfeed", PatternBytes(3, 8)}}));
     ProgramResult r = Vantelm({"compare", original, modified});
     EXPECT_EQ(r.status, 1) << r.err;
-    EXPECT_EQ(r.out, "A bell\\x07\nA line\\x0afeed\nD same.txt\nD bytes.txt\nD grown.txt\nD packed.bin\nD caf\u00e9.pcx\n");
+    EXPECT_EQ(r.out,
+              "A bell\\x07\nA line\\x0afeed\nD same.txt\nD bytes.txt\nD grown.txt\nD packed.bin\nD caf\u00e9.pcx\n");
     r = Vantelm({"export", original, modified, dir / "mod2.lod", "--skip", "BELL\\x07"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "line\\x0afeed\n");

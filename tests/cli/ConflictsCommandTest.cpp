@@ -15,14 +15,17 @@ class ConflictsCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const Bytes notes = PatternBytes(1000, 1);
-        WriteFileBytes(dir / "one.lod", NewLod("QVVI", "bitmaps", {{"notes.txt", DataRecord("d", notes, 1)},
-                                                                   {"only.txt", DataRecord("d", PatternBytes(400, 2), 1)},
-                                                                   {"readme.txt", DataRecord("d", PatternBytes(500, 3), 1)}}));
+        WriteFileBytes(dir / "one.lod", NewLod("QVVI", "bitmaps",
+                                               {{"notes.txt", DataRecord("d", notes, 1)},
+                                                {"only.txt", DataRecord("d", PatternBytes(400, 2), 1)},
+                                                {"readme.txt", DataRecord("d", PatternBytes(500, 3), 1)}}));
         // The same notes packed another way; readme twice, the first of them as mod one has it.
-        WriteFileBytes(dir / "two.lod", NewLod("QVVI", "bitmaps", {{"readme.txt", DataRecord("d", PatternBytes(500, 3), 9)},
-                                                                   {"NOTES.TXT", DataRecord("d", notes, 9)},
-                                                                   {"readme.txt", DataRecord("d", PatternBytes(500, 4), 9)}}));
-        WriteFileBytes(dir / "three.lod", NewLod("QVVI", "bitmaps", {{"readme.txt", DataRecord("d", PatternBytes(500, 5), 1)}}));
+        WriteFileBytes(dir / "two.lod", NewLod("QVVI", "bitmaps",
+                                               {{"readme.txt", DataRecord("d", PatternBytes(500, 3), 9)},
+                                                {"NOTES.TXT", DataRecord("d", notes, 9)},
+                                                {"readme.txt", DataRecord("d", PatternBytes(500, 4), 9)}}));
+        WriteFileBytes(dir / "three.lod",
+                       NewLod("QVVI", "bitmaps", {{"readme.txt", DataRecord("d", PatternBytes(500, 5), 1)}}));
     }
     TempDir dir;
 };
@@ -32,8 +35,9 @@ TEST_F(ConflictsCommandTest, OneLinePerContestedNameWithItsHoldersAndTheWinner) 
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "S NOTES.TXT (same: " + dir / "one.lod" + ", " + dir / "two.lod" + "; " + dir / "two.lod" +
                          " wins)\n"
-                         "C readme.txt (differ: " + dir / "one.lod" + ", " + dir / "two.lod" + " twice, " +
-                         dir / "three.lod" + "; " + dir / "three.lod" + " wins)\n");
+                         "C readme.txt (differ: " +
+                         dir / "one.lod" + ", " + dir / "two.lod" + " twice, " + dir / "three.lod" + "; " +
+                         dir / "three.lod" + " wins)\n");
 
     // Without the third mod readme.txt is held twice by the winner, which
     // differs from itself: still a fight.
@@ -61,7 +65,8 @@ TEST_F(ConflictsCommandTest, JsonTellsEveryHolderAndWhetherItHoldsWhatTheWinnerH
 }
 
 TEST_F(ConflictsCommandTest, ExitStatusZeroWhenContestedNamesHoldTheSameAndTwoOnFailure) {
-    WriteFileBytes(dir / "four.lod", NewLod("QVVI", "bitmaps", {{"notes.txt", DataRecord("d", PatternBytes(1000, 1), 6)}}));
+    WriteFileBytes(dir / "four.lod",
+                   NewLod("QVVI", "bitmaps", {{"notes.txt", DataRecord("d", PatternBytes(1000, 1), 6)}}));
     ProgramResult r = Vantelm({"conflicts", dir / "one.lod", dir / "four.lod"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, 12), "S notes.txt ");
@@ -69,7 +74,8 @@ TEST_F(ConflictsCommandTest, ExitStatusZeroWhenContestedNamesHoldTheSameAndTwoOn
     WriteFileBytes(dir / "icons.lod", NewLod("QVVI", "icons", {}));
     r = Vantelm({"conflicts", dir / "one.lod", dir / "icons.lod"});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("icons.lod: is a LOD archive, version QVVI, directory icons, but"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("icons.lod: is a LOD archive, version QVVI, directory icons, but"), std::string::npos)
+        << r.err;
 
     r = Vantelm({"conflicts", dir / "one.lod"});
     EXPECT_EQ(r.status, 2);

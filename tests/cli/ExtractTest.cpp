@@ -1,9 +1,9 @@
 // vantelm extract and vantelm show end to end: the round trip through
 // vantelm add for every record kind, hostile names, refusing to overwrite.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
@@ -140,8 +140,13 @@ INSTANTIATE_TEST_SUITE_P(EveryRecordKind, RoundTripTest, ::testing::ValuesIn(kRo
 // what ours would draw, header bytes we leave zero, a palette record named
 // as the games name them. Level 0 and the palette survive the round trip.
 TEST_F(ExtractTest, RecordsMadeElsewhereKeepLevelZeroAndPalette) {
-    const Bytes level0 = PatternBytes(256, 21), smaller = PatternBytes(64 + 16 + 4, 22), palette = PatternBytes(768, 23);
-    const Bytes packed = Compress([&] { Bytes all = level0; all.insert(all.end(), smaller.begin(), smaller.end()); return all; }());
+    const Bytes level0 = PatternBytes(256, 21), smaller = PatternBytes(64 + 16 + 4, 22),
+                palette = PatternBytes(768, 23);
+    const Bytes packed = Compress([&] {
+        Bytes all = level0;
+        all.insert(all.end(), smaller.begin(), smaller.end());
+        return all;
+    }());
     ByteBuilder bitmap;
     bitmap.Name("tile", 16).I32(256).I32(static_cast<int32_t>(packed.size())).U16(16).U16(16);
     bitmap.U16(4).U16(4).U16(15).U16(15).U16(12).U16(0);  // fields another program fills
@@ -172,7 +177,8 @@ TEST_F(ExtractTest, SpritesTakeTheirPaletteFromTheBitmapsArchiveOrAGreyRamp) {
     ASSERT_EQ(Vantelm({"add", sprites, "--palette", "7", dir / "imp.bmp"}).status, 0);
     const Bytes palette = PatternBytes(768, 31);
     const std::string bitmaps = dir / "bitmaps.lod";
-    WriteFileBytes(bitmaps, NewLod("QVVI", "bitmaps", {{"pal007", ByteBuilder().Name("pal007", 16).Zeros(32).Raw(palette).Build()}}));
+    WriteFileBytes(bitmaps, NewLod("QVVI", "bitmaps",
+                                   {{"pal007", ByteBuilder().Name("pal007", 16).Zeros(32).Raw(palette).Build()}}));
 
     // The colour table of a BMP starts at 54, four bytes an entry, blue first.
     const auto entry200 = [](const Bytes& bmp) { return Slice(bmp, 54 + 4 * 200, 3); };
@@ -196,11 +202,14 @@ TEST_F(ExtractTest, RunsThatCannotComeBackFailBeforeWritingAnything) {
     const Bytes dataRecord = ByteBuilder().Name("x.bmp", 16).I32(0).I32(3).Zeros(24).Text("abc").Build();
     const Case cases[] = {
         // a data record named like a bitmap would come back as a bitmap record
-        {"kind", NewLod("QVVI", "bitmaps", {{"a.txt", ByteBuilder().Name("a.txt", 16).Zeros(32).Build()}, {"x.bmp", dataRecord}}),
+        {"kind",
+         NewLod("QVVI", "bitmaps",
+                {{"a.txt", ByteBuilder().Name("a.txt", 16).Zeros(32).Build()}, {"x.bmp", dataRecord}}),
          {"x.bmp", "--raw"}},
         // two old-style bitmaps whose names differ in the extension's case
-        {"same file", OldLod({{"a.pcx", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()},
-                              {"a.PCX", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()}}),
+        {"same file",
+         OldLod({{"a.pcx", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()},
+                 {"a.PCX", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()}}),
          {"a.pcx", "a.PCX", "a.bmp", "--raw"}},
     };
     for (const Case& c : cases) {
@@ -237,10 +246,11 @@ TEST_F(ExtractTest, EntriesThatShareANameAreAllWrittenUnderNamesOfTheirOwn) {
         if (raw) args.push_back("--raw");
         ProgramResult r = Vantelm(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "vantelm: warning: entries 0, 2 and 4 share the name header.bin; they are written as "
-                         "header.bin, header~3.bin and header~4.bin\n");
-        EXPECT_EQ(FilesIn(out),
-                  (std::vector<std::string>{"header.bin", "header~2.bin", "header~3.bin", "header~4.bin", "other.txt"}));
+        EXPECT_EQ(r.err,
+                  "vantelm: warning: entries 0, 2 and 4 share the name header.bin; they are written as "
+                  "header.bin, header~3.bin and header~4.bin\n");
+        EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"header.bin", "header~2.bin", "header~3.bin", "header~4.bin",
+                                                          "other.txt"}));
         EXPECT_EQ(ReadFileBytes(out + "/header.bin"), PatternBytes(10, 1));
         EXPECT_EQ(ReadFileBytes(out + "/header~2.bin"), PatternBytes(11, 2));
         EXPECT_EQ(ReadFileBytes(out + "/header~3.bin"), PatternBytes(12, 3));
@@ -273,9 +283,18 @@ TEST_F(ExtractTest, HostileNamesStayInsideTheFolder) {
         std::string written;
     };
     const Case cases[] = {
-        {"../escape", "..%2Fescape"}, {"a/b", "a%2Fb"},       {"..", "%2E%2E"},     {".", "%2E"},
-        {"", "%00"},                  {"c:boot.ini", "c%3Aboot.ini"}, {"bell\x07", "bell%07"}, {"del\x7F", "del%7F"},
-        {"back\\slash", "back%5Cslash"}, {"100%", "100%25"},  {"caf\xE9", "caf\xE9"}, {"...", "%2E%2E%2E"},
+        {"../escape", "..%2Fescape"},
+        {"a/b", "a%2Fb"},
+        {"..", "%2E%2E"},
+        {".", "%2E"},
+        {"", "%00"},
+        {"c:boot.ini", "c%3Aboot.ini"},
+        {"bell\x07", "bell%07"},
+        {"del\x7F", "del%7F"},
+        {"back\\slash", "back%5Cslash"},
+        {"100%", "100%25"},
+        {"caf\xE9", "caf\xE9"},
+        {"...", "%2E%2E%2E"},
     };
     std::vector<StoredFile> files;
     std::vector<std::string> expected;
@@ -300,7 +319,9 @@ TEST_F(ExtractTest, HostileNamesStayInsideTheFolder) {
 }
 
 TEST_F(ExtractTest, ExistingFilesAndLinksAreNotWrittenThrough) {
-    WriteFileBytes(dir / "a.lod", OldLod({{"a.txt", PatternBytes(5, 1)}, {"b.txt", PatternBytes(6, 2)}, {"c.txt", PatternBytes(7, 3)}}));
+    WriteFileBytes(
+        dir / "a.lod",
+        OldLod({{"a.txt", PatternBytes(5, 1)}, {"b.txt", PatternBytes(6, 2)}, {"c.txt", PatternBytes(7, 3)}}));
     fs::create_directories(dir / "out");
     WriteFileBytes(dir / "outside", TextBytes("keep"));
     WriteFileBytes(dir / "out/b.txt", TextBytes("mine"));
@@ -364,9 +385,9 @@ TEST_F(ExtractTest, ShowDescribesTheEntryAndItsRecord) {
     auto json = nlohmann::json::parse(r.out);
     EXPECT_EQ(json["name"], "stone");
     EXPECT_EQ(json["packed"], false);
-    const nlohmann::json levels = nlohmann::json::parse(
-        R"([{"width":16,"height":16,"size":256},{"width":8,"height":8,"size":64},)"
-        R"({"width":4,"height":4,"size":16},{"width":2,"height":2,"size":4}])");
+    const nlohmann::json levels =
+        nlohmann::json::parse(R"([{"width":16,"height":16,"size":256},{"width":8,"height":8,"size":64},)"
+                              R"({"width":4,"height":4,"size":16},{"width":2,"height":2,"size":4}])");
     EXPECT_EQ(json["record"]["kind"], "bitmap");
     EXPECT_EQ(json["record"]["levels"], levels);
     EXPECT_EQ(json["record"]["unpacked_size"], 340);

@@ -112,13 +112,22 @@ const Interruption kInterruptions[] = {
     {"compact, SIGINT", "a.lod", LodWithLeftovers(false), CompactCommand, {SIGINT, -1}, 12, CompactStoppedCleanly},
     {"compact, SIGTERM", "a.lod", LodWithLeftovers(true), CompactCommand, {SIGTERM, -1}, 12, CompactStoppedCleanly},
     {"compact, SIGHUP", "a.lod", LodWithLeftovers(false), CompactCommand, {SIGHUP, -1}, 12, CompactStoppedCleanly},
-    {"compact, SIGKILL", "a.lod", LodWithLeftovers(true), CompactCommand, {SIGKILL, -1}, 12,
+    {"compact, SIGKILL",
+     "a.lod",
+     LodWithLeftovers(true),
+     CompactCommand,
+     {SIGKILL, -1},
+     12,
      CompactKilledAndClearedByTheNext},
     {"extract, SIGINT", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGINT, -1}, 2, ExtractLeavesNoPart(false)},
-    {"extract, SIGTERM", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGTERM, -1}, 2,
-     ExtractLeavesNoPart(false)},
+    {"extract, SIGTERM", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGTERM, -1}, 2, ExtractLeavesNoPart(false)},
     {"extract, SIGKILL", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGKILL, -1}, 2, ExtractLeavesNoPart(true)},
-    {"extract, a file-size limit", "big.lod", LodWithLargeRecord(), ExtractCommand, {0, 8 * 1024 * 1024}, 1,
+    {"extract, a file-size limit",
+     "big.lod",
+     LodWithLargeRecord(),
+     ExtractCommand,
+     {0, 8 * 1024 * 1024},
+     1,
      ExtractLeavesNoPart(false)},
 };
 
@@ -132,8 +141,7 @@ void WaitForItsFirstFile(const Scene& scene, const Before& before, ChildProgram&
             std::error_code error;
             if (!entry.is_regular_file(error)) continue;
             const std::string name = entry.path().lexically_relative(scene.dir.Path());
-            if (!error && !std::binary_search(before.listing.begin(), before.listing.end(), name))
-                return true;
+            if (!error && !std::binary_search(before.listing.begin(), before.listing.end(), name)) return true;
         }
         return false;
     };

@@ -63,9 +63,9 @@ uint32_t FileCrc(const std::string& path) {
 Bytes PackedDataRecord(const std::string& name, const Bytes& packed, int64_t size) {
     return ByteBuilder()
         .Name(name, 16)
-        .I32(0)                                   // no pixels
+        .I32(0)                                    // no pixels
         .I32(static_cast<int32_t>(packed.size()))  // stored length
-        .Zeros(16)                                // no sides
+        .Zeros(16)                                 // no sides
         .I32(static_cast<int32_t>(size))           // unpacked length: packed
         .Zeros(4)
         .Raw(packed)

@@ -27,8 +27,9 @@ TEST(LargeRecordTest, ExtractAndShowKeepMemoryBoundedWhateverARecordUnpacksTo) {
     const Bytes packed = PackedLargeContent(kUnpacked);
     // a data record packing its content; an old-style entry the table packs
     const Bytes dataRecord = PackedDataRecord("big.bin", packed, kUnpacked);
-    WriteFileBytes(dir / "data.lod", NewLod("QVVI", "bitmaps", {{"small.txt", ByteBuilder().Name("small.txt", 16).Zeros(32).Build()},
-                                                                {"big.bin", dataRecord}}));
+    WriteFileBytes(dir / "data.lod", NewLod("QVVI", "bitmaps",
+                                            {{"small.txt", ByteBuilder().Name("small.txt", 16).Zeros(32).Build()},
+                                             {"big.bin", dataRecord}}));
     WriteFileBytes(dir / "packed.lod", OldLod({{"big.bin", packed, static_cast<int32_t>(kUnpacked), true}}));
     const int64_t startKiB = Vantelm({"list", dir / "data.lod"}).peakKiB;
     const uint32_t crc = LargeContentCrc(kUnpacked);

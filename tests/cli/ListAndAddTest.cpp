@@ -43,8 +43,8 @@ TEST_F(CliTest, HelpVersionAndUsageErrors) {
 }
 
 TEST_F(CliTest, ListShowsTheArchiveThenEveryFileInTableOrderInAlignedColumns) {
-    WriteFileBytes(dir / "a.lod", OldLod({{"zeta.txt", PatternBytes(1234, 1)},
-                                          {"a.pcx", PatternBytes(20, 2), 900, true}}));
+    WriteFileBytes(dir / "a.lod",
+                   OldLod({{"zeta.txt", PatternBytes(1234, 1)}, {"a.pcx", PatternBytes(20, 2), 900, true}}));
     ProgramResult r = Vantelm({"list", dir / "a.lod"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -54,7 +54,8 @@ TEST_F(CliTest, ListShowsTheArchiveThenEveryFileInTableOrderInAlignedColumns) {
               "    1  a.pcx         20       900  packed\n"
               "       total       1254      2134\n");
 
-    WriteFileBytes(dir / "b.lod", NewLod("QVVI", "bitmaps", {{"big", PatternBytes(3500000, 1)}, {"k", PatternBytes(1536, 2)}}));
+    WriteFileBytes(dir / "b.lod",
+                   NewLod("QVVI", "bitmaps", {{"big", PatternBytes(3500000, 1)}, {"k", PatternBytes(1536, 2)}}));
     r = Vantelm({"list", "--human-readable", dir / "b.lod"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -117,7 +118,8 @@ TEST_F(CliTest, NamesReachTheTerminalEscapedOneLineEach) {
     WriteFileBytes(dir / (longName + ".wav"), Wave(10));
     r = Vantelm({"add", dir / "s.snd", dir / (longName + ".wav")});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "vantelm: " + dir / ("\\x1b]0;" + std::string(40, 'x') + ".wav") + ": File name (\\x1b]0;" + std::string(40, 'x') +
+    EXPECT_EQ(r.err, "vantelm: " + dir / ("\\x1b]0;" + std::string(40, 'x') + ".wav") + ": File name (\\x1b]0;" +
+                         std::string(40, 'x') +
                          ") length exceeds 40 symbols\nvantelm: the archive's table holds names of up to 39 bytes\n");
 
     // Paths too: add's FILE -> NAME line, and the file a message is about.
@@ -138,8 +140,8 @@ TEST_F(CliTest, AddStopsAtTheFirstFailureAndKeepsWhatWasAdded) {
         Vantelm({"add", dir / "s.snd", "--palette", "-7", dir / "one.wav", dir / "missing.wav", dir / "three.wav"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, dir / "one.wav" + " -> one (added)\n");  // stored without extension
-    EXPECT_EQ(r.err.rfind("vantelm: " + dir / "missing.wav" + ": Cannot open file \"" + dir / "missing.wav" + "\". ", 0),
-              0u)
+    EXPECT_EQ(
+        r.err.rfind("vantelm: " + dir / "missing.wav" + ": Cannot open file \"" + dir / "missing.wav" + "\". ", 0), 0u)
         << r.err;
 
     const auto list = nlohmann::json::parse(Vantelm({"list", "--json", dir / "s.snd"}).out);

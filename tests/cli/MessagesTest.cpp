@@ -38,7 +38,8 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
     WriteFileBytes(dir / "one.wav", Wave(10));
     const std::string longName = dir / (std::string(40, 'n') + ".wav");
     WriteFileBytes(longName, Wave(10));
-    const std::string notAnArchive = "vantelm: not a LOD archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)";
+    const std::string notAnArchive =
+        "vantelm: not a LOD archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)";
 
     struct Case {
         std::vector<std::string> args;
@@ -46,14 +47,23 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
         std::string second;  // the start of the second line; empty: there is none
     };
     const Case cases[] = {
-        {{"list", dir / "nosuch.lod"}, "vantelm: " + dir / "nosuch.lod" + ": System Error.  Code: 2. No such file or directory", ""},
-        {{"compare", lod, dir / "gone.lod"}, "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory", ""},
-        {{"compare", dir / "gone.lod", lod}, "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory", ""},
-        {{"list", dir / "picture.lod"}, "vantelm: " + dir / "picture.lod" + ": Stream read error",
+        {{"list", dir / "nosuch.lod"},
+         "vantelm: " + dir / "nosuch.lod" + ": System Error.  Code: 2. No such file or directory",
+         ""},
+        {{"compare", lod, dir / "gone.lod"},
+         "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory",
+         ""},
+        {{"compare", dir / "gone.lod", lod},
+         "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory",
+         ""},
+        {{"list", dir / "picture.lod"},
+         "vantelm: " + dir / "picture.lod" + ": Stream read error",
          notAnArchive + ": its table would be larger than the file"},
         {{"list", dir / "lower.lod"}, "vantelm: " + dir / "lower.lod" + ": Unknown LOD version", notAnArchive},
         {{"list", dir / "empty.lod"}, "vantelm: " + dir / "empty.lod" + ": Stream read error", notAnArchive},
-        {{"add", dir / "empty.lod", dir / "one.wav"}, "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0", notAnArchive},
+        {{"add", dir / "empty.lod", dir / "one.wav"},
+         "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0",
+         notAnArchive},
         {{"list", dir / "sounds.lod"}, "vantelm: " + dir / "sounds.lod" + ": Unknown LOD version", notAnArchive},
         {{"add", dir / "sprites.lod", dir / "imp.bmp"},
          "vantelm: " + dir / "imp.bmp" + ": Palette index for sprite must be specified",
@@ -67,7 +77,9 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
         {{"delete", lod, "a.txt", "b\\x07"}, "vantelm: " + lod + ": Not in the archive: b\\x07", ""},
         {{"lsit", lod}, "vantelm: unknown command lsit; did you mean list?", "vantelm: "},
         {{"list"}, "vantelm: ARCHIVE is required", "vantelm: usage: vantelm list --help"},
-        {{"-q", "add", lod, "--palette", "nine", "f"}, "vantelm: Could not convert: --palette = nine", "vantelm: usage: "},
+        {{"-q", "add", lod, "--palette", "nine", "f"},
+         "vantelm: Could not convert: --palette = nine",
+         "vantelm: usage: "},
     };
     for (const Case& c : cases) {
         const ProgramResult r = Vantelm(c.args);

@@ -85,39 +85,51 @@ const std::vector<LoopCase> kLoops = {
     {"bitmaps",
      ".lod",
      NewLod("QVVI", "bitmaps", {}),
-     {{"tile.bmp", PatternBmp(16, 16, 1)},   // four levels, packed
-      {"wall.bmp", PatternBmp(64, 32, 2)},   // four levels
-      {"odd.bmp", PatternBmp(20, 16, 3)},    // one level
-      {"photo.bmp", TrueColourBmp(16, 8)},    // reduced to 256 colours
+     {{"tile.bmp", PatternBmp(16, 16, 1)},  // four levels, packed
+      {"wall.bmp", PatternBmp(64, 32, 2)},  // four levels
+      {"odd.bmp", PatternBmp(20, 16, 3)},   // one level
+      {"photo.bmp", TrueColourBmp(16, 8)},  // reduced to 256 colours
       {"pal001.act", PatternBytes(768, 4)},
-      {"table.txt", PatternBytes(3000, 5)},   // a packed data record
+      {"table.txt", PatternBytes(3000, 5)},  // a packed data record
       {"short.txt", PatternBytes(100, 6)}},
      {"wall.bmp", "table.txt"},
      {"table.txt", "wall"}},
-    {"icons", ".lod", NewLod("QVVI", "icons", {}),
+    {"icons",
+     ".lod",
+     NewLod("QVVI", "icons", {}),
      {{"a.bmp", PatternBmp(32, 32, 7)}, {"b.bmp", PatternBmp(8, 8, 8)}, {"c.bmp", PatternBmp(4, 4, 9)}},
      {"a.bmp", "c.bmp"},
      {"a", "c"}},
-    {"sprites", ".lod", NewLod("QVVI", "sprites08", {}),
+    {"sprites",
+     ".lod",
+     NewLod("QVVI", "sprites08", {}),
      {{"imp.bmp", PatternBmp(9, 6, 10)}, {"orc.bmp", PatternBmp(12, 20, 11)}, {"bat.bmp", PatternBmp(5, 5, 12)}},
      {"imp.bmp", "bat.bmp"},
      {"bat", "imp"}},
-    {"maps", ".lod", NewLod("GameQVVI", "maps", {}),
+    {"maps",
+     ".lod",
+     NewLod("GameQVVI", "maps", {}),
      {{"d01.blv", PatternBytes(5000, 13)}, {"out.odm", PatternBytes(4000, 14)}, {"readme.txt", PatternBytes(90, 15)}},
      {"d01.blv", "readme.txt"},
      {"d01.blv", "readme.txt"}},
-    {"old", ".lod", OldLod({}),
+    {"old",
+     ".lod",
+     OldLod({}),
      {{"Wall.bmp", PatternBmp(24, 24, 16)},
       {"Sky.bmp", TrueColourBmp(7, 4)},
       {"notes.txt", PatternBytes(3000, 17)},  // packed by the table
       {"tiny.txt", PatternBytes(20, 18)}},
      {"Sky.bmp", "notes.txt"},
      {"Sky.pcx", "notes.txt"}},
-    {"snd", ".snd", Snd({}, true),
+    {"snd",
+     ".snd",
+     Snd({}, true),
      {{"boom.wav", Wave(500, 1)}, {"hit.wav", Wave(300, 2)}, {"step.wav", Wave(200, 3)}},
      {"boom.wav", "step.wav"},
      {"boom", "step"}},
-    {"vid", ".vid", Vid({}),
+    {"vid",
+     ".vid",
+     Vid({}),
      {{"intro.smk", SmackerVideo(3, 1, 40, 64)}, {"end.smk", SmackerVideo(2, 0, 30, 50)}, {"logo.bik", BinkVideo(300)}},
      {"intro.smk", "logo.bik"},
      {"intro.smk", "logo.bik"}},

@@ -36,8 +36,8 @@ using ReportCheck = std::function<::testing::AssertionResult(const Scene&, const
 struct Party {
     Command command;
     ReportCheck report;
-    bool reads = false;       // opens the archive slowly; changes nothing
-    std::vector<int> done{0}; // the exit statuses of a run that did its work
+    bool reads = false;        // opens the archive slowly; changes nothing
+    std::vector<int> done{0};  // the exit statuses of a run that did its work
 };
 
 Party Writer(Command command, std::string reported = {}) {
@@ -47,9 +47,7 @@ Party Writer(Command command, std::string reported = {}) {
             }};
 }
 
-Party Reader(Command command, ReportCheck check, std::vector<int> done = {0}) {
-    return {command, check, true, done};
-}
+Party Reader(Command command, ReportCheck check, std::vector<int> done = {0}) { return {command, check, true, done}; }
 
 constexpr std::chrono::milliseconds kSlowOpen{40};
 
@@ -142,10 +140,10 @@ const Party kAddInPlace = Writer(AddChurnedCommand, "(replaced)");
 // between them. Against a compact, a writer could only be lost in the short
 // moment between the copy and its rename, so those pairs take more rounds.
 const RacingPair kPairs[] = {
-    {"compact against add, old-style LOD", "a.lod", LodWithLeftovers(false), kCompact,
-     Writer(AddNewCommand, "(added)"), 24},
-    {"compact against add, new-style LOD", "a.lod", LodWithLeftovers(true), kCompact,
-     Writer(AddNewCommand, "(added)"), 24},
+    {"compact against add, old-style LOD", "a.lod", LodWithLeftovers(false), kCompact, Writer(AddNewCommand, "(added)"),
+     24},
+    {"compact against add, new-style LOD", "a.lod", LodWithLeftovers(true), kCompact, Writer(AddNewCommand, "(added)"),
+     24},
     {"compact against delete, old-style LOD", "a.lod", LodWithLeftovers(false), kCompact,
      Writer(DeleteBCommand, "b (deleted)"), 24},
     {"compact against delete, new-style LOD", "a.lod", LodWithLeftovers(true), kCompact,
@@ -155,8 +153,8 @@ const RacingPair kPairs[] = {
     {"extract against an in-place add", "modified.lod", VersionsToAddInPlace(false),
      Reader(ExtractCommand, ExtractedRight), kAddInPlace, 8},
     {"show against compact", "modified.lod", VersionsToCompact(), Reader(Show, ShownRight), kCompact, 8},
-    {"show against an in-place add", "modified.lod", VersionsToAddInPlace(false), Reader(Show, ShownRight),
-     kAddInPlace, 8},
+    {"show against an in-place add", "modified.lod", VersionsToAddInPlace(false), Reader(Show, ShownRight), kAddInPlace,
+     8},
     {"compare against compact", "modified.lod", VersionsToCompact(), Reader(Compare, ComparedRight, {0, 1}), kCompact,
      12},
     {"compare against an in-place add", "modified.lod", VersionsToAddInPlace(false),

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <filesystem>
 
-#include "archive/kinds/KtLod.h"
 #include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "tests/cli/FileVersions.h"
 #include "tests/cli/LargeContent.h"
@@ -134,10 +134,10 @@ constexpr int64_t kLargeRecordSize = 32 * 1024 * 1024;
 
 SetUp LodWithLargeRecord() {
     return [](const Scene& scene) {
-        WriteFileBytes(scene.archive,
-                       NewLod("QVVI", "bitmaps",
-                              {{"big.bin", PackedDataRecord("big.bin", PackedLargeContent(kLargeRecordSize),
-                                                            kLargeRecordSize)}}));
+        WriteFileBytes(
+            scene.archive,
+            NewLod("QVVI", "bitmaps",
+                   {{"big.bin", PackedDataRecord("big.bin", PackedLargeContent(kLargeRecordSize), kLargeRecordSize)}}));
     };
 }
 

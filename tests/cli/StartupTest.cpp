@@ -18,9 +18,7 @@ std::string LoadedFor(const std::vector<std::string>& args) {
     return RunProgram("/usr/bin/env", command).err;
 }
 
-bool LoadsImageLibraries(const std::string& loaded) {
-    return loaded.find("libQt6") != std::string::npos;
-}
+bool LoadsImageLibraries(const std::string& loaded) { return loaded.find("libQt6") != std::string::npos; }
 
 TEST(StartupTest, OnlyAddingABitmapLoadsTheImageLibraries) {
     TempDir dir;
@@ -28,8 +26,11 @@ TEST(StartupTest, OnlyAddingABitmapLoadsTheImageLibraries) {
     WriteFileBytes(dir / "p.bmp", BmpBuilder(2, 2, 24).Build());
     WriteFileBytes(dir / "d.txt", TextBytes("data"));
     const std::vector<std::string> without[] = {
-        {"--help"}, {"list", dir / "b.lod"}, {"show", dir / "b.lod", "note.txt"},
-        {"compare", dir / "b.lod", dir / "b.lod"}, {"extract", dir / "b.lod", "-C", dir / "out"},
+        {"--help"},
+        {"list", dir / "b.lod"},
+        {"show", dir / "b.lod", "note.txt"},
+        {"compare", dir / "b.lod", dir / "b.lod"},
+        {"extract", dir / "b.lod", "-C", dir / "out"},
         {"add", dir / "b.lod", dir / "d.txt"},
     };
     for (const auto& args : without) {

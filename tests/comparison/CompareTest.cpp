@@ -26,8 +26,8 @@ protected:
         const Bytes same = Content(kind, 100, 1), changed = Content(kind, 100, 2), longer = Content(kind, 100, 3);
         const Bytes tinted = Content(kind, 80, 4), icon = Content(kind, 60, 5), packed = Content(kind, 40, 6);
         std::vector<TestEntry> originals = {
-            {"Same", same}, {"Changed", changed}, {"Longer", longer},
-            {"Gone", Content(kind, 50, 7)}, {"Tinted.bmp", tinted}, {"icon.bmp", icon},
+            {"Same", same},         {"Changed", changed}, {"Longer", longer}, {"Gone", Content(kind, 50, 7)},
+            {"Tinted.bmp", tinted}, {"icon.bmp", icon},
         };
         std::vector<ModifiedFile> modifieds = {
             {{"Same", same}, {}},
@@ -97,7 +97,8 @@ TEST_P(CompareKindTest, TheModArchiveHoldsTheListedFilesInStoredFormUnderTheModi
     std::sort(exported.begin(), exported.end(), byName);
     EXPECT_EQ(exported, expected);
     if (HasUnpackedSize(kind)) {
-        const auto repacked = std::find_if(exported.begin(), exported.end(), [](const auto& f) { return f.name == "Repacked"; });
+        const auto repacked =
+            std::find_if(exported.begin(), exported.end(), [](const auto& f) { return f.name == "Repacked"; });
         ASSERT_NE(repacked, exported.end());
         EXPECT_TRUE(repacked->packed);
         EXPECT_EQ(repacked->unpacked, 600);
@@ -169,8 +170,11 @@ TEST_F(CompareTest, FilesLargerThanAPieceDifferWhereverOneByteDoes) {
         const char* name;
         size_t changedAt;  // kSize: unchanged
     };
-    const Case cases[] = {{"first", 0}, {"lastOfAPiece", 1024 * 1024 - 1}, {"firstOfAPiece", 1024 * 1024},
-                          {"last", kSize - 1}, {"same", kSize}};
+    const Case cases[] = {{"first", 0},
+                          {"lastOfAPiece", 1024 * 1024 - 1},
+                          {"firstOfAPiece", 1024 * 1024},
+                          {"last", kSize - 1},
+                          {"same", kSize}};
     std::vector<TestEntry> originals, modifieds;
     std::vector<std::string> expected;
     for (const Case& c : cases) {

@@ -5,9 +5,9 @@
 #include <stdexcept>
 
 #include "archive/kinds/LodFormat.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/VidBase.h"
-#include "archive/kinds/OpenByExtension.h"
 
 namespace vantelm::test {
 
@@ -73,10 +73,14 @@ void SetStamp(const std::string& path, int64_t seconds) {
 }
 
 void ComparerTest::WriteSoundPair() {
-    WriteArchive(Kind::Snd, original,
-                 {{"a", Content(Kind::Snd, 10, 1)}, {"b", Content(Kind::Snd, 10, 2)}, {"c", Content(Kind::Snd, 10, 3)}});
-    WriteArchive(Kind::Snd, modified, {{"a", Content(Kind::Snd, 10, 1)}, {"b", Content(Kind::Snd, 10, 12)},
-                                       {"c", Content(Kind::Snd, 11, 3)}, {"d", Content(Kind::Snd, 10, 4)}});
+    WriteArchive(
+        Kind::Snd, original,
+        {{"a", Content(Kind::Snd, 10, 1)}, {"b", Content(Kind::Snd, 10, 2)}, {"c", Content(Kind::Snd, 10, 3)}});
+    WriteArchive(Kind::Snd, modified,
+                 {{"a", Content(Kind::Snd, 10, 1)},
+                  {"b", Content(Kind::Snd, 10, 12)},
+                  {"c", Content(Kind::Snd, 11, 3)},
+                  {"d", Content(Kind::Snd, 10, 4)}});
 }
 
 std::vector<std::string> ComparerTest::Texts() const {
@@ -99,8 +103,8 @@ std::vector<StoredFileView> StoredFiles(const std::string& path) {
         TKtStoredData data = files.OpenStoredData(i);
         TMemoryStream bytes;
         ReadIntoMemory(TKtVariant::Comparer, data.Stream(), bytes, files.StoredSize(i));
-        views.push_back({archive->GetName(i), Bytes(bytes.Bytes().begin(), bytes.Bytes().end()),
-                         files.UnpackedSize(i), files.IsPacked(i)});
+        views.push_back({archive->GetName(i), Bytes(bytes.Bytes().begin(), bytes.Bytes().end()), files.UnpackedSize(i),
+                         files.IsPacked(i)});
     }
     return views;
 }

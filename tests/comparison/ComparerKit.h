@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "comparison/ArchiveComparer.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "comparison/ArchiveComparer.h"
 #include "support/FileAge.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"

@@ -14,8 +14,15 @@ namespace {
 Bytes SpriteRecord(int32_t palette, uint8_t second, int level) {
     return ByteBuilder()
         .Name("x", 16)
-        .U16(2).U16(1).I32(palette).U16(0).U16(1).I32(2)  // sides, palette, 0, 1, runs length
-        .U16(0).U16(1).I32(0)                              // the row: columns 0 to 1 from run offset 0
+        .U16(2)
+        .U16(1)
+        .I32(palette)
+        .U16(0)
+        .U16(1)
+        .I32(2)  // sides, palette, 0, 1, runs length
+        .U16(0)
+        .U16(1)
+        .I32(0)  // the row: columns 0 to 1 from run offset 0
         .Raw(Compress(Bytes{5, second}, level))
         .Build();
 }
@@ -26,7 +33,10 @@ Bytes PaletteRecord(const Bytes& palette) { return ByteBuilder().Name("x", 16).Z
 Bytes MapRecord(const Bytes& content, int level) {
     const Bytes packed = Compress(content, level);
     return ByteBuilder()
-        .I32(91969).Text("wyrt").I32(static_cast<int32_t>(packed.size())).I32(static_cast<int32_t>(content.size()))
+        .I32(91969)
+        .Text("wyrt")
+        .I32(static_cast<int32_t>(packed.size()))
+        .I32(static_cast<int32_t>(content.size()))
         .Raw(packed)
         .Build();
 }
@@ -56,26 +66,45 @@ Bytes Other(const Bytes& bytes) {
 }
 
 const std::vector<RuleCase> kRules = {
-    {"bitmap with other smaller levels and packing", Bitmaps,
-     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, kPalette, 9)}, {"x", BitmapRecord("x", 16, kLevel0, Other(kSmaller), kPalette, 0)}, true},
-    {"bitmap with another level 0", Bitmaps,
-     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, kPalette, 9)}, {"x", BitmapRecord("x", 16, Other(kLevel0), kSmaller, kPalette, 9)}, false},
-    {"bitmap with another palette", Bitmaps,
-     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, kPalette, 9)}, {"x", BitmapRecord("x", 16, kLevel0, kSmaller, Other(kPalette), 9)}, false},
+    {"bitmap with other smaller levels and packing",
+     Bitmaps,
+     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, kPalette, 9)},
+     {"x", BitmapRecord("x", 16, kLevel0, Other(kSmaller), kPalette, 0)},
+     true},
+    {"bitmap with another level 0",
+     Bitmaps,
+     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, kPalette, 9)},
+     {"x", BitmapRecord("x", 16, Other(kLevel0), kSmaller, kPalette, 9)},
+     false},
+    {"bitmap with another palette",
+     Bitmaps,
+     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, kPalette, 9)},
+     {"x", BitmapRecord("x", 16, kLevel0, kSmaller, Other(kPalette), 9)},
+     false},
     {"palette", Bitmaps, {"x", PaletteRecord(kPalette)}, {"x", PaletteRecord(kPalette)}, true},
     {"another palette", Bitmaps, {"x", PaletteRecord(kPalette)}, {"x", PaletteRecord(Other(kPalette))}, false},
     {"data packed and not", Bitmaps, {"x", DataRecord("x", kContent, 9)}, {"x", DataRecord("x", kContent, 0)}, true},
     {"other data", Bitmaps, {"x", DataRecord("x", kContent, 9)}, {"x", DataRecord("x", Other(kContent), 9)}, false},
-    {"a palette and data of its bytes", Bitmaps, {"x", PaletteRecord(kPalette)}, {"x", DataRecord("x", kPalette, 0)}, false},
+    {"a palette and data of its bytes",
+     Bitmaps,
+     {"x", PaletteRecord(kPalette)},
+     {"x", DataRecord("x", kPalette, 0)},
+     false},
     {"sprite packed at other levels", Sprites, {"x", SpriteRecord(7, 9, 1)}, {"x", SpriteRecord(7, 9, 9)}, true},
     {"sprite with another palette number", Sprites, {"x", SpriteRecord(7, 9, 1)}, {"x", SpriteRecord(8, 9, 1)}, false},
     {"sprite with another pixel", Sprites, {"x", SpriteRecord(7, 9, 1)}, {"x", SpriteRecord(7, 10, 1)}, false},
     {"map packed at other levels", Maps, {"x.blv", MapRecord(kContent, 1)}, {"x.blv", MapRecord(kContent, 9)}, true},
     {"another map", Maps, {"x.blv", MapRecord(kContent, 1)}, {"x.blv", MapRecord(Other(kContent), 1)}, false},
-    {"old-style entry packed by the table and not", Old,
-     {"x.txt", Compress(kContent), static_cast<int32_t>(kContent.size()), true}, {"x.txt", kContent}, true},
-    {"sound packed by the table and not", Sounds,
-     {"x", Compress(Wave(900)), static_cast<int32_t>(Wave(900).size())}, {"x", Wave(900)}, true},
+    {"old-style entry packed by the table and not",
+     Old,
+     {"x.txt", Compress(kContent), static_cast<int32_t>(kContent.size()), true},
+     {"x.txt", kContent},
+     true},
+    {"sound packed by the table and not",
+     Sounds,
+     {"x", Compress(Wave(900)), static_cast<int32_t>(Wave(900).size())},
+     {"x", Wave(900)},
+     true},
     {"another sound", Sounds, {"x", Wave(900, 1)}, {"x", Wave(900, 2)}, false},
 };
 
@@ -138,7 +167,8 @@ TEST(Conflicts, ArchivesOfDifferentKindsAreRefused) {
         FindConflicts({a.get(), b.get()}, progress);
         FAIL() << "no failure";
     } catch (const ECompareError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("version QVVI, directory icons"), std::string::npos) << failure.what();
+        EXPECT_NE(std::string(failure.what()).find("version QVVI, directory icons"), std::string::npos)
+            << failure.what();
     }
 }
 

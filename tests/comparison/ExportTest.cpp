@@ -53,9 +53,12 @@ TEST_F(ExportTest, AfterAChangeOnDiskItComparesFirstAndWritesEveryFileFound) {
 TEST_F(ExportTest, AnArchiveRewrittenWithoutANewStampIsComparedAgainFirst) {
     Compare();
     list.Delete(0);
-    WriteArchive(Kind::Snd, modified, {{"0", Content(Kind::Snd, 12, 5)}, {"a", Content(Kind::Snd, 10, 1)},
-                                       {"b", Content(Kind::Snd, 10, 12)}, {"c", Content(Kind::Snd, 11, 3)},
-                                       {"d", Content(Kind::Snd, 10, 4)}});
+    WriteArchive(Kind::Snd, modified,
+                 {{"0", Content(Kind::Snd, 12, 5)},
+                  {"a", Content(Kind::Snd, 10, 1)},
+                  {"b", Content(Kind::Snd, 10, 12)},
+                  {"c", Content(Kind::Snd, 11, 3)},
+                  {"d", Content(Kind::Snd, 10, 4)}});
     Export(target);
     EXPECT_EQ(Texts(), (std::vector<std::string>{"0", "b", "c", "d"}));
     std::vector<StoredFileView> expected = StoredFiles(modified);
@@ -145,7 +148,8 @@ TEST_F(ExportTest, AVideoArchiveExportedWhileComparingComesOutWhole) {
     modified = dir / "modified.vid";
     target = dir / "mod.vid";
     std::vector<TestEntry> videos;
-    for (uint32_t i = 0; i < 6; ++i) videos.push_back({"movie" + std::to_string(i) + ".bik", Content(Kind::Vid, 60 + 7 * i, i)});
+    for (uint32_t i = 0; i < 6; ++i)
+        videos.push_back({"movie" + std::to_string(i) + ".bik", Content(Kind::Vid, 60 + 7 * i, i)});
     WriteArchive(Kind::Vid, original, {});
     WriteArchive(Kind::Vid, modified, videos);
     Export(target);

@@ -15,8 +15,11 @@ protected:
 
     // The modified archive with "a" changed too; its stamp is kStamp again.
     void ChangeFirstFile() {
-        WriteArchive(Kind::Snd, modified, {{"a", Content(Kind::Snd, 10, 11)}, {"b", Content(Kind::Snd, 10, 12)},
-                                           {"c", Content(Kind::Snd, 11, 3)}, {"d", Content(Kind::Snd, 10, 4)}});
+        WriteArchive(Kind::Snd, modified,
+                     {{"a", Content(Kind::Snd, 10, 11)},
+                      {"b", Content(Kind::Snd, 10, 12)},
+                      {"c", Content(Kind::Snd, 11, 3)},
+                      {"d", Content(Kind::Snd, 10, 4)}});
     }
 
     // The modified archive's second file claims more bytes than there are.
@@ -46,8 +49,7 @@ TEST_F(FreshnessTest, ComparingAgainWithNothingChangedKeepsTheUsersDeletions) {
 
 TEST_F(FreshnessTest, ANewStampOrAnotherPathTextComparesAgainAndBringsDeletionsBack) {
     const std::function<void()> changes[] = {
-        [&] { SetStamp(modified, kStamp + 10); },
-        [&] { SetStamp(original, kStamp - 10); },
+        [&] { SetStamp(modified, kStamp + 10); }, [&] { SetStamp(original, kStamp - 10); },
         [&] { modified = dir / "./modified.snd"; },  // the same file, typed differently
     };
     for (const auto& change : changes) {
@@ -127,7 +129,7 @@ TEST_F(FreshnessTest, AnExportCalledInsideARunIsRefusedAndWritesNothing) {
             refusals.push_back(error.Message());
         }
     };
-    Compare();   // inside a comparison: the list is still partial
+    Compare();       // inside a comparison: the list is still partial
     Export(target);  // inside an export, after a complete comparison
     ASSERT_EQ(refusals.size(), 4u + 3u) << "once for each file compared, then for each exported";
     EXPECT_NE(refusals[0].find("still running"), std::string::npos) << refusals[0];

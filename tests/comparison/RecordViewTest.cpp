@@ -48,7 +48,9 @@ std::vector<size_t> Marked(const std::vector<bool>& marks) {
     return at;
 }
 
-std::vector<size_t> Marked(const std::array<bool, 256>& marks) { return Marked(std::vector<bool>(marks.begin(), marks.end())); }
+std::vector<size_t> Marked(const std::array<bool, 256>& marks) {
+    return Marked(std::vector<bool>(marks.begin(), marks.end()));
+}
 
 TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
     const Bytes packed = Compress(PatternBytes(6, 1));
@@ -61,24 +63,59 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
         std::optional<Bytes> original;
         Bytes modified;
         TRecordViewKind kind;
-        std::vector<size_t> pixels;    // marked pixels
-        std::vector<size_t> entries;   // marked palette entries
+        std::vector<size_t> pixels;   // marked pixels
+        std::vector<size_t> entries;  // marked palette entries
         std::optional<int64_t> firstDifference;
-        const char* failure;           // part of the modified side's failure
+        const char* failure;  // part of the modified side's failure
     };
     const std::vector<Case> cases = {
         {"new bitmap", "b", std::nullopt, Bitmap({0, 1, 2, 3, 4, 5}), TRecordViewKind::Image, {}, {}, {}, ""},
-        {"changed pixels", "b", Bitmap({0, 1, 2, 3, 4, 5}), Bitmap({0, 1, 9, 3, 4, 8}), TRecordViewKind::Image,
-         {2, 5}, {}, {}, ""},
-        {"same index, other colour", "b", Bitmap({0, 1, 2, 3, 4, 1}, 10), Bitmap({0, 1, 2, 3, 4, 1}, 11),
-         TRecordViewKind::Image, {1, 5}, {1}, {}, ""},
-        {"changed palette", "pal001", PaletteRecord(200, 1), PaletteRecord(200, 2), TRecordViewKind::Palette, {}, {200},
-         {}, ""},
+        {"changed pixels",
+         "b",
+         Bitmap({0, 1, 2, 3, 4, 5}),
+         Bitmap({0, 1, 9, 3, 4, 8}),
+         TRecordViewKind::Image,
+         {2, 5},
+         {},
+         {},
+         ""},
+        {"same index, other colour",
+         "b",
+         Bitmap({0, 1, 2, 3, 4, 1}, 10),
+         Bitmap({0, 1, 2, 3, 4, 1}, 11),
+         TRecordViewKind::Image,
+         {1, 5},
+         {1},
+         {},
+         ""},
+        {"changed palette",
+         "pal001",
+         PaletteRecord(200, 1),
+         PaletteRecord(200, 2),
+         TRecordViewKind::Palette,
+         {},
+         {200},
+         {},
+         ""},
         {"text", "t.txt", DataRecord("a\r\nb\r\n"), DataRecord("a\r\nc\r\n"), TRecordViewKind::Text, {}, {}, {}, ""},
-        {"binary", "t.bin", DataRecord(std::string_view("ab\0cd", 5)), DataRecord(std::string_view("ab\0cx", 5)),
-         TRecordViewKind::Binary, {}, {}, 4, ""},
-        {"binary, one the start of the other", "t.bin", DataRecord(std::string_view("\0\1", 2)),
-         DataRecord(std::string_view("\0\1\2", 3)), TRecordViewKind::Binary, {}, {}, 2, ""},
+        {"binary",
+         "t.bin",
+         DataRecord(std::string_view("ab\0cd", 5)),
+         DataRecord(std::string_view("ab\0cx", 5)),
+         TRecordViewKind::Binary,
+         {},
+         {},
+         4,
+         ""},
+        {"binary, one the start of the other",
+         "t.bin",
+         DataRecord(std::string_view("\0\1", 2)),
+         DataRecord(std::string_view("\0\1\2", 3)),
+         TRecordViewKind::Binary,
+         {},
+         {},
+         2,
+         ""},
         // The stored records compared instead: their stored-length fields differ first.
         {"undecodable", "b", Bitmap({0, 1, 2, 3, 4, 5}), broken, TRecordViewKind::Undecodable, {}, {}, 20, "not the 7"},
     };
@@ -182,7 +219,8 @@ TEST(RecordView, SpritesTakeTheirPalettesByNumberFromABitmapsArchive) {
     const std::string bitmaps = dir / "bitmaps.lod";
     const std::string viewed = dir / "sprites.lod";
     // pal001 and pal002 differ in entry 2 only.
-    WriteFileBytes(bitmaps, NewLod("QVVI", "bitmaps", {{"pal001", PaletteRecord(2, 1)}, {"pal002", PaletteRecord(2, 2)}}));
+    WriteFileBytes(bitmaps,
+                   NewLod("QVVI", "bitmaps", {{"pal001", PaletteRecord(2, 1)}, {"pal002", PaletteRecord(2, 2)}}));
     WriteFileBytes(viewed, NewLod("QVVI", "sprites", {}));
     WriteFileBytes(dir / "other.lod", NewLod("QVVI", "icons", {}));
     WriteFileBytes(dir / "broken.lod", TextBytes("not an archive"));

@@ -13,10 +13,18 @@ TEST(SaveDialogTest, TheModifiedArchivesExtensionChoosesFilterAndDefaultExtensio
         const char* defaultExt;
     };
     const Case cases[] = {
-        {"data/games.lod", 2, ".lod"},    {"data/GAMES.LOD", 2, ".lod"},  {"audio.Snd", 3, ".snd"},
-        {"anims.vid", 4, ".vid"},         {"save1.qv6", 5, ".qv6"},       {"save2.QV7", 5, ".qv7"},
-        {"slot.kyr", 5, ".kyr"},          {"notes.TXT", 0, ".txt"},       {"archive", 0, ""},
-        {"dir.lod/archive", 0, ""},       {"", 0, ""},                    {"a.lod.bak", 0, ".bak"},
+        {"data/games.lod", 2, ".lod"},
+        {"data/GAMES.LOD", 2, ".lod"},
+        {"audio.Snd", 3, ".snd"},
+        {"anims.vid", 4, ".vid"},
+        {"save1.qv6", 5, ".qv6"},
+        {"save2.QV7", 5, ".qv7"},
+        {"slot.kyr", 5, ".kyr"},
+        {"notes.TXT", 0, ".txt"},
+        {"archive", 0, ""},
+        {"dir.lod/archive", 0, ""},
+        {"", 0, ""},
+        {"a.lod.bak", 0, ".bak"},
     };
     for (const Case& c : cases) {
         const TSaveDialogChoice choice = SaveDialogChoiceFor(c.modifiedPath);

@@ -116,11 +116,8 @@ TEST_P(AddFileTest, ReplacementGoesInPlaceOnlyWhenSmallerOrLast) {
         bool inPlace;
     };
     const Case cases[] = {
-        {"smaller", 0, 10, true},
-        {"same size, not last", 0, 20, false},
-        {"empty", 0, 0, true},
-        {"larger, last", 1, 50, true},
-        {"larger, not last", 0, 21, false},
+        {"smaller", 0, 10, true},      {"same size, not last", 0, 20, false}, {"empty", 0, 0, true},
+        {"larger, last", 1, 50, true}, {"larger, not last", 0, 21, false},
     };
     for (const Case& c : cases) {
         auto kind = Open(SizedLayout(), {{"a", PatternBytes(20, 1)}, {"b", PatternBytes(20, 2)}});
@@ -290,11 +287,9 @@ TEST_F(PackingTest, PackingIsTriedOnlyAboveTheThresholdOfTheVariant) {
         bool packed;
     };
     const Case cases[] = {
-        {TKtVariant::Adder, PackedLayout(), 256, false},
-        {TKtVariant::Adder, PackedLayout(), 257, true},
+        {TKtVariant::Adder, PackedLayout(), 256, false},   {TKtVariant::Adder, PackedLayout(), 257, true},
         {TKtVariant::Adder, SizedLayout(), 1000, false},  // neither packed nor unpacked size field
-        {TKtVariant::Comparer, PackedLayout(), 16, false},
-        {TKtVariant::Comparer, PackedLayout(), 200, true},
+        {TKtVariant::Comparer, PackedLayout(), 16, false}, {TKtVariant::Comparer, PackedLayout(), 200, true},
     };
     for (const Case& c : cases) {
         auto kind = OpenEmpty(c.variant, c.layout);

@@ -54,7 +54,8 @@ protected:
         ASSERT_TRUE(files.FindByName(name, index)) << when << ": " << name << " is missing";
         const Bytes all = ReadFileBytes(path);
         EXPECT_EQ(files.StoredSize(index), static_cast<int32_t>(bytes.size())) << when << ": " << name;
-        EXPECT_EQ(Slice(all, static_cast<size_t>(files.DataOffset(index)), bytes.size()), bytes) << when << ": " << name;
+        EXPECT_EQ(Slice(all, static_cast<size_t>(files.DataOffset(index)), bytes.size()), bytes)
+            << when << ": " << name;
     }
 
     TempDir dir;
@@ -115,7 +116,8 @@ TEST_P(ConcurrentAddTest, TwoProcessesAddingAtOnceLoseNoFileThatWasReportedAdded
         WriteFileBytes(path, c.build({{"start", c.content(100, 1)}}));
         const Bytes big = c.content(150'000 + static_cast<size_t>(round), 2);
         std::vector<Bytes> quick;
-        for (int k = 0; k < kQuickAdds; ++k) quick.push_back(c.content(60 + static_cast<size_t>(k * 7 + round), 10 + k));
+        for (int k = 0; k < kQuickAdds; ++k)
+            quick.push_back(c.content(60 + static_cast<size_t>(k * 7 + round), 10 + k));
 
         auto slow = Open();
         const pid_t child = fork();

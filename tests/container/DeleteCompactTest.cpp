@@ -10,10 +10,10 @@
 #include <functional>
 #include <map>
 
-#include "archive/kinds/KtLod.h"
 #include "archive/common/ReadExactly.h"
-#include "tests/kit/FaultInjection.h"
+#include "archive/kinds/KtLod.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -30,19 +30,28 @@ struct KindCase {
 
 const KindCase kKinds[] = {
     {"old LOD", "a.lod",
-     [] { return OldLod({{"a", PatternBytes(300, 1)}, {"b", PatternBytes(40, 2)}, {"c", PatternBytes(70, 3)}}); },
+     [] {
+         return OldLod({{"a", PatternBytes(300, 1)}, {"b", PatternBytes(40, 2)}, {"c", PatternBytes(70, 3)}});
+     },
      [] { return std::make_unique<TKtLodBase>(TKtVariant::Adder); }, PatternBytes(90, 9)},
     {"new LOD with extra header bytes", "a.lod",
      [] {
-         return NewLod("QVVI", "icons", {{"a", PatternBytes(300, 1)}, {"b", PatternBytes(40, 2)}, {"c", PatternBytes(70, 3)}},
+         return NewLod("QVVI", "icons",
+                       {{"a", PatternBytes(300, 1)}, {"b", PatternBytes(40, 2)}, {"c", PatternBytes(70, 3)}},
                        PatternBytes(12, 7));
      },
      [] { return std::make_unique<TKtLodBase>(TKtVariant::Adder); }, PatternBytes(90, 9)},
-    {"SND", "a.snd", [] { return Snd({{"a", Wave(300)}, {"b", Wave(40, 2)}, {"c", Wave(70, 3)}}, true); },
+    {"SND", "a.snd",
+     [] {
+         return Snd({{"a", Wave(300)}, {"b", Wave(40, 2)}, {"c", Wave(70, 3)}}, true);
+     },
      [] { return std::make_unique<TKtSndBase>(TKtVariant::Adder); }, Wave(90, 9)},
     // A video's bytes run up to the next video's address: deleting the first
     // file is what leaves bytes nobody refers to.
-    {"VID", "a.vid", [] { return Vid({{"a", BinkVideo(300)}, {"b", BinkVideo(60)}, {"c", SmackerVideo(2, 0, 5, 16)}}); },
+    {"VID", "a.vid",
+     [] {
+         return Vid({{"a", BinkVideo(300)}, {"b", BinkVideo(60)}, {"c", SmackerVideo(2, 0, 5, 16)}});
+     },
      [] { return std::make_unique<TKtVidBase>(TKtVariant::Adder); }, BinkVideo(90)},
 };
 
@@ -207,8 +216,8 @@ TEST(CompactTest, RemovesTheCopiesInterruptedCompactsLeftAndNothingElse) {
     WriteFileBytes(dir / "a.lod", archiveBytes);
     const std::string ours[] = {"a.lod.vantelm-compact-Ab12yZ", "a.lod.vantelm-compact-000000"};
     // another archive's, a shorter random part, another tool's hidden copy
-    const std::string others[] = {"b.lod.vantelm-compact-Ab12yZ", "a.lod.vantelm-compact-Ab12y",
-                                  ".a.lod.Ab12yZ", "a.lod.vantelm-export-Ab12yZ"};
+    const std::string others[] = {"b.lod.vantelm-compact-Ab12yZ", "a.lod.vantelm-compact-Ab12y", ".a.lod.Ab12yZ",
+                                  "a.lod.vantelm-export-Ab12yZ"};
     for (const std::string& name : ours) WriteFileBytes(dir / name, archiveBytes);
     for (const std::string& name : others) WriteFileBytes(dir / name, archiveBytes);
 

@@ -16,11 +16,11 @@ TEST(CompareNamesTest, FoldsOnlyAsciiLetters) {
     };
     const Case cases[] = {
         {"ICON.BMP", "icon.bmp", 0},
-        {"a_b", "aab", -1},            // '_' (95) lies below the folded 'a' (97)
+        {"a_b", "aab", -1},  // '_' (95) lies below the folded 'a' (97)
         {"A_B", "aab", -1},
-        {"abc", "abcd", -1},           // a name sorts before its longer continuations
-        {"\xC4", "\xE4", -1},          // A and a umlaut: different names
-        {"z", "\x80", -1},             // bytes of 128 and above sort after ASCII
+        {"abc", "abcd", -1},   // a name sorts before its longer continuations
+        {"\xC4", "\xE4", -1},  // A and a umlaut: different names
+        {"z", "\x80", -1},     // bytes of 128 and above sort after ASCII
         {"b", "A", 1},
         {"", "", 0},
     };
@@ -109,9 +109,9 @@ TEST_F(NameOrderTest, FindsEveryEntryOfANameInEveryOrder) {
         std::vector<int32_t> found;
     };
     const Case cases[] = {
-        {{"a", "h", "H", "h", "z"}, "h", {1, 2, 3}},                 // by name
+        {{"a", "h", "H", "h", "z"}, "h", {1, 2, 3}},                       // by name
         {{"a.bmp", "h.bmp", "z.bmp", "h.pcx", "H.PCX"}, "h.pcx", {3, 4}},  // by extension
-        {{"h", "a", "H", "z", "h"}, "H", {0, 2, 4}},                 // unsorted
+        {{"h", "a", "H", "z", "h"}, "H", {0, 2, 4}},                       // unsorted
         {{"a", "b"}, "c", {}},
         {{"a", "b"}, "", {}},
     };

@@ -16,8 +16,8 @@ namespace {
 struct FaultCase {
     const char* what;
     TKtQvTableLayout layout;
-    std::string name;      // the file added
-    size_t size;           // its size; large ones are copied in several writes
+    std::string name;  // the file added
+    size_t size;       // its size; large ones are copied in several writes
     TKtPackLevel packLevel;
     friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.what; }
 };
@@ -74,7 +74,8 @@ protected:
         for (const FaultKind& fault : kFaults) {
             bool succeeded = false;
             for (int64_t step = 0; !succeeded && step < 100; ++step)
-                succeeded = attempt(fault, step, std::string(GetParam().what) + ", " + fault.what + " " + std::to_string(step));
+                succeeded =
+                    attempt(fault, step, std::string(GetParam().what) + ", " + fault.what + " " + std::to_string(step));
             EXPECT_TRUE(succeeded) << GetParam().what << ", " << fault.what;
         }
     }

@@ -18,9 +18,9 @@ TEST(ColorArithmetic, LightenColor) {
         {clBlack, -5, clBlack},
         {clWhite, 1, clWhite},
         {clWhite, 200, clWhite},
-        {RGB(100, 50, 0), -60, clBlack},              // t falls below zero
+        {RGB(100, 50, 0), -60, clBlack},                // t falls below zero
         {RGB(200, 220, 255), -57, RGB(150, 165, 191)},  // lightness 227 down to 170
-        {clBlack, 300, clWhite},                      // a grey has no level above 255
+        {clBlack, 300, clWhite},                        // a grey has no level above 255
         {RGB(10, 36, 106), 0, RGB(10, 36, 106)},
     };
     for (const LightenCase& c : cases)

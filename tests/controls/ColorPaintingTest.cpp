@@ -42,7 +42,8 @@ TEST(ColorPainting, GradientRows) {
     };
     const Case cases[] = {
         {QRect(0, 2, 3, 1), {{2, MixByRatio(kTop, kBottom, 1, 1)}}},
-        {QRect(0, 1, 3, 4), {{1, kTop}, {2, MixByRatio(kTop, kBottom, 2, 1)}, {3, MixByRatio(kTop, kBottom, 1, 2)}, {4, kBottom}}},
+        {QRect(0, 1, 3, 4),
+         {{1, kTop}, {2, MixByRatio(kTop, kBottom, 2, 1)}, {3, MixByRatio(kTop, kBottom, 1, 2)}, {4, kBottom}}},
         {QRect(0, 1, 3, 0), {}},
     };
     for (const Case& c : cases) {

@@ -19,13 +19,13 @@ protected:
 TEST_F(ColorTheme, WorkedExampleGivesThePartsColours) {
     TKtColorTheme theme;
     const std::pair<TThemeColor, TColor> expected[] = {
-        {GutterColor, RGB(190, 187, 181)},        {SelBorderColor, RGB(10, 36, 106)},
-        {SelectedColor2, RGB(162, 171, 198)},     {SelectedColor1, RGB(200, 205, 221)},
-        {LightColor, RGB(240, 241, 246)},         {DarkColor, RGB(125, 138, 176)},
-        {CheckColor, RGB(196, 202, 219)},         {CheckedButtonColor, RGB(200, 203, 213)},
-        {RaisedColor1, RGB(230, 229, 230)},       {RaisedColor2, RGB(108, 114, 132)},
-        {SelButtonColor1, RGB(225, 228, 237)},    {SelButtonColor2, RGB(162, 171, 198)},
-        {DisabledColor, RGB(128, 128, 128)},      {ButtonColor, RGB(212, 208, 200)},
+        {GutterColor, RGB(190, 187, 181)},     {SelBorderColor, RGB(10, 36, 106)},
+        {SelectedColor2, RGB(162, 171, 198)},  {SelectedColor1, RGB(200, 205, 221)},
+        {LightColor, RGB(240, 241, 246)},      {DarkColor, RGB(125, 138, 176)},
+        {CheckColor, RGB(196, 202, 219)},      {CheckedButtonColor, RGB(200, 203, 213)},
+        {RaisedColor1, RGB(230, 229, 230)},    {RaisedColor2, RGB(108, 114, 132)},
+        {SelButtonColor1, RGB(225, 228, 237)}, {SelButtonColor2, RGB(162, 171, 198)},
+        {DisabledColor, RGB(128, 128, 128)},   {ButtonColor, RGB(212, 208, 200)},
         {MenuColor, RGB(212, 208, 200)},
     };
     for (const auto& [which, color] : expected)

@@ -15,9 +15,7 @@ FixedSystemColors::FixedSystemColors(std::map<int, TColor> colors) : FColors(std
     });
 }
 
-FixedSystemColors::~FixedSystemColors() {
-    SetSystemColorSource({});
-}
+FixedSystemColors::~FixedSystemColors() { SetSystemColorSource({}); }
 
 std::map<int, TColor> WorkedExampleDesktop() {
     return {
@@ -28,9 +26,7 @@ std::map<int, TColor> WorkedExampleDesktop() {
     };
 }
 
-QImage GrabImage(QWidget& widget) {
-    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+QImage GrabImage(QWidget& widget) { return widget.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 TColor PixelColor(const QImage& image, int x, int y) {
     const QRgb p = image.pixel(x, y);

@@ -69,7 +69,7 @@ TEST(EditHooks, OnKeyPressChangesOrDropsTheCharacter) {
         if (key == QChar('z')) key = QChar(8);
     };
     QTest::keyClicks(&edit, "axcaz");
-    EXPECT_EQ(edit.text(), "bc");  // 'z' became a backspace
+    EXPECT_EQ(edit.text(), "bc");          // 'z' became a backspace
     QTest::keyClick(&edit, Qt::Key_Left);  // keys without a character pass untouched
     EXPECT_EQ(edit.cursorPosition(), 1);
 }

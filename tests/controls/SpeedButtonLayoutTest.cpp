@@ -25,7 +25,14 @@ TEST(SpeedButtonLayout, GlyphAndCaptionPositions) {
         {"top centred", {80, 40}, glyph, caption, TButtonLayout::GlyphTop, -1, {32, 4}, {25, 24}},
         {"bottom at margin 0", {80, 40}, glyph, caption, TButtonLayout::GlyphBottom, 0, {32, 23}, {25, 6}},
         {"no caption, no gap", {23, 22}, glyph, {0, 0}, TButtonLayout::GlyphLeft, -1, {4, 3}, {20, 11}},
-        {"too narrow: halves truncate toward zero", {10, 22}, glyph, {0, 0}, TButtonLayout::GlyphLeft, -1, {-2, 3}, {14, 11}},
+        {"too narrow: halves truncate toward zero",
+         {10, 22},
+         glyph,
+         {0, 0},
+         TButtonLayout::GlyphLeft,
+         -1,
+         {-2, 3},
+         {14, 11}},
     };
     for (const Case& c : cases) {
         const TButtonPlacement place = PlaceGlyphAndCaption(c.button, c.glyph, c.caption, c.layout, c.margin, 4);

@@ -100,14 +100,15 @@ TEST_F(SpeedButtonLooks, Pressed) {
 TEST_F(SpeedButtonLooks, PressedBandsAtHeightsNineAndTen) {
     button.SetGlyph(QPixmap());
     button.SetPressedLook(true);
-    const TColor sel = C(SelBorderColor), light = C(LightColor), checked = C(CheckedButtonColor),
-                 dark = C(DarkColor);
+    const TColor sel = C(SelBorderColor), light = C(LightColor), checked = C(CheckedButtonColor), dark = C(DarkColor);
     const auto mix = [](TColor a, TColor b, int ka, int kb) { return MixByRatio(a, b, ka, kb); };
     const std::pair<int, std::vector<TColor>> cases[] = {
-        {9, {sel, light, mix(light, checked, 1, 1), checked, checked, mix(checked, dark, 2, 1),
-             mix(checked, dark, 1, 2), dark, sel}},
-        {10, {sel, light, mix(light, checked, 2, 1), mix(light, checked, 1, 2), checked, checked,
-              mix(checked, dark, 2, 1), mix(checked, dark, 1, 2), dark, sel}},
+        {9,
+         {sel, light, mix(light, checked, 1, 1), checked, checked, mix(checked, dark, 2, 1), mix(checked, dark, 1, 2),
+          dark, sel}},
+        {10,
+         {sel, light, mix(light, checked, 2, 1), mix(light, checked, 1, 2), checked, checked, mix(checked, dark, 2, 1),
+          mix(checked, dark, 1, 2), dark, sel}},
     };
     for (const auto& [height, rows] : cases) {
         button.resize(30, height);

@@ -199,8 +199,8 @@ TEST(SpinButtonLook, DefaultArrowsAreDrawnButNeverKept) {
         const char* style;
         bool styled;
     };
-    const std::vector<Case> cases = {{"themed", "Fusion", false}, {"classic", "Windows", false},
-                                     {"styled", "Windows", true}};
+    const std::vector<Case> cases = {
+        {"themed", "Fusion", false}, {"classic", "Windows", false}, {"styled", "Windows", true}};
     for (const auto& c : cases) {
         std::unique_ptr<QStyle> style(QStyleFactory::create(c.style));
         TKtSpinButton spin;
@@ -273,9 +273,8 @@ TEST(SpinEditButton, AButtonStepFiresItsEventsInOrder) {
     edit.SetValue(5);
     std::vector<std::string> events;
     edit.Button().OnUpClick = [&](TKtSpinButton&, int count) { events.push_back("button " + std::to_string(count)); };
-    QObject::connect(&edit, &QLineEdit::textChanged, [&](const QString& text) {
-        events.push_back("change " + text.toStdString());
-    });
+    QObject::connect(&edit, &QLineEdit::textChanged,
+                     [&](const QString& text) { events.push_back("change " + text.toStdString()); });
     edit.OnUpClick = [&](TKtSpinEdit&) { events.push_back("edit up"); };
     edit.OnChanged = [&](TKtSpinEdit&) { events.push_back("changed"); };
 
@@ -318,8 +317,8 @@ TEST(SpinEditButton, MinimumHeightFitsTheSmallerFontAndCreationKeepsTheHeight) {
 TEST(SpinEditButton, AccessiblePressStepsOnceWithoutRepeating) {
     TKtSpinEdit edit;
     edit.SetValue(5);
-    for (auto [button, name, value] : {std::tuple{&edit.Button().UpButton(), "Up", 6},
-                                       std::tuple{&edit.Button().DownButton(), "Down", 5}}) {
+    for (auto [button, name, value] :
+         {std::tuple{&edit.Button().UpButton(), "Up", 6}, std::tuple{&edit.Button().DownButton(), "Down", 5}}) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(accessible, nullptr);
         EXPECT_EQ(accessible->text(QAccessible::Name), name);

@@ -1,8 +1,8 @@
 #include "controls/KtSpinEdit.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -287,9 +287,8 @@ TEST(SpinEditInput, KeyDownAndUpHandlersFollowTheArrowHandling) {
     // QTest presses and releases the Shift key itself as well.
     edit.OnKeyDown = [&](TKtSpinEdit& sender, int key, Qt::KeyboardModifiers modifiers) {
         if (key == Qt::Key_Shift) return;
-        events.push_back("down " + std::to_string(key == Qt::Key_Up) + " value " +
-                         std::to_string(sender.GetValue()) + " pressed " +
-                         std::to_string(sender.Button().UpPressed()) + " shift " +
+        events.push_back("down " + std::to_string(key == Qt::Key_Up) + " value " + std::to_string(sender.GetValue()) +
+                         " pressed " + std::to_string(sender.Button().UpPressed()) + " shift " +
                          std::to_string(modifiers.testFlag(Qt::ShiftModifier)));
     };
     edit.OnKeyUp = [&](TKtSpinEdit& sender, int key, Qt::KeyboardModifiers) {
@@ -311,15 +310,15 @@ enum class TWay { CtrlKey, ShiftKey, Menu };
 void RunCommand(TKtSpinEdit& edit, const char* command, TWay way) {
     const bool paste = std::string(command) == "paste";
     switch (way) {
-    case TWay::CtrlKey: QTest::keyClick(&edit, paste ? Qt::Key_V : Qt::Key_X, Qt::ControlModifier); break;
-    case TWay::ShiftKey: QTest::keyClick(&edit, paste ? Qt::Key_Insert : Qt::Key_Delete, Qt::ShiftModifier); break;
-    case TWay::Menu: {
-        std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
-        const QString name = paste ? "&Paste" : "Cu&t";
-        for (QAction* action : menu->actions())
-            if (action->text().startsWith(name) && action->isEnabled()) action->trigger();
-        break;
-    }
+        case TWay::CtrlKey: QTest::keyClick(&edit, paste ? Qt::Key_V : Qt::Key_X, Qt::ControlModifier); break;
+        case TWay::ShiftKey: QTest::keyClick(&edit, paste ? Qt::Key_Insert : Qt::Key_Delete, Qt::ShiftModifier); break;
+        case TWay::Menu: {
+            std::unique_ptr<QMenu> menu(edit.CreateContextMenu());
+            const QString name = paste ? "&Paste" : "Cu&t";
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(name) && action->isEnabled()) action->trigger();
+            break;
+        }
     }
 }
 
@@ -463,9 +462,9 @@ TEST(SpinEditInput, AutoSelectDecidesForEveryWayIn) {
             edit->SetValue(1234);
             edit->setCursorPosition(2);
             switch (way) {
-            case TWayIn::Tab: QTest::keyClick(from, Qt::Key_Tab); break;
-            case TWayIn::Backtab: QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier); break;
-            case TWayIn::Shortcut: QTest::keyClick(from, Qt::Key_V, Qt::AltModifier); break;
+                case TWayIn::Tab: QTest::keyClick(from, Qt::Key_Tab); break;
+                case TWayIn::Backtab: QTest::keyClick(from, Qt::Key_Backtab, Qt::ShiftModifier); break;
+                case TWayIn::Shortcut: QTest::keyClick(from, Qt::Key_V, Qt::AltModifier); break;
             }
             ASSERT_TRUE(edit->hasFocus()) << where;
             EXPECT_EQ(edit->selectedText(), autoSelect ? QString("1234") : QString()) << where;

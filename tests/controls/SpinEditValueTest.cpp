@@ -105,7 +105,7 @@ TEST(SpinEditValue, SeparatorAndBaseSetters) {
         bool taken;
     };
     const std::vector<Case> cases = {
-        {0, 'A', false}, {1, 'A', false}, {16, 'A', false}, {10, 'A', true},
+        {0, 'A', false},  {1, 'A', false},  {16, 'A', false}, {10, 'A', true},
         {10, '-', false}, {10, '5', false}, {36, 'z', false}, {2, '2', true},
     };
     for (const auto& c : cases) {

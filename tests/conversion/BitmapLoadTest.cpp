@@ -118,9 +118,9 @@ TEST(LoadBitmapTest, OsTwoFileKeepsThePaletteWhereALongerHeaderHasItsImageSize) 
     // (three bytes each from offset 26). With bytes 30..33 zero they read as
     // an uncompressed image, and entries 2 and 3 as an image size to clear.
     auto palette = RampPalette(256);
-    palette[1] = qRgb(0, 0, 0x80);     // green and red at 30, 31
-    palette[2] = qRgb(0x90, 0, 0);     // blue and green at 32, 33; red at 34
-    palette[3] = qRgb(10, 20, 30);     // 35..37
+    palette[1] = qRgb(0, 0, 0x80);  // green and red at 30, 31
+    palette[2] = qRgb(0x90, 0, 0);  // blue and green at 32, 33; red at 34
+    palette[3] = qRgb(10, 20, 30);  // 35..37
     const std::vector<uint32_t> indices = {0, 1, 2, 3};
     const Bytes file = BmpBuilder(4, 1, 8).Os2().Palette(palette).Pixels(indices).Build();
     ASSERT_EQ(Slice(file, 30, 4), (Bytes{0, 0, 0, 0}));
@@ -263,15 +263,25 @@ struct BadHeader {
 };
 void PrintTo(const BadHeader& header, std::ostream* out) { *out << header.what; }
 
-Bytes WithField(Bytes file, size_t at, int32_t value) {
-    return ByteBuilder().Raw(file).PatchI32(at, value).Build();
-}
+Bytes WithField(Bytes file, size_t at, int32_t value) { return ByteBuilder().Raw(file).PatchI32(at, value).Build(); }
 
 Bytes Claiming(int32_t width, int32_t height, uint16_t bits, uint32_t compression, size_t fileSize) {
     Bytes file = ByteBuilder()
-                     .Text("BM").U32(static_cast<uint32_t>(fileSize)).U32(0).U32(54)
-                     .U32(40).I32(width).I32(height).U16(1).U16(bits).U32(compression)
-                     .U32(0).U32(0).U32(0).U32(0).U32(0)
+                     .Text("BM")
+                     .U32(static_cast<uint32_t>(fileSize))
+                     .U32(0)
+                     .U32(54)
+                     .U32(40)
+                     .I32(width)
+                     .I32(height)
+                     .U16(1)
+                     .U16(bits)
+                     .U32(compression)
+                     .U32(0)
+                     .U32(0)
+                     .U32(0)
+                     .U32(0)
+                     .U32(0)
                      .Build();
     file.resize(fileSize, 0x11);
     return file;
@@ -311,16 +321,12 @@ const Bytes kGood = BmpBuilder(8, 8, 24).Build();  // 54 + 8 rows of 24 bytes
 INSTANTIATE_TEST_SUITE_P(
     Headers, BadHeaderTest,
     ::testing::Values(
-        BadHeader{"empty", {}},
-        BadHeader{"not BM", WithField(kGood, 0, 0x4D42 << 8)},
+        BadHeader{"empty", {}}, BadHeader{"not BM", WithField(kGood, 0, 0x4D42 << 8)},
         BadHeader{"cut inside the info header", Slice(kGood, 0, 30)},
         BadHeader{"unknown info header size", WithField(kGood, 14, 41)},
-        BadHeader{"zero width", WithField(kGood, 18, 0)},
-        BadHeader{"negative width", WithField(kGood, 18, -8)},
-        BadHeader{"zero height", WithField(kGood, 22, 0)},
-        BadHeader{"bit count 7", WithField(kGood, 28, 7)},
-        BadHeader{"bit count 64", WithField(kGood, 28, 64)},
-        BadHeader{"RLE8 on 24 bits", WithField(kGood, 30, 1)},
+        BadHeader{"zero width", WithField(kGood, 18, 0)}, BadHeader{"negative width", WithField(kGood, 18, -8)},
+        BadHeader{"zero height", WithField(kGood, 22, 0)}, BadHeader{"bit count 7", WithField(kGood, 28, 7)},
+        BadHeader{"bit count 64", WithField(kGood, 28, 64)}, BadHeader{"RLE8 on 24 bits", WithField(kGood, 30, 1)},
         BadHeader{"JPEG compression", WithField(kGood, 30, 4)},
         BadHeader{"one row short", Slice(kGood, 0, kGood.size() - 24)},
         BadHeader{"pixels start past the end", WithField(kGood, 10, 1000)},

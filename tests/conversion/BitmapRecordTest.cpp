@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "archive/common/LodExceptions.h"
-#include "archive/imaging/KtGraphics.h"
 #include "archive/imaging/BitmapRecords.h"
+#include "archive/imaging/KtGraphics.h"
 #include "archive/records/LodRecords.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TestKind.h"
@@ -73,12 +73,12 @@ TEST_P(BitmapRecordTest, HeaderLevelsPackingAndPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BitmapRecordTest,
-                         ::testing::Values(LevelCase{8, 8, 1, 4, 64 + 16 + 4 + 1},           // 85, unpacked
-                                           LevelCase{16, 16, 2, 1, 256},                     // unpacked
+                         ::testing::Values(LevelCase{8, 8, 1, 4, 64 + 16 + 4 + 1},  // 85, unpacked
+                                           LevelCase{16, 16, 2, 1, 256},            // unpacked
                                            LevelCase{16, 16, 9, 1, 256},
-                                           LevelCase{16, 16, 1, 4, 256 + 64 + 16 + 4},       // 340, packed
-                                           LevelCase{20, 16, 1, 1, 320},                     // packed
-                                           LevelCase{16, 12, 1, 1, 192},                     // 12 is no multiple of 8
+                                           LevelCase{16, 16, 1, 4, 256 + 64 + 16 + 4},  // 340, packed
+                                           LevelCase{20, 16, 1, 1, 320},                // packed
+                                           LevelCase{16, 12, 1, 1, 192},                // 12 is no multiple of 8
                                            LevelCase{8, 8, 9, 1, 64}));
 
 TEST(BitmapRecordColourTest, TrueColourOfFewColoursIsStoredExactly) {
@@ -132,10 +132,21 @@ TEST(SpriteRecordTest, LineTableGivesEachRowsSpanAndTheRunsArePacked) {
     const Bytes runs = {5, 0, 7, 1, 0, 0, 0, 0, 0, 9};
     const Bytes expected = ByteBuilder()
                                .Name("imp", kNameWidth)
-                               .U16(7).U16(3).I32(-3).U16(0).U16(1).U32(10)  // header
-                               .U16(2).U16(4).U32(0)                         // 0 0 5 0 7 0 0
-                               .U16(0xFFFF).U16(0xFFFF).U32(0)               // no pixels
-                               .U16(0).U16(6).U32(3)                         // 1 ... 9
+                               .U16(7)
+                               .U16(3)
+                               .I32(-3)
+                               .U16(0)
+                               .U16(1)
+                               .U32(10)  // header
+                               .U16(2)
+                               .U16(4)
+                               .U32(0)  // 0 0 5 0 7 0 0
+                               .U16(0xFFFF)
+                               .U16(0xFFFF)
+                               .U32(0)  // no pixels
+                               .U16(0)
+                               .U16(6)
+                               .U32(3)  // 1 ... 9
                                .Raw(Compress(runs))
                                .Build();
     EXPECT_EQ(RecordBytes(record), expected);

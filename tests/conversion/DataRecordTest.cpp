@@ -19,8 +19,11 @@ TEST(DataRecordTest, MoreThan256BytesArePackedTheRestStoredAsTheyAre) {
         const Bytes stored = packed ? Compress(data) : data;
         EXPECT_EQ(RecordBytes(record), ByteBuilder()
                                            .Name("notes.txt", 64)
-                                           .I32(0).I32(static_cast<int32_t>(stored.size())).Zeros(16)
-                                           .I32(packed ? static_cast<int32_t>(size) : 0).I32(0)
+                                           .I32(0)
+                                           .I32(static_cast<int32_t>(stored.size()))
+                                           .Zeros(16)
+                                           .I32(packed ? static_cast<int32_t>(size) : 0)
+                                           .I32(0)
                                            .Raw(stored)
                                            .Build())
             << size;

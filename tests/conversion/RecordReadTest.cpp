@@ -54,10 +54,12 @@ TEST(RecordDetect, TellsEachRecordFromItsHeaderAndLength) {
     const Case cases[] = {
         {"bitmap", Lod(1), "b", RecordHeader(6, 6, 3, 2, 0).Zeros(6 + 768).Build(), TKtRecordKind::Bitmap},
         {"bitmap one byte short", Lod(1), "b", RecordHeader(6, 6, 3, 2, 0).Zeros(6 + 767).Build(), TKtRecordKind::Raw},
-        {"bitmap pixel count wrong", Lod(2), "b", RecordHeader(7, 6, 3, 2, 0).Zeros(6 + 768).Build(), TKtRecordKind::Raw},
+        {"bitmap pixel count wrong", Lod(2), "b", RecordHeader(7, 6, 3, 2, 0).Zeros(6 + 768).Build(),
+         TKtRecordKind::Raw},
         {"bitmap fewer pixels than its sides", Lod(9), "b", RecordHeader(6, 5, 3, 2, 0).Zeros(5 + 768).Build(),
          TKtRecordKind::Raw},
-        {"palette without .act", Lod(1), "pal001", RecordHeader(0, 0, 0, 0, 0).Zeros(768).Build(), TKtRecordKind::Palette},
+        {"palette without .act", Lod(1), "pal001", RecordHeader(0, 0, 0, 0, 0).Zeros(768).Build(),
+         TKtRecordKind::Palette},
         {"data unpacked", Lod(2), "t.txt", RecordHeader(0, 3, 0, 0, 0).Text("abc").Build(), TKtRecordKind::Data},
         {"data packed", Lod(1), "t.txt", RecordHeader(0, packedSize, 0, 0, 1000).Raw(packed1000).Build(),
          TKtRecordKind::Data},
@@ -71,8 +73,8 @@ TEST(RecordDetect, TellsEachRecordFromItsHeaderAndLength) {
         {"old 24-bit bitmap", Lod(0), "a.pcx", oldTrue, TKtRecordKind::OldBitmap},
         {"old bitmap bytes under another name", Lod(0), "a.bin", oldEight, TKtRecordKind::Raw},
         // sides whose product is near 2^62: three times it must not overflow
-        {"old bitmap of huge sides", Lod(0), "a.pcx", ByteBuilder().I32(3).I32(INT32_MAX).I32(INT32_MAX).Zeros(3).Build(),
-         TKtRecordKind::Raw},
+        {"old bitmap of huge sides", Lod(0), "a.pcx",
+         ByteBuilder().I32(3).I32(INT32_MAX).I32(INT32_MAX).Zeros(3).Build(), TKtRecordKind::Raw},
         {"map", Lod(5), "d.blv", Map(false, packedSize, packed1000), TKtRecordKind::Map},
         {"game map", Lod(6), "d.ODM", Map(true, packedSize, packed1000), TKtRecordKind::Map},
         {"game map without signature", Lod(6), "d.odm", Map(false, packedSize, packed1000), TKtRecordKind::Raw},
@@ -168,9 +170,10 @@ TEST(RecordDecode, HostileSizesFailWithClearErrors) {
     const Case cases[] = {
         {"bitmap claiming 1 GB of pixels", Lod(1),
          RecordHeader(30000 * 30000, smallSize, 30000, 30000, 1 << 30).Raw(small).Zeros(768).Build(), "cannot unpack"},
-        {"bitmap pixels short of the claim", Lod(1), RecordHeader(100, smallSize, 10, 10, 101).Raw(small).Zeros(768).Build(),
-         "not the 101"},
-        {"data longer than claimed", Lod(1), RecordHeader(0, smallSize, 0, 0, 99).Raw(small).Build(), "more than the 99"},
+        {"bitmap pixels short of the claim", Lod(1),
+         RecordHeader(100, smallSize, 10, 10, 101).Raw(small).Zeros(768).Build(), "not the 101"},
+        {"data longer than claimed", Lod(1), RecordHeader(0, smallSize, 0, 0, 99).Raw(small).Build(),
+         "more than the 99"},
         {"sprite of 4 G pixels", Lod(3), tallSprite.Build(), "cannot hold"},
     };
     for (const Case& c : cases) {

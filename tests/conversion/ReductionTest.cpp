@@ -1,8 +1,8 @@
 // Reduction to 8 bits per pixel, the smaller levels and the nearest colour.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "archive/imaging/KtGraphics.h"
@@ -65,7 +65,8 @@ TEST(ReduceTo8BitTest, AtMost256ColoursComeThroughExactly) {
 
     std::vector<uint32_t> nibbles;
     for (uint32_t i = 0; i < 7 * 3; ++i) nibbles.push_back(i % 16);
-    const auto fourBit = LoadBitmap(*MemoryStreamOf(BmpBuilder(7, 3, 4).Palette(RampPalette(16)).Pixels(nibbles).Build()));
+    const auto fourBit =
+        LoadBitmap(*MemoryStreamOf(BmpBuilder(7, 3, 4).Palette(RampPalette(16)).Pixels(nibbles).Build()));
     EXPECT_EQ(ColoursThroughPalette(ReduceTo8Bit(*fourBit)), ColoursOf(*fourBit));
 }
 
@@ -80,7 +81,8 @@ TEST(ReduceTo8BitTest, ManyColoursGetAPaletteThatStaysClose) {
     double squared = 0;
     for (size_t i = 0; i < pixels.size(); ++i)
         for (int shift : {0, 8, 16}) {
-            const double d = static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((mapped[i] >> shift) & 0xFF);
+            const double d =
+                static_cast<int>((pixels[i] >> shift) & 0xFF) - static_cast<int>((mapped[i] >> shift) & 0xFF);
             squared += d * d;
         }
     const double psnr = 10 * std::log10(255.0 * 255.0 / (squared / (3.0 * pixels.size())));
@@ -98,7 +100,8 @@ std::vector<QRgb> PhotoLikePixels(int side) {
             const auto channel = [](double v) { return std::clamp(static_cast<int>(v), 0, 255); };
             pixels.push_back(qRgb(channel(40 + 3.0 * x + 20 * std::sin(y * 0.3) + grain),
                                   channel(60 + 2.5 * y + 15 * std::cos(x * 0.4) - grain),
-                                  channel(200 - 1.5 * (x + y) + grain)) & 0xFFFFFF);
+                                  channel(200 - 1.5 * (x + y) + grain)) &
+                             0xFFFFFF);
         }
     return pixels;
 }
@@ -227,8 +230,8 @@ TEST(SmallerLevelsTest, EveryBlockOfALargeImageIsAveragedFromItsOwnSourcePixels)
                             const QRgb c = colours[static_cast<size_t>(y * kWidth + x)];
                             red += qRed(c), green += qGreen(c), blue += qBlue(c);
                         }
-                    const uint8_t expected = NearestByFullSearch(palette, (red + count / 2) / count,
-                                                                 (green + count / 2) / count, (blue + count / 2) / count);
+                    const uint8_t expected = NearestByFullSearch(
+                        palette, (red + count / 2) / count, (green + count / 2) / count, (blue + count / 2) / count);
                     ASSERT_EQ(levels[at++], expected) << "level " << k << " block " << bx << "," << by;
                 }
         }
@@ -237,8 +240,9 @@ TEST(SmallerLevelsTest, EveryBlockOfALargeImageIsAveragedFromItsOwnSourcePixels)
 
 TEST(SmallerLevelsTest, AveragesGoToTheNearestPaletteColour) {
     // 2 x 2 blocks averaging (100, 0, 0) and (0, 0, 90).
-    const TKtBitmap bitmap = TrueColourBitmap(4, 2, {0xC80000, 0, 0x00005A, 0x00005A,  //
-                                                     0xC80000, 0, 0x00005A, 0x00005A});
+    const TKtBitmap bitmap = TrueColourBitmap(4, 2,
+                                              {0xC80000, 0, 0x00005A, 0x00005A,  //
+                                               0xC80000, 0, 0x00005A, 0x00005A});
     const QRgb palette[] = {qRgb(0, 0, 0), qRgb(90, 0, 0), qRgb(0, 0, 80), qRgb(110, 0, 0), qRgb(0, 0, 100)};
     Bytes level(2);
     DrawSmallerLevels(bitmap, palette, 1, level);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <QPixmap>
 #include <QImage>
+#include <QPixmap>
 #include <new>
 
 #include <QDir>
@@ -20,10 +20,10 @@ TEST(ErrorText, FullStopUnlessTheLastCharacterSortsAtOrBeforeIt) {
         {"", ""},
         {"Stream read error", "Stream read error."},
         {"Done.", "Done."},
-        {"Failed!", "Failed!"},      // '!' sorts before '.'
-        {"(list)", "(list)"},        // so does ')'
-        {"name-", "name-"},          // and '-'
-        {"folder/", "folder/."},     // '/' sorts after it
+        {"Failed!", "Failed!"},   // '!' sorts before '.'
+        {"(list)", "(list)"},     // so does ')'
+        {"name-", "name-"},       // and '-'
+        {"folder/", "folder/."},  // '/' sorts after it
         {"line\r\n", "line\r\n"},
         {QString::fromUtf8("caf\xc3\xa9"), QString::fromUtf8("caf\xc3\xa9.")},
     };
@@ -44,7 +44,8 @@ TEST(ErrorText, AnExplainedFailureKeepsItsMessageAndAddsTheFileAndTheWaysOut) {
     EXPECT_EQ(ErrorText(explained), "Stream read error.") << "the box's text stays the library's";
     EXPECT_EQ(ErrorDetails(explained),
               "File: /mods/picture.bmp\nNot a LOD archive: its table would be larger than the file.");
-    EXPECT_EQ(ErrorDetails(std::make_exception_ptr(EExplainedFailure({}, "Busy", {"wait (a while)"}))), "Wait (a while)");
+    EXPECT_EQ(ErrorDetails(std::make_exception_ptr(EExplainedFailure({}, "Busy", {"wait (a while)"}))),
+              "Wait (a while)");
     EXPECT_EQ(ErrorDetails(std::make_exception_ptr(EReadError())), "") << "nothing to add to a plain failure";
 }
 
@@ -62,7 +63,11 @@ TEST(CommandLinePaths, FillTheEditsAbsoluteAndOnlyAsManyAsTheProgramTakes) {
         {{}, {}, false, "", ""},
         {{"/a/original.lod"}, {"/a/original.lod"}, false, "", ""},
         {{"o.lod", "../m.lod"}, {here + "/o.lod", QDir::cleanPath(here + "/../m.lod")}, false, "", ""},
-        {{"a.lod", "b.lod", "c.lod"}, {here + "/a.lod", here + "/b.lod"}, false, "", "deltascan takes ORIGINAL and MODIFIED; c.lod"},
+        {{"a.lod", "b.lod", "c.lod"},
+         {here + "/a.lod", here + "/b.lod"},
+         false,
+         "",
+         "deltascan takes ORIGINAL and MODIFIED; c.lod"},
         {{"--help"}, {}, true, "", ""},
         {{"--", "-x.lod"}, {here + "/-x.lod"}, false, "", ""},
         {{"--verbose", "a.lod"}, {}, false, "unknown option --verbose", ""},

@@ -13,12 +13,13 @@ namespace {
 const QString kArchives = QString::fromStdString(ArchiveFilter());
 
 TEST(NameFilters, DescriptionThenPatternsInBracketsSeparatedBySpaces) {
-    EXPECT_EQ(QtNameFilters(kArchives),
-              (QStringList{"All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr) (*.lod *.snd *.vid *.qv6 *.qv7 *.kyr)",
-                           "Lod Archives (*.lod) (*.lod)", "Sound Archives (*.snd) (*.snd)",
-                           "Video Archives (*.vid) (*.vid)", "Savegames (*.qv6;*.qv7;*.kyr) (*.qv6 *.qv7 *.kyr)"}));
+    EXPECT_EQ(
+        QtNameFilters(kArchives),
+        (QStringList{"All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr) (*.lod *.snd *.vid *.qv6 *.qv7 *.kyr)",
+                     "Lod Archives (*.lod) (*.lod)", "Sound Archives (*.snd) (*.snd)", "Video Archives (*.vid) (*.vid)",
+                     "Savegames (*.qv6;*.qv7;*.kyr) (*.qv6 *.qv7 *.kyr)"}));
     const std::pair<QString, QStringList> cases[] = {
-        {"All Files|*.*", {"All Files (*)"}},   // "*.*" would hide names without a dot
+        {"All Files|*.*", {"All Files (*)"}},  // "*.*" would hide names without a dot
         {"Maps|*.blv; *.odm", {"Maps (*.blv *.odm)"}},
         {"Text|*.txt|Orphan", {"Text (*.txt)"}},
         {"", {}},
@@ -47,14 +48,16 @@ TEST(NameFilters, QtsOwnDialogShowsTheDescriptionsAndMatchesThePatterns) {
     ASSERT_NE(combo, nullptr);
     QStringList shown;
     for (int i = 0; i < combo->count(); ++i) shown << combo->itemText(i);
-    EXPECT_EQ(shown, (QStringList{"All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr)", "Lod Archives (*.lod)",
-                                  "Sound Archives (*.snd)", "Video Archives (*.vid)", "Savegames (*.qv6;*.qv7;*.kyr)"}));
+    EXPECT_EQ(shown,
+              (QStringList{"All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr)", "Lod Archives (*.lod)",
+                           "Sound Archives (*.snd)", "Video Archives (*.vid)", "Savegames (*.qv6;*.qv7;*.kyr)"}));
     dialog.selectNameFilter(QtNameFilters(kArchives)[4]);
     EXPECT_EQ(FilterIndexOf(kArchives, dialog.selectedNameFilter()), 5);
 }
 
 TEST(ArchiveDialogs, DefaultExtensionFollowsTheFilter) {
-    const std::pair<int, QString> cases[] = {{0, ".lod"}, {1, ".lod"}, {2, ".lod"}, {3, ".snd"}, {4, ".vid"}, {5, ".kyr"}};
+    const std::pair<int, QString> cases[] = {{0, ".lod"}, {1, ".lod"}, {2, ".lod"},
+                                             {3, ".snd"}, {4, ".vid"}, {5, ".kyr"}};
     for (const auto& [index, extension] : cases) EXPECT_EQ(DefaultExtForFilter(index), extension) << index;
 
     TFileDialog open, save;

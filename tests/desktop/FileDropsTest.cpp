@@ -39,7 +39,8 @@ TEST(FileDrops, VerdictsAsATable) {
 
         const TDropVerdict files = LocalFilesDrop(data);
         const TDropVerdict single = SingleLocalFileDrop(data);
-        for (const auto& [verdict, refusal] : {std::pair{files, row.filesRefusal}, std::pair{single, row.singleRefusal}}) {
+        for (const auto& [verdict, refusal] :
+             {std::pair{files, row.filesRefusal}, std::pair{single, row.singleRefusal}}) {
             if (refusal.isEmpty()) {
                 EXPECT_TRUE(verdict.Accepted()) << verdict.Refusal.toStdString();
                 QStringList expected;

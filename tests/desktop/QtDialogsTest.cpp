@@ -88,7 +88,8 @@ TEST(QtFileDialogs, SeveralFilesComeBackInTheirOrder) {
         static_cast<QDialog&>(box).accept();
     });
     ASSERT_TRUE(TQtFileDialogs().Execute(dialog));
-    EXPECT_EQ(dialog.FileNames, (QStringList{QString::fromStdString(dir / "two"), QString::fromStdString(dir / "one.bmp")}));
+    EXPECT_EQ(dialog.FileNames,
+              (QStringList{QString::fromStdString(dir / "two"), QString::fromStdString(dir / "one.bmp")}));
     EXPECT_EQ(dialog.FileName, dialog.FileNames.value(0));
 }
 

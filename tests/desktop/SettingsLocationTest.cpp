@@ -11,11 +11,11 @@ namespace {
 
 struct Case {
     const char* name;
-    const char* executable;       // inside the test folder
-    const char* existing;         // a file made there first, or null
+    const char* executable;  // inside the test folder
+    const char* existing;    // a file made there first, or null
     bool folderWritable;
     bool configKnown;
-    const char* expected;         // inside the test folder; "<config>" for the configuration folder's file
+    const char* expected;  // inside the test folder; "<config>" for the configuration folder's file
 };
 
 TEST(SettingsLocation, InstalledCopiesUseTheConfigFolderOthersTheirOwn) {
@@ -40,8 +40,8 @@ TEST(SettingsLocation, InstalledCopiesUseTheConfigFolderOthersTheirOwn) {
         places.Executable = dir / c.executable;
         places.ConfigHome = c.configKnown ? dir / "home/.config" : "";
         places.CanWriteIn = [&](const std::string&) { return c.folderWritable; };
-        const std::string expected = std::string(c.expected) == "<config>" ? dir / "home/.config/vantelm/deltascan.ini"
-                                                                           : dir / c.expected;
+        const std::string expected =
+            std::string(c.expected) == "<config>" ? dir / "home/.config/vantelm/deltascan.ini" : dir / c.expected;
         EXPECT_EQ(SettingsPath("deltascan", places), expected) << c.name;
     }
 }

@@ -18,9 +18,9 @@ TEST(ArchiveKindsTest, ExtensionsChooseTheirRowInEitherCaseAndAnyOtherTheLodRow)
         TKtArchiveFamily kind;
         int32_t filter;
     } cases[] = {
-        {"a/GAMES.LOD", TKtArchiveFamily::Lod, 2}, {"audio.Snd", TKtArchiveFamily::Snd, 3},
-        {"anims.vid", TKtArchiveFamily::Vid, 4},   {"save.QV6", TKtArchiveFamily::Lod, 5},
-        {"slot.kyr", TKtArchiveFamily::Lod, 5},    {"notes.txt", TKtArchiveFamily::Lod, 0},
+        {"a/GAMES.LOD", TKtArchiveFamily::Lod, 2},   {"audio.Snd", TKtArchiveFamily::Snd, 3},
+        {"anims.vid", TKtArchiveFamily::Vid, 4},     {"save.QV6", TKtArchiveFamily::Lod, 5},
+        {"slot.kyr", TKtArchiveFamily::Lod, 5},      {"notes.txt", TKtArchiveFamily::Lod, 0},
         {"x.snd/archive", TKtArchiveFamily::Lod, 0},
     };
     for (const auto& c : cases) {

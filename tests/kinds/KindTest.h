@@ -59,7 +59,7 @@ inline std::string VariantName(const ::testing::TestParamInfo<TKtVariant>& info)
     return info.param == TKtVariant::Adder ? "Adder" : "Comparer";
 }
 
-#define VANTELM_BOTH_VARIANTS(Suite)                                                                     \
+#define VANTELM_BOTH_VARIANTS(Suite)                                                                          \
     INSTANTIATE_TEST_SUITE_P(BothVariants, Suite, ::testing::Values(TKtVariant::Adder, TKtVariant::Comparer), \
                              VariantName)
 

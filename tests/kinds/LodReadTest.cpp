@@ -15,9 +15,9 @@ struct VersionRow {
 
 TEST_P(LodReadTest, EachVersionAndDirectoryGivesItsRowAndLayout) {
     const VersionRow rows[] = {
-        {"QVVI", "bitmaps", 1}, {"QVVI", "icons", 2},       {"QVVI", "sprites", 3},
-        {"QVVI", "sprites08", 4}, {"QVVI", "maps", 5},      {"GameQVVI", "maps", 6},
-        {"QVVI", "chapter", 7}, {"QVVII", "chapter", 8},    {"QVVIII", "language", 9},
+        {"QVVI", "bitmaps", 1},   {"QVVI", "icons", 2},    {"QVVI", "sprites", 3},
+        {"QVVI", "sprites08", 4}, {"QVVI", "maps", 5},     {"GameQVVI", "maps", 6},
+        {"QVVI", "chapter", 7},   {"QVVII", "chapter", 8}, {"QVVIII", "language", 9},
     };
     for (const VersionRow& r : rows) {
         SCOPED_TRACE(std::string(r.version) + "/" + r.dirName);
@@ -54,8 +54,7 @@ TEST_P(LodReadTest, HeadersThatMatchNoRowAreUnknownVersions) {
         {"qvvi", "bitmaps", 0},      // the version is compared case and all
         {"QVVI", "Bitmaps", 0},      // and so is the directory name
         {"GameQVVI", "bitmaps", 0},  // a known version with another row's directory
-        {"QVVIII", "chapter", 0},
-        {noZero.c_str(), "bitmaps", 0},
+        {"QVVIII", "chapter", 0},   {noZero.c_str(), "bitmaps", 0},
     };
     for (const VersionRow& r : unknown) {
         SCOPED_TRACE(std::string(r.version) + "/" + r.dirName);

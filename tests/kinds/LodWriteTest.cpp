@@ -33,7 +33,8 @@ TEST_P(LodWriteTest, OldStyleSaveRewritesOnlyTheCount) {
     EXPECT_EQ(lod->Files().DataOffset(0), 320092);
     EXPECT_EQ(lod->Files().DataOffset(1), 320092 + 30);
     EXPECT_EQ(lod->Files().DataOffset(2), 320092 + 50);
-    EXPECT_EQ(Slice(file, 320092, 60), ByteBuilder().Raw(PatternBytes(30, 1)).Raw(PatternBytes(20, 2)).Raw(PatternBytes(10, 3)).Build());
+    EXPECT_EQ(Slice(file, 320092, 60),
+              ByteBuilder().Raw(PatternBytes(30, 1)).Raw(PatternBytes(20, 2)).Raw(PatternBytes(10, 3)).Build());
     EXPECT_EQ(file.size(), 320092u + 60);
 }
 

@@ -14,9 +14,18 @@ enum class Kind { Lod, Snd, Vid };
 
 TEST_P(OpenByExtensionTest, ExtensionPicksTheKindIgnoringAsciiCase) {
     const std::pair<const char*, Kind> cases[] = {
-        {"a.snd", Kind::Snd},     {"A.SND", Kind::Snd},     {"a.Snd", Kind::Snd}, {"a.vid", Kind::Vid},
-        {"b.VID", Kind::Vid},     {"a.lod", Kind::Lod},     {"save.qv6", Kind::Lod}, {"save.qv7", Kind::Lod},
-        {"save.kyr", Kind::Lod},  {"noextension", Kind::Lod}, {"a.snd.bak", Kind::Lod}, {"a.sn", Kind::Lod},
+        {"a.snd", Kind::Snd},
+        {"A.SND", Kind::Snd},
+        {"a.Snd", Kind::Snd},
+        {"a.vid", Kind::Vid},
+        {"b.VID", Kind::Vid},
+        {"a.lod", Kind::Lod},
+        {"save.qv6", Kind::Lod},
+        {"save.qv7", Kind::Lod},
+        {"save.kyr", Kind::Lod},
+        {"noextension", Kind::Lod},
+        {"a.snd.bak", Kind::Lod},
+        {"a.sn", Kind::Lod},
         {"sounds.snd/inner", Kind::Lod},  // the dot lies before the last separator
     };
     std::filesystem::create_directory(dir / "sounds.snd");

@@ -133,8 +133,8 @@ TEST_P(VidTest, ListingAHostileArchiveTakesLinearTime) {
 
 TEST_P(VidTest, LoadSizesEveryVideoFromItsHeader) {
     const Bytes smacker = SmackerVideo(10, 1, 500, 1001), bink = BinkVideo(1000);
-    auto vid = LoadAs<TKtVidBase>(Vid({{"intro.smk", smacker}, {"outro.bik", bink}, {"odd", PatternBytes(60, 2)}}),
-                                  "a.vid");
+    auto vid =
+        LoadAs<TKtVidBase>(Vid({{"intro.smk", smacker}, {"outro.bik", bink}, {"odd", PatternBytes(60, 2)}}), "a.vid");
     TKtQvFiles& files = vid->Files();
     ASSERT_EQ(vid->Count(), 3);
     EXPECT_EQ(files.Layout().EntrySize, 44);

@@ -155,7 +155,7 @@ Bytes SmackerVideo(int32_t frames, uint32_t flags, int32_t treesSize, int32_t fr
     ByteBuilder video;
     video.Raw(SmackerHeader(frames, flags, treesSize));
     for (int32_t i = 0; i < n; ++i) video.I32(frameSize);
-    video.Zeros(static_cast<size_t>(n));                 // frame types
+    video.Zeros(static_cast<size_t>(n));  // frame types
     video.Zeros(static_cast<size_t>(treesSize));
     video.Raw(PatternBytes(static_cast<size_t>(n) * static_cast<size_t>(frameSize & ~3), 5));
     return video.Build();

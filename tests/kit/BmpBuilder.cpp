@@ -79,24 +79,24 @@ Bytes BmpBuilder::Build() const {
     ByteBuilder file;
     file.Text("BM")
         .U32(pixelOffset + static_cast<uint32_t>(pixels.size()))  // file size
-        .U32(0)                                                    // reserved
+        .U32(0)                                                   // reserved
         .U32(pixelOffset)
         .U32(infoSize);
     if (FOs2) {
         file.U16(static_cast<uint16_t>(FWidth))
             .U16(static_cast<uint16_t>(FHeight))
-            .U16(1)                                                // planes
+            .U16(1)  // planes
             .U16(FBitCount);
     } else {
         file.I32(FWidth)
             .I32(FTopDown ? -FHeight : FHeight)
-            .U16(1)                                                // planes
+            .U16(1)  // planes
             .U16(FBitCount)
-            .U32(FRle ? 1 : 0)                                     // compression
-            .U32(static_cast<uint32_t>(pixels.size()))             // image size
+            .U32(FRle ? 1 : 0)                          // compression
+            .U32(static_cast<uint32_t>(pixels.size()))  // image size
             .U32(2835)
-            .U32(2835)                                             // 72 dpi
-            .U32(static_cast<uint32_t>(FPalette.size()))           // colours used
+            .U32(2835)                                    // 72 dpi
+            .U32(static_cast<uint32_t>(FPalette.size()))  // colours used
             .U32(0);
     }
     for (QRgb c : FPalette) {

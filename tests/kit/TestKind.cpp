@@ -66,7 +66,8 @@ Bytes BuildTestArchive(const TKtQvTableLayout& layout, const std::vector<TestEnt
         const auto size = static_cast<int32_t>(e.data.size());
         file.PatchI32(entry + layout.OffsetPos, static_cast<int32_t>(at) - layout.OffsetBase);
         if (layout.SizePos >= 0) file.PatchI32(entry + layout.SizePos, size);
-        if (layout.UnpackedSizePos >= 0) file.PatchI32(entry + layout.UnpackedSizePos, e.unpacked >= 0 ? e.unpacked : size);
+        if (layout.UnpackedSizePos >= 0)
+            file.PatchI32(entry + layout.UnpackedSizePos, e.unpacked >= 0 ? e.unpacked : size);
         if (layout.PackedSizePos >= 0) file.PatchI32(entry + layout.PackedSizePos, e.packed ? size : 0);
         file.PatchBytes(at, e.data);
         next = std::max(next, at + e.data.size());

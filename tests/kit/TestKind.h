@@ -42,9 +42,9 @@ private:
 struct TestEntry {
     std::string name;
     Bytes data;
-    int32_t at = -1;         // file position of the data; -1 places it after the previous one
-    int32_t unpacked = -1;   // the unpacked size field; -1 means the data's size
-    bool packed = false;     // fill the packed-size field with the data's size
+    int32_t at = -1;        // file position of the data; -1 places it after the previous one
+    int32_t unpacked = -1;  // the unpacked size field; -1 means the data's size
+    bool packed = false;    // fill the packed-size field with the data's size
 };
 
 // The archive file a TestKind reads: count, table at TableStart, then the data.

@@ -12,20 +12,20 @@
 #include <vector>
 
 #include "archive/kinds/KtLod.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "controls/ApplicationErrors.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
 #include "controls/KtSpinEditButton.h"
 #include "controls/KtSpinSpeedButton.h"
-#include "archive/kinds/OpenByExtension.h"
 #include "desktop/ErrorBox.h"
 #include "packfill/MainForm.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
-#include "tests/window/Accessible.h"
 #include "tests/kit/TempDir.h"
+#include "tests/window/Accessible.h"
 #include "tests/window/Drops.h"
 #include "tests/window/FakeDialogs.h"
 
@@ -237,17 +237,18 @@ TEST_F(PackfillWindowTest, AddWithoutFilesOpensTheArchiveAndChangesNothing) {
 TEST_F(PackfillWindowTest, AFileThatIsNoArchiveIsNamedWithTheReason) {
     // A bitmap named as the archive: read as an old-style LOD header, its
     // count asks for gigabytes of table, which is refused before any read.
-    const std::string picture =
-        FileOf("picture.bmp", BmpBuilder(16, 16, 8).Palette(RampPalette()).Pixels(std::vector<uint32_t>(256, 1)).Build());
+    const std::string picture = FileOf(
+        "picture.bmp", BmpBuilder(16, 16, 8).Palette(RampPalette()).Pixels(std::vector<uint32_t>(256, 1)).Build());
     Open();
     PathEdit().setText(QString::fromStdString(picture));
     Click("Button1");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].startsWith("Failed to read ")) << errors[0].toStdString();
     EXPECT_TRUE(errors[0].endsWith(" bytes at offset 92.")) << errors[0].toStdString();
-    EXPECT_EQ(details[0], QString::fromStdString("File: " + picture +
-                                                 "\nNot a LOD archive, the kind its extension chooses (.snd: SND, "
-                                                 ".vid: VID, any other: LOD): its table would be larger than the file."));
+    EXPECT_EQ(details[0],
+              QString::fromStdString("File: " + picture +
+                                     "\nNot a LOD archive, the kind its extension chooses (.snd: SND, "
+                                     ".vid: VID, any other: LOD): its table would be larger than the file."));
 }
 
 TEST_F(PackfillWindowTest, WideningStretchesThePathAndMovesFilesAndAddTogether) {
@@ -278,8 +279,10 @@ TEST_F(PackfillWindowTest, CtrlOBrowsesForTheArchiveAndCtrlShiftOChoosesFiles) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     PathEdit().setFocus();
     dialogs.Answer = [&](TFileDialog& dialog) {
-        if (dialog.MultiSelect) dialog.FileNames = {QString::fromStdString(bitmap)};
-        else dialog.FileName = "chosen.lod";
+        if (dialog.MultiSelect)
+            dialog.FileNames = {QString::fromStdString(bitmap)};
+        else
+            dialog.FileName = "chosen.lod";
         return true;
     };
     // The buttons take no focus: the keys reach them wherever the focus is.

@@ -32,9 +32,8 @@ TEST_P(DispositionTest, CreatesTruncatesOrFailsAsTheDispositionSays) {
     if (c.fileExists) WriteFileBytes(path, content);
 
     SetLastError(12345);
-    const THandle handle =
-        CreateFileA(path.c_str(), kReadWrite, FILE_SHARE_READ, nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL,
-                    INVALID_HANDLE_VALUE);
+    const THandle handle = CreateFileA(path.c_str(), kReadWrite, FILE_SHARE_READ, nullptr, c.disposition,
+                                       FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     if (c.error != 0) {
         EXPECT_EQ(handle, INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), c.error);

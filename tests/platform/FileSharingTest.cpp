@@ -55,9 +55,7 @@ struct SharingCase {
     OpenMode first;
     OpenMode second;
     bool admitted;
-    friend void PrintTo(const SharingCase& c, std::ostream* out) {
-        *out << c.first.what << " then " << c.second.what;
-    }
+    friend void PrintTo(const SharingCase& c, std::ostream* out) { *out << c.first.what << " then " << c.second.what; }
 };
 
 class FileSharingTest : public ::testing::TestWithParam<SharingCase> {
@@ -81,10 +79,8 @@ TEST_P(FileSharingTest, SecondOpenIsDecidedBySharingInThisProcessAndInAnother) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FileSharingTest,
-                         ::testing::Values(SharingCase{kWriter, kWriter, false},
-                                           SharingCase{kWriter, kReader, false},
-                                           SharingCase{kReader, kWriter, false},
-                                           SharingCase{kReader, kReader, true},
+                         ::testing::Values(SharingCase{kWriter, kWriter, false}, SharingCase{kWriter, kReader, false},
+                                           SharingCase{kReader, kWriter, false}, SharingCase{kReader, kReader, true},
                                            // each side only does what the other shares
                                            SharingCase{kWriter, kOpenReader, true},
                                            SharingCase{kOpenReader, kReader, true},

@@ -23,9 +23,8 @@ struct StreamKind {
     friend void PrintTo(const StreamKind& k, std::ostream* out) { *out << k.what; }
 };
 
-const StreamKind kMemory{"Memory", [](const TempDir&, const Bytes& bytes) -> std::unique_ptr<TStream> {
-                             return MemoryStreamOf(bytes);
-                         }};
+const StreamKind kMemory{
+    "Memory", [](const TempDir&, const Bytes& bytes) -> std::unique_ptr<TStream> { return MemoryStreamOf(bytes); }};
 const StreamKind kFile{"File", [](const TempDir& dir, const Bytes& bytes) -> std::unique_ptr<TStream> {
                            WriteFileBytes(dir / "stream.bin", bytes);
                            return std::make_unique<TFileStream>(dir / "stream.bin", fmOpenReadWrite);

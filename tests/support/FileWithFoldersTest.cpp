@@ -4,10 +4,10 @@
 
 #include <filesystem>
 
+#include "platform/Exceptions.h"
 #include "platform/Paths.h"
 #include "support/FileWithFolders.h"
 #include "support/SystemError.h"
-#include "platform/Exceptions.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/TempDir.h"
 
@@ -44,9 +44,13 @@ TEST_F(FileWithFoldersTest, CreateFolderPathMakesWhatIsMissing) {
         {"existing folder", dir / "existing", true, before},
         {"existing folder with delimiter", dir / "existing/", true, before},
         {"empty text", "", true, before},
-        {"three missing levels", dir / "existing/a/b/c", true,
+        {"three missing levels",
+         dir / "existing/a/b/c",
+         true,
          {"existing", "existing/a", "existing/a/b", "existing/a/b/c", "existing/file.bin"}},
-        {"three missing levels with delimiter", dir / "x/y/z/", true,
+        {"three missing levels with delimiter",
+         dir / "x/y/z/",
+         true,
          {"existing", "existing/file.bin", "x", "x/y", "x/y/z"}},
         {"below a regular file", dir / "existing/file.bin/a/b", false, before},
     };
@@ -78,9 +82,9 @@ TEST_F(FileWithFoldersTest, OnlyDispositionsThatMayCreateMakeFolders) {
         SCOPED_TRACE(c.disposition);
         std::filesystem::remove_all(dir / "new");
         SetLastError(0);
-        const THandle handle = CreateFileWithFolders(dir / "new/deeper/f.bin", GENERIC_READ | GENERIC_WRITE,
-                                                     FILE_SHARE_READ, nullptr, c.disposition,
-                                                     FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+        const THandle handle =
+            CreateFileWithFolders(dir / "new/deeper/f.bin", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  c.disposition, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
         EXPECT_EQ(handle != INVALID_HANDLE_VALUE, c.makes);
         EXPECT_EQ(FileExists(dir / "new/deeper/f.bin"), c.makes);
         EXPECT_EQ(DirectoryExists(dir / "new"), c.makes);
@@ -96,18 +100,17 @@ TEST_F(FileWithFoldersTest, DotDotStepsBackAsTextBeforeAnythingIsMade) {
     // "missing" does not exist: the system alone would fail on missing/..
     const std::string cwd = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(dir.Path().c_str()), 0);
-    const THandle handle = CreateFileWithFolders("missing/../made/./f.bin", GENERIC_READ | GENERIC_WRITE,
-                                                 FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                                 FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    const THandle handle =
+        CreateFileWithFolders("missing/../made/./f.bin", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     ASSERT_EQ(chdir(cwd.c_str()), 0);
     ASSERT_NE(handle, INVALID_HANDLE_VALUE);
     CloseHandle(handle);
     EXPECT_EQ(Tree(dir.Path()), (std::vector<std::string>{"existing", "existing/file.bin", "made", "made/f.bin"}));
 
     // An absolute path resolves the same way, and opening an existing file keeps its bytes.
-    const THandle again = CreateFileWithFolders(dir / "missing/../existing/file.bin", GENERIC_READ,
-                                                FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                                FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
+    const THandle again = CreateFileWithFolders(dir / "missing/../existing/file.bin", GENERIC_READ, FILE_SHARE_READ,
+                                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE);
     ASSERT_NE(again, INVALID_HANDLE_VALUE);
     CloseHandle(again);
     EXPECT_FALSE(DirectoryExists(dir / "missing"));
@@ -132,9 +135,8 @@ TEST_F(FileWithFoldersTest, AFolderThatExistsKeepsThePathTheSystemReaches) {
 
 TEST_F(FileWithFoldersTest, AFolderThatCannotBeMadeLeavesItsErrorForTheCaller) {
     SetLastError(0);
-    EXPECT_EQ(CreateFileWithFolders(dir / "existing/file.bin/sub/f.bin", GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                    INVALID_HANDLE_VALUE),
+    EXPECT_EQ(CreateFileWithFolders(dir / "existing/file.bin/sub/f.bin", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, INVALID_HANDLE_VALUE),
               INVALID_HANDLE_VALUE);
     const uint32_t code = GetLastError();
     EXPECT_NE(code, 0u);

@@ -38,8 +38,7 @@ struct Replaced {
 TEST(ReplaceStream, AReadAcrossTheRangeGivesBaseReplacementBaseInOrder) {
     Replaced r(15);
     EXPECT_EQ(r.stream->Position(), 15);
-    EXPECT_EQ(r.Read(20),
-              ByteBuilder().Raw(Slice(kBase, 15, 5)).Raw(kReplacement).Raw(Slice(kBase, 30, 5)).Build());
+    EXPECT_EQ(r.Read(20), ByteBuilder().Raw(Slice(kBase, 15, 5)).Raw(kReplacement).Raw(Slice(kBase, 30, 5)).Build());
     EXPECT_EQ(r.stream->Position(), 35);
     EXPECT_EQ(r.base->Position(), 35);
     EXPECT_EQ(r.stream->Size(), 100);
@@ -53,8 +52,8 @@ TEST(ReplaceStream, ReadsAfterSeeksShowTheViewAndKeepTheBaseInStep) {
     const Bytes view = View();
     // inside the range, from inside across its end, exactly at its edges,
     // past it, up to and over the end of the base, and back to the start
-    for (const Case c : {Case{25, 3}, Case{25, 10}, Case{20, 10}, Case{29, 1}, Case{30, 5}, Case{50, 5},
-                         Case{19, 1}, Case{95, 10}, Case{100, 5}, Case{0, 100}, Case{10, 80}}) {
+    for (const Case c : {Case{25, 3}, Case{25, 10}, Case{20, 10}, Case{29, 1}, Case{30, 5}, Case{50, 5}, Case{19, 1},
+                         Case{95, 10}, Case{100, 5}, Case{0, 100}, Case{10, 80}}) {
         SCOPED_TRACE(testing::Message() << "seek " << c.seekTo << " read " << c.count);
         Replaced r(0);
         r.Read(3);  // the stream has been used before the seek
@@ -126,8 +125,8 @@ TEST(ReplaceStream, FreesExactlyTheStreamsItOwnsBaseFirst) {
         auto base = std::make_unique<NotingStream>(freed, "base");
         auto replacement = std::make_unique<NotingStream>(freed, "replacement");
         {
-            auto heldBase = c.ownsBase ? TKtHeldStream<TStream>::Own(std::move(base))
-                                       : TKtHeldStream<TStream>::Borrow(*base);
+            auto heldBase =
+                c.ownsBase ? TKtHeldStream<TStream>::Own(std::move(base)) : TKtHeldStream<TStream>::Borrow(*base);
             auto heldReplacement = c.ownsReplacement ? TKtHeldStream<TMemoryStream>::Own(std::move(replacement))
                                                      : TKtHeldStream<TMemoryStream>::Borrow(*replacement);
             TKtReplaceStream stream(std::move(heldBase), std::move(heldReplacement), 0);

@@ -13,7 +13,8 @@ inline QString AccessibleName(QObject& control) {
 // The keys that press the control, as its press action reports them.
 inline QStringList PressKeyBindings(QObject& control) {
     QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(&control)->actionInterface();
-    return actions != nullptr ? actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()) : QStringList();
+    return actions != nullptr ? actions->keyBindingsForAction(QAccessibleActionInterface::pressAction())
+                              : QStringList();
 }
 
 }  // namespace vantelm::test

@@ -265,8 +265,9 @@ TEST_F(WindowTest, AnErrorIsShownWithAFullStopAndTheWindowStaysUsable) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(errors[0].endsWith('.')) << errors[0].toStdString();
     // Below it: which file, and that it is no archive of the kind chosen.
-    EXPECT_TRUE(details[0].startsWith(QString::fromStdString("File: " + original + "\nNot a LOD archive, the kind "
-                                                                       "its extension chooses")))
+    EXPECT_TRUE(details[0].startsWith(QString::fromStdString("File: " + original +
+                                                             "\nNot a LOD archive, the kind "
+                                                             "its extension chooses")))
         << details[0].toStdString();
     EXPECT_TRUE(Child<QProgressBar>("ProgressBar1").isHidden());
     EXPECT_TRUE(Button("Button1").isEnabled());
@@ -286,8 +287,9 @@ TEST_F(WindowTest, SettingsAreReadAtStartAndWrittenAtCloseKeepingOtherKeys) {
     Edit1().setText("");
     form->show();
     EXPECT_TRUE(form->close());
-    EXPECT_EQ(FileText(settings), "[General]\r\nOriginal File=\r\nModified File=C:\\Work\\data.lod\r\nTheme=dark\r\n"
-                                  "\r\n\r\n[Other]\r\nx=1\r\n");
+    EXPECT_EQ(FileText(settings),
+              "[General]\r\nOriginal File=\r\nModified File=C:\\Work\\data.lod\r\nTheme=dark\r\n"
+              "\r\n\r\n[Other]\r\nx=1\r\n");
     EXPECT_TRUE(errors.empty());
 }
 

@@ -106,10 +106,10 @@ TEST(Smoke, ProgramsStartUnderXvfbAndCloseOnSigterm) {
     TempDir dir;
     int displayPipe[2];
     ASSERT_EQ(pipe(displayPipe), 0);
-    Child server({"/bin/sh", "-c",
-                  "exec Xvfb -displayfd " + std::to_string(displayPipe[1]) +
-                      " -nolisten tcp -screen 0 1024x768x24 2>/dev/null"},
-                 EnvironmentWith({}));
+    Child server(
+        {"/bin/sh", "-c",
+         "exec Xvfb -displayfd " + std::to_string(displayPipe[1]) + " -nolisten tcp -screen 0 1024x768x24 2>/dev/null"},
+        EnvironmentWith({}));
     close(displayPipe[1]);
     std::string number;
     char c = 0;
@@ -122,8 +122,8 @@ TEST(Smoke, ProgramsStartUnderXvfbAndCloseOnSigterm) {
         // A copy of its own, so that its settings file lands beside it in here.
         const std::string copy = dir / program.name;
         std::filesystem::copy_file(program.built, copy);
-        Child running({copy}, EnvironmentWith({"DISPLAY=" + display, "HOME=" + dir.Path(),
-                                               "XDG_CONFIG_HOME=" + (dir / "config")}));
+        Child running({copy}, EnvironmentWith(
+                                  {"DISPLAY=" + display, "HOME=" + dir.Path(), "XDG_CONFIG_HOME=" + (dir / "config")}));
         ASSERT_GT(running.Pid(), 0) << program.name;
         // Polled until the program has set its own class over Qt's, or a
         // minute has passed on a crowded machine.

@@ -9,12 +9,12 @@
 #include <QTest>
 #include <QTextBlock>
 
+#include "comparison/SpritePalette.h"
+#include "deltascan/ViewerWindow.h"
 #include "display/DifferenceBar.h"
 #include "display/HexView.h"
 #include "display/ImageView.h"
-#include "comparison/SpritePalette.h"
 #include "display/TextView.h"
-#include "deltascan/ViewerWindow.h"
 #include "tests/kit/Bytes.h"
 #include "tests/window/WindowKit.h"
 
@@ -118,8 +118,20 @@ TEST_F(WindowTest, EnterOrDoubleClickOpensIndependentViewersThatCloseWithTheWind
 // Name field, then the 32-byte header of a 2 x 1 bitmap record, its pixels
 // and palette (entry 1 is (red, 0, 0)).
 Bytes Bitmap(const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
-    return ByteBuilder().Name("pic", 16).I32(2).I32(static_cast<int32_t>(pixels.size())).U16(2).U16(1)
-        .Zeros(12).I32(unpacked).I32(0).Raw(pixels).Zeros(3).U8(red).Zeros(764).Build();
+    return ByteBuilder()
+        .Name("pic", 16)
+        .I32(2)
+        .I32(static_cast<int32_t>(pixels.size()))
+        .U16(2)
+        .U16(1)
+        .Zeros(12)
+        .I32(unpacked)
+        .I32(0)
+        .Raw(pixels)
+        .Zeros(3)
+        .U8(red)
+        .Zeros(764)
+        .Build();
 }
 
 TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
@@ -170,7 +182,8 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     TViewerWindow& bad = View("bad");
     EXPECT_TRUE(Summary(bad).startsWith("The modified file cannot be shown: ")) << Summary(bad).toStdString();
     THexView& stored = Find<THexView>(bad, "Modified bytes");
-    EXPECT_TRUE(stored.accessibleDescription().startsWith("Does not decode: ")) << stored.accessibleDescription().toStdString();
+    EXPECT_TRUE(stored.accessibleDescription().startsWith("Does not decode: "))
+        << stored.accessibleDescription().toStdString();
     const size_t storedSize = 16 + 32 + packed.size() + 768;  // name, header, pixels, palette
     EXPECT_EQ(stored.RowCount(), static_cast<int64_t>((storedSize + 15) / 16));
     EXPECT_TRUE(errors.empty()) << "shown in the viewer, not in an error box";
@@ -208,8 +221,22 @@ TEST_F(ViewerTest, ImagesAreDrawnPixelForPixelAtAnyScreenScalingWithMarksThatSho
     // Index 1 is magenta, the games' transparent colour, on both sides;
     // the modified side turns pixel 1 magenta.
     const auto bitmap = [](const Bytes& pixels) {
-        return ByteBuilder().Name("pic", 16).I32(2).I32(2).U16(2).U16(1).Zeros(12).I32(0).I32(0).Raw(pixels)
-            .Zeros(3).U8(255).U8(0).U8(255).Zeros(762).Build();
+        return ByteBuilder()
+            .Name("pic", 16)
+            .I32(2)
+            .I32(2)
+            .U16(2)
+            .U16(1)
+            .Zeros(12)
+            .I32(0)
+            .I32(0)
+            .Raw(pixels)
+            .Zeros(3)
+            .U8(255)
+            .U8(0)
+            .U8(255)
+            .Zeros(762)
+            .Build();
     };
     WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"pic", bitmap({1, 0})}}));
     WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"pic", bitmap({1, 1})}}));
@@ -251,7 +278,13 @@ TEST_F(ViewerTest, ImagesAreDrawnPixelForPixelAtAnyScreenScalingWithMarksThatSho
 
 // A data record of the given content in a records LOD.
 Bytes DataRecord(const Bytes& content) {
-    return ByteBuilder().Name("x", 16).Zeros(4).I32(static_cast<int32_t>(content.size())).Zeros(24).Raw(content).Build();
+    return ByteBuilder()
+        .Name("x", 16)
+        .Zeros(4)
+        .I32(static_cast<int32_t>(content.size()))
+        .Zeros(24)
+        .Raw(content)
+        .Build();
 }
 
 TEST_F(ViewerTest, HexViewStepsThroughEveryDifferenceOfTheWholeRecord) {
@@ -269,14 +302,14 @@ TEST_F(ViewerTest, HexViewStepsThroughEveryDifferenceOfTheWholeRecord) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->Current(), 0u) << "opens at the first difference";
     const auto inView = [&](int64_t at) {
-        return left.TopOffset() <= at && at < right.TopOffset() + 16 * (right.viewport()->height() / right.fontMetrics().height());
+        return left.TopOffset() <= at &&
+               at < right.TopOffset() + 16 * (right.viewport()->height() / right.fontMetrics().height());
     };
     EXPECT_TRUE(inView(5));
-    for (const auto& [key, modifiers, index, at] : {std::tuple{Qt::Key_F7, Qt::NoModifier, 1, 40000},
-                                                    std::tuple{Qt::Key_F7, Qt::NoModifier, 2, 65535},
-                                                    std::tuple{Qt::Key_F7, Qt::NoModifier, 2, 65535},
-                                                    std::tuple{Qt::Key_F7, Qt::ShiftModifier, 1, 40000},
-                                                    std::tuple{Qt::Key_F7, Qt::ShiftModifier, 0, 5}}) {
+    for (const auto& [key, modifiers, index, at] :
+         {std::tuple{Qt::Key_F7, Qt::NoModifier, 1, 40000}, std::tuple{Qt::Key_F7, Qt::NoModifier, 2, 65535},
+          std::tuple{Qt::Key_F7, Qt::NoModifier, 2, 65535}, std::tuple{Qt::Key_F7, Qt::ShiftModifier, 1, 40000},
+          std::tuple{Qt::Key_F7, Qt::ShiftModifier, 0, 5}}) {
         QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         EXPECT_EQ(bar->Current(), static_cast<size_t>(index));
         EXPECT_TRUE(inView(at)) << at << " with the top at " << left.TopOffset();
@@ -317,7 +350,8 @@ TEST_F(ViewerTest, ASoundSaysWhatItIsAndPlaysFromATemporaryFileThatGoesWithTheVi
     const Bytes louder = Wave(44100, 2);
     WriteFileBytes(modified, Snd({{"boom", louder}}, true));
     TViewerWindow* viewer = &View("boom", original, modified);
-    EXPECT_TRUE(Summary(*viewer).contains("Original: sound, 1.00 s, PCM, 22050 Hz, 8-bit, mono")) << Summary(*viewer).toStdString();
+    EXPECT_TRUE(Summary(*viewer).contains("Original: sound, 1.00 s, PCM, 22050 Hz, 8-bit, mono"))
+        << Summary(*viewer).toStdString();
     EXPECT_TRUE(Summary(*viewer).contains("Modified: sound, 2.00 s, PCM")) << Summary(*viewer).toStdString();
 
     for (QPushButton* button : viewer->findChildren<QPushButton*>())

@@ -34,9 +34,12 @@ QStringList WindowTest::Entries() {
 void WindowTest::Click(const char* name) { QTest::mouseClick(&Button(name), Qt::LeftButton); }
 
 void WindowTest::WritePair() {
-    WriteFileBytes(original, OldLod({{"a", PatternBytes(10, 1)}, {"b", PatternBytes(10, 2)}, {"c", PatternBytes(10, 3)}}));
-    WriteFileBytes(modified, OldLod({{"a", PatternBytes(10, 1)}, {"b", PatternBytes(10, 12)},
-                                     {"c", PatternBytes(11, 3)}, {"d", PatternBytes(10, 4)}}));
+    WriteFileBytes(original,
+                   OldLod({{"a", PatternBytes(10, 1)}, {"b", PatternBytes(10, 2)}, {"c", PatternBytes(10, 3)}}));
+    WriteFileBytes(modified, OldLod({{"a", PatternBytes(10, 1)},
+                                     {"b", PatternBytes(10, 12)},
+                                     {"c", PatternBytes(11, 3)},
+                                     {"d", PatternBytes(10, 4)}}));
 }
 
 void WindowTest::TypePaths() {
