@@ -27,11 +27,7 @@ namespace vantelm {
 enum class TKtNameOrder : uint8_t { Unsorted = 0, ByName = 1, ByExtension = 2 };
 
 // How hard AddFile tries to pack: none, fastest, zlib's default, maximum.
-using TKtPackLevel = uint8_t;
-inline constexpr TKtPackLevel plNone = 0;
-inline constexpr TKtPackLevel plFastest = 1;
-inline constexpr TKtPackLevel plDefault = 2;
-inline constexpr TKtPackLevel plMaximum = 3;
+enum TKtPackLevel : uint8_t { plNone = 0, plFastest = 1, plDefault = 2, plMaximum = 3 };
 
 class TKtQvFiles;
 
