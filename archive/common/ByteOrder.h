@@ -18,8 +18,11 @@ inline void CheckRoom(size_t size, size_t at, size_t width) {
 
 inline uint32_t GetU32LE(std::span<const uint8_t> bytes, size_t at) {
     byte_order_detail::CheckRoom(bytes.size(), at, 4);
-    return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
-           (static_cast<uint32_t>(bytes[at + 2]) << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+    // Through a pointer once checked: the compiler then makes one load of
+    // the four bytes, where indexing the span keeps four.
+    const uint8_t* p = bytes.data() + at;
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 
 inline int32_t GetI32LE(std::span<const uint8_t> bytes, size_t at) { return static_cast<int32_t>(GetU32LE(bytes, at)); }

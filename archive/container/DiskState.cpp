@@ -26,8 +26,7 @@ bool HeadEquals(TStream& stream, std::span<const uint8_t> expected) {
 
 void TKtDiskState::Forget() {
     FKnown = false;
-    FPending = false;
-    FHead->SetSize(0);
+    FHead.SetSize(0);
     FLength = 0;
     FTopIndex = -1;
     FTopSize = 0;
@@ -36,45 +35,31 @@ void TKtDiskState::Forget() {
 
 void TKtDiskState::Capture(TStream& stream, int64_t tableEnd) {
     // Bytes past the end stay 0: the lengths differ then.
-    FHead->SetSize(0);
-    FHead->SetSize(std::max<int64_t>(tableEnd, 0));
+    FHead.SetSize(0);
+    FHead.SetSize(std::max<int64_t>(tableEnd, 0));
     stream.SetPosition(0);
-    stream.Read(FHead->Memory(), FHead->Size());
+    stream.Read(FHead.Memory(), FHead.Size());
     FLength = stream.Size();
     FTopIndex = -1;
     FKnown = true;
-    FPending = false;
     FCheckedUnder = 0;
 }
 
 void TKtDiskState::Capture(TStream& stream, int64_t tableStart, std::span<const uint8_t> table) {
     Capture(stream, tableStart);
-    FHead->SetPosition(FHead->Size());
-    FHead->WriteBuffer(table.data(), static_cast<int64_t>(table.size()));
+    FHead.SetPosition(FHead.Size());
+    FHead.WriteBuffer(table.data(), static_cast<int64_t>(table.size()));
 }
 
-TMemoryStream& TKtDiskState::ImageBuffer() {
-    FPending = false;
-    FWritten->SetSize(0);
-    return *FWritten;
-}
-
-void TKtDiskState::Written(int64_t tableEnd) {
-    FPending = true;
-    FWrittenTableEnd = tableEnd;
-}
-
-void TKtDiskState::Commit(TStream& stream) {
-    if (!FPending) return;
-    FPending = false;
-    if (FWritten->Size() != FWrittenTableEnd) return Capture(stream, FWrittenTableEnd);
-    std::swap(FHead, FWritten);
-    FLength = stream.Size();
+void TKtDiskState::Update(std::span<const uint8_t> header, int64_t tableStart, std::span<const uint8_t> table,
+                          size_t from, int64_t length) {
+    FHead.SetSize(tableStart + static_cast<int64_t>(table.size()));
+    std::copy(header.begin(), header.end(), FHead.Memory());
+    std::copy(table.begin() + static_cast<ptrdiff_t>(from), table.end(), FHead.Memory() + tableStart + from);
+    FLength = length;
     FTopIndex = -1;
     FKnown = true;
 }
-
-void TKtDiskState::Drop() { FPending = false; }
 
 void TKtDiskState::RememberTopFile(int32_t index, int32_t size) {
     FTopIndex = index;
@@ -87,12 +72,12 @@ void TKtDiskState::TopFileUnsized() {
 }
 
 std::span<const uint8_t> TKtDiskState::HeadAndTable() const {
-    return FKnown ? FHead->Bytes() : std::span<const uint8_t>();
+    return FKnown ? FHead.Bytes() : std::span<const uint8_t>();
 }
 
 bool TKtDiskState::Changed(TStream& stream, const std::function<int32_t(int32_t)>& sizeNow) const {
     if (stream.Size() != FLength) return true;
-    if (!HeadEquals(stream, FHead->Bytes())) return true;
+    if (!HeadEquals(stream, FHead.Bytes())) return true;
     return FTopIndex >= 0 && sizeNow(FTopIndex) != FTopSize;
 }
 

@@ -5,16 +5,14 @@
 // writer can share) an add asks whether the file still is as remembered,
 // and reads the table again when it is not.
 //
-// The bytes of header and table are kept twice over: as the file held them
-// before the change under way (an add that fails puts them back) and as
-// that change wrote them, which become the known bytes when it succeeds.
-// The two buffers trade places instead of being copied: a large table
-// would otherwise be copied on every add.
+// The bytes of header and table are kept once, as the file held them
+// before the change under way: an add that fails puts them back. When the
+// change succeeds, only the bytes it wrote are copied in: an add in the
+// middle of a large table leaves the entries before it as they were.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <span>
 
 #include "platform/MemoryStream.h"
@@ -33,16 +31,11 @@ public:
     // only the bytes before it are read again.
     void Capture(TStream& stream, int64_t tableStart, std::span<const uint8_t> table);
 
-    // An empty buffer to build the next image of header and table in.
-    TMemoryStream& ImageBuffer();
-    // That image went to disk from position 0: it is what the file holds
-    // there once the change commits.
-    void Written(int64_t tableEnd);
-    // The change is complete: the written image becomes the known bytes
-    // (or, when it did not cover exactly header and table, the file is read).
-    void Commit(TStream& stream);
-    // The change failed and was undone: the known bytes hold again.
-    void Drop();
+    // A change wrote header at 0 and the table from tableStart on, and of
+    // the table the bytes from `from` on: before them the known bytes
+    // already held it. The file is now length bytes long.
+    void Update(std::span<const uint8_t> header, int64_t tableStart, std::span<const uint8_t> table, size_t from,
+                int64_t length);
 
     // A table without sizes does not show a file replaced in place (a
     // video, sized from its own header): the size of the file at the
@@ -68,10 +61,7 @@ public:
 
 private:
     bool FKnown = false;
-    std::unique_ptr<TMemoryStream> FHead = std::make_unique<TMemoryStream>();
-    std::unique_ptr<TMemoryStream> FWritten = std::make_unique<TMemoryStream>();
-    bool FPending = false;          // FWritten holds an image written but not committed
-    int64_t FWrittenTableEnd = -1;  // where header and table ended when it was written
+    TMemoryStream FHead;
     int64_t FLength = 0;
     int32_t FTopIndex = -1;
     int32_t FTopSize = 0;

@@ -19,14 +19,14 @@ void CopySourceRange(TStream& out, TStream& source, int64_t start, int64_t offse
     CopyStreamData(out, source, count);
 }
 
-void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source, int64_t size,
-                                std::span<const uint8_t> known, bool borrowKnown) {
+template <typename CopyRange>
+void TKtOverwriteJournal::WriteKeeping(TStream& out, int64_t position, int64_t size, std::span<const uint8_t> known,
+                                       bool borrowKnown, CopyRange copyRange) {
     if (size <= 0) return;
-    const int64_t start = source.Position();
     const int64_t oldEnd = std::max(position, std::min(position + size, out.Size()));
     if (oldEnd < position + size) {
         out.SetPosition(oldEnd);
-        CopySourceRange(out, source, start, oldEnd - position, position + size - oldEnd);
+        copyRange(oldEnd - position, position + size - oldEnd);
     }
     if (oldEnd > position) {
         TKept kept{position, {}, {}};
@@ -49,10 +49,24 @@ void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source,
         out.ReadBuffer(rest, size - fromKnown);
         FKept.push_back(std::move(kept));
         out.SetPosition(position);
-        CopySourceRange(out, source, start, 0, oldEnd - position);
+        copyRange(0, oldEnd - position);
     }
+}
+
+void TKtOverwriteJournal::Write(TStream& out, int64_t position, TStream& source, int64_t size,
+                                std::span<const uint8_t> known, bool borrowKnown) {
+    if (size <= 0) return;
+    const int64_t start = source.Position();
+    WriteKeeping(out, position, size, known, borrowKnown,
+                 [&](int64_t offset, int64_t count) { CopySourceRange(out, source, start, offset, count); });
     // Where a plain copy would have left it.
     if (dynamic_cast<TMemoryStream*>(&source) == nullptr) source.SetPosition(start + size);
+}
+
+void TKtOverwriteJournal::Write(TStream& out, int64_t position, std::span<const uint8_t> source,
+                                std::span<const uint8_t> known, bool borrowKnown) {
+    WriteKeeping(out, position, static_cast<int64_t>(source.size()), known, borrowKnown,
+                 [&](int64_t offset, int64_t count) { out.WriteBuffer(source.data() + offset, count); });
 }
 
 void TKtOverwriteJournal::Clear() {

@@ -23,6 +23,9 @@ public:
     // must stay as they are until the next Clear or Undo.
     void Write(TStream& out, int64_t position, TStream& source, int64_t size, std::span<const uint8_t> known = {},
                bool borrowKnown = false);
+    // The same with bytes in memory.
+    void Write(TStream& out, int64_t position, std::span<const uint8_t> source, std::span<const uint8_t> known = {},
+               bool borrowKnown = false);
     // Puts every kept range back, the latest first, and forgets them. A
     // range that cannot be written back is left: the caller is already
     // reporting the failure that made it undo.
@@ -30,6 +33,12 @@ public:
     void Clear();
 
 private:
+    // copyRange(offset, count) writes count bytes of the source, from
+    // offset on, at out's position.
+    template <typename CopyRange>
+    void WriteKeeping(TStream& out, int64_t position, int64_t size, std::span<const uint8_t> known, bool borrowKnown,
+                      CopyRange copyRange);
+
     struct TKept {
         int64_t position;
         std::span<const uint8_t> borrowed;  // the first bytes, when borrowed

@@ -64,6 +64,8 @@ void TKtQvFiles::Clear() {
     FNameOrderKnown = true;
     FHookSizes.clear();
     FDiskState.Forget();
+    FTableSameUpTo = 0;
+    FSaved.pending = false;
     FLowestData = 0;
     FWriteHold.SetPath(std::string());
     FKeptStream.reset();
@@ -129,6 +131,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FLowestData = 0;
     ++FContentVersion;
     FDiskState.Capture(in, FLayout.TableStart, FTable);
+    FTableSameUpTo = FTable.size();
 }
 
 void TKtQvFiles::RecomputeEndOfData() {

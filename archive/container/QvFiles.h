@@ -174,8 +174,12 @@ private:
         return {FTable.data() + static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize),
                 static_cast<size_t>(FLayout.EntrySize)};
     }
+    // Every change of the table goes through here, InsertEntry or
+    // EraseEntry, so that a save knows where the table starts to differ
+    // from what the file holds.
     std::span<uint8_t> Entry(int32_t index) {
         CheckIndex(index);
+        TableChangedFrom(index);
         return {FTable.data() + static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize),
                 static_cast<size_t>(FLayout.EntrySize)};
     }
@@ -190,6 +194,11 @@ private:
     void SetField(int32_t index, int32_t position, int32_t value) {
         PutI32LE(Entry(index), static_cast<size_t>(position), value);
     }
+    void TableChangedFrom(int32_t index) {
+        FTableSameUpTo = std::min(FTableSameUpTo, static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize));
+    }
+    void InsertEntry(int32_t index);
+    void EraseEntry(int32_t index);
     void CheckLayout(const TKtQvTableLayout& layout) const;
 
     void ReadTable(TStream& in);
@@ -228,13 +237,12 @@ private:
         } catch (...) {
             FInChange = false;
             FOverwrites.Undo(stream);
-            FDiskState.Drop();
+            FSaved.pending = false;
             PutBack();
             throw;
         }
         FInChange = false;
-        FDiskState.Commit(stream);
-        FOverwrites.Clear();
+        CommitSave(stream);
         CaptureTopFile();
     }
 
@@ -243,12 +251,13 @@ private:
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
     void MoveFileData(int32_t index, int32_t position);
     bool FitsInPlace(int32_t index, int64_t newSize);
-    static void InsertBytes(std::vector<uint8_t>& array, int32_t index, int32_t elementSize);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
     // The header and the table as they go to disk; bytes between a short
     // header and the table come from the archive file, source.
     void BuildHeaderAndTable(TStream& source, TMemoryStream& image);
+    // What Save wrote becomes what the file is known to hold.
+    void CommitSave(TStream& stream);
     int64_t SizeToStore(TStream& data, int64_t size) const;
     bool ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const;
 
@@ -275,6 +284,18 @@ private:
     TKtDiskState FDiskState;
     TMemoryState FBeforeAdd;
     TKtOverwriteJournal FOverwrites;
+    // The first bytes of the table that the disk state's known bytes hold
+    // as they are: a save writes the table from here on only.
+    size_t FTableSameUpTo = 0;
+    // The last save, until it commits.
+    struct TSaved {
+        bool pending = false;
+        bool inPlace = false;  // over the known bytes, the table from `from` on
+        size_t from = 0;
+        TMemoryStream header;
+        int64_t headerEnd = 0;
+    };
+    TSaved FSaved;
     bool FInChange = false;  // ChangeOnDisk is running: Save's image commits at its end
     // Every entry's data lies at or above this address (compared unsigned,
     // as PlaceFile compares): while the grown table ends below it, no file

@@ -28,8 +28,7 @@ std::vector<std::string> TKtQvFiles::DeleteFiles(const std::vector<std::string>&
     for (auto index = indices.rbegin(); index != indices.rend(); ++index) deleted.push_back(EntryName(*index));
     ChangeOnDisk(hold.Stream(), [&] {
         for (const int32_t index : indices) {
-            const auto at = FTable.begin() + static_cast<ptrdiff_t>(index) * FLayout.EntrySize;
-            FTable.erase(at, at + FLayout.EntrySize);
+            EraseEntry(index);
             FHookSizes.erase(FHookSizes.begin() + index);
             FCount = WrapSub(FCount, 1);
         }

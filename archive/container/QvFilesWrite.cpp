@@ -122,16 +122,19 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     if (static_cast<uint32_t>(tableEnd) > FLowestData) {
         uint32_t lowest = UINT32_MAX;
         for (int32_t j = 0; j < FCount; ++j) {
+            auto offset = static_cast<uint32_t>(DataOffset(j));
             // Past the grown table as well, or writing the table would
             // destroy the moved bytes again.
-            if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+            if (offset < static_cast<uint32_t>(tableEnd)) {
                 MoveFileData(j, std::max(FEndOfData, tableEnd));
-            lowest = std::min(lowest, static_cast<uint32_t>(DataOffset(j)));
+                offset = static_cast<uint32_t>(DataOffset(j));
+            }
+            lowest = std::min(lowest, offset);
         }
         FLowestData = lowest;
     }
     FCount = WrapAdd(FCount, 1);
-    InsertBytes(FTable, index, FLayout.EntrySize);
+    InsertEntry(index);
     FHookSizes.insert(FHookSizes.begin() + index, std::nullopt);
     FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
     WriteData(index, source, size, FEndOfData);
@@ -160,7 +163,8 @@ void TKtQvFiles::KeepOpenForBatch() {
 // state knows it: a failure takes it from there, and nothing is copied on
 // the way of an add that succeeds.
 void TKtQvFiles::KeepMemoryState() {
-    FBeforeAdd.tableOnDisk = FDiskState.HeadAndTable().size() == static_cast<size_t>(TableEnd()) && TableEnd() > 0;
+    FBeforeAdd.tableOnDisk = FDiskState.HeadAndTable().size() == static_cast<size_t>(TableEnd()) && TableEnd() > 0 &&
+                             FTableSameUpTo == FTable.size();
     if (!FBeforeAdd.tableOnDisk) AssignGrowing<uint8_t>(FBeforeAdd.table, FTable);
     FBeforeAdd.count = FCount;
     FBeforeAdd.endOfData = FEndOfData;
@@ -172,8 +176,10 @@ void TKtQvFiles::PutBack() {
     if (FBeforeAdd.tableOnDisk) {
         const std::span<const uint8_t> head = FDiskState.HeadAndTable();
         FTable.assign(head.begin() + FLayout.TableStart, head.end());
+        FTableSameUpTo = FTable.size();
     } else {
         FTable.swap(FBeforeAdd.table);
+        FTableSameUpTo = 0;
     }
     FCount = FBeforeAdd.count;
     FEndOfData = FBeforeAdd.endOfData;
@@ -219,9 +225,16 @@ void TKtQvFiles::MoveFileData(int32_t index, int32_t position) {
     CloseStoredData(index, copy);
 }
 
-void TKtQvFiles::InsertBytes(std::vector<uint8_t>& array, int32_t index, int32_t elementSize) {
-    const auto at = array.begin() + static_cast<ptrdiff_t>(index) * elementSize;
-    array.insert(at, static_cast<size_t>(elementSize), uint8_t{0});
+void TKtQvFiles::InsertEntry(int32_t index) {
+    TableChangedFrom(index);
+    const auto at = FTable.begin() + static_cast<ptrdiff_t>(index) * FLayout.EntrySize;
+    FTable.insert(at, static_cast<size_t>(FLayout.EntrySize), uint8_t{0});
+}
+
+void TKtQvFiles::EraseEntry(int32_t index) {
+    TableChangedFrom(index);
+    const auto at = FTable.begin() + static_cast<ptrdiff_t>(index) * FLayout.EntrySize;
+    FTable.erase(at, at + FLayout.EntrySize);
 }
 
 void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
@@ -245,18 +258,53 @@ void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
 
 void TKtQvFiles::Save() {
     TWriteHold hold(FWriteHold);
-    TMemoryStream& image = FDiskState.ImageBuffer();
-    BuildHeaderAndTable(hold.Stream(), image);
-    ++FContentVersion;
+    TStream& out = hold.Stream();
+    TMemoryStream& header = FSaved.header;
+    header.SetSize(0);
+    header.SetPosition(0);
+    OnWriteHeader(*this, header);
+    const int64_t tableStart = FLayout.TableStart;
+    // The table goes over whatever of a long header reaches into it.
+    const int64_t headerEnd = FCount > 0 ? std::min(header.Size(), tableStart) : header.Size();
     // Inside an add the file holds what was last read or written: the check
-    // at the add's start made sure of that. Those bytes stay as they are
-    // until the add commits, so the journal need not copy them.
-    FOverwrites.Write(hold.Stream(), 0, image, image.Size(), FDiskState.HeadAndTable(), true);
-    FDiskState.Written(TableEnd());
-    if (!FInChange) {
-        FDiskState.Commit(hold.Stream());
-        FOverwrites.Clear();
-    }
+    // at the add's start made sure of that under this same hold. Those bytes
+    // stay as they are until the add commits, so the journal need not copy
+    // them, and the start of the table that did not change need not be
+    // written again: an add in the middle of a large table writes the
+    // entries from it on.
+    const std::span<const uint8_t> known = FDiskState.HeadAndTable();
+    const auto knownFrom = [&](int64_t position) {
+        return known.subspan(std::min(known.size(), static_cast<size_t>(position)));
+    };
+    const bool inPlace =
+        FDiskState.CheckedUnder(FWriteHold.OpenNumber()) && known.size() >= static_cast<size_t>(tableStart);
+    const size_t from =
+        inPlace ? std::min({FTableSameUpTo, FTable.size(), known.size() - static_cast<size_t>(tableStart)}) : 0;
+    ++FContentVersion;
+    // The table before the header: when it grows past the file's end, a
+    // full disk fails it before the header counts the new entry.
+    if (FCount > 0)
+        FOverwrites.Write(out, tableStart + static_cast<int64_t>(from), std::span<const uint8_t>(FTable).subspan(from),
+                          knownFrom(tableStart + static_cast<int64_t>(from)), true);
+    FOverwrites.Write(out, 0, header.Bytes().first(static_cast<size_t>(headerEnd)), known, true);
+    FSaved.pending = true;
+    FSaved.inPlace = inPlace;
+    FSaved.from = from;
+    FSaved.headerEnd = headerEnd;
+    if (!FInChange) CommitSave(out);
+}
+
+void TKtQvFiles::CommitSave(TStream& stream) {
+    // The journal borrows the known bytes that change now.
+    FOverwrites.Clear();
+    if (!FSaved.pending) return;
+    FSaved.pending = false;
+    if (FSaved.inPlace)
+        FDiskState.Update(FSaved.header.Bytes().first(static_cast<size_t>(FSaved.headerEnd)), FLayout.TableStart,
+                          FTable, FSaved.from, stream.Size());
+    else
+        FDiskState.Capture(stream, TableEnd());
+    FTableSameUpTo = FTable.size();
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {

@@ -254,7 +254,9 @@ TEST_F(AddByKindTest, ATrueColourBitmapsAddMovesTheBarWhileItConverts) {
     for (size_t i = 0; i < recorder.steps.size(); ++i) {
         const auto [done, of] = recorder.steps[i];
         EXPECT_TRUE(done > 0 && done < of) << done << " of " << of;
-        if (i > 0) EXPECT_GE(done, recorder.steps[i - 1].first);
+        if (i > 0) {
+            EXPECT_GE(done, recorder.steps[i - 1].first);
+        }
         inside += done > 1 && done < of - 1 ? 1 : 0;
     }
     EXPECT_GT(inside, 5) << "steps of the conversion itself";

@@ -1,6 +1,9 @@
 // Adding and replacing files: placement, moving, packing, names, NewLike.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
@@ -212,6 +215,69 @@ TEST_P(AddFileTest, EveryAddLeavesTheFileWithTheTableTheContainerHolds) {
     int32_t index = -1;
     ASSERT_TRUE(kind->Files().FindByName("q", index));
     EXPECT_EQ(Stored(kind->Files(), index), added.back());
+}
+
+// A save writes the table only from the first entry that changed: every
+// kind of change, and a failed add put back, must leave the file holding
+// exactly the table the container holds, in a batch or one by one.
+TEST_P(AddFileTest, EveryChangeLeavesTheFileWithTheTableTheContainerHoldsInABatchOrNot) {
+    struct Step {
+        const char* what;
+        const char* name;
+        size_t size;  // 0: delete the name
+        bool shortData = false;
+    };
+    const Step steps[] = {
+        {"add at the end", "q", 20},
+        {"add at the front, moving files", "a", 30},
+        {"replace with more bytes, to the end", "m", 300},
+        {"replace with fewer bytes, in place", "c", 10},
+        {"add in the middle", "k", 15},
+        {"delete at the front", "a", 0},
+        {"add whose data runs short", "b", 40, true},
+        {"add after it", "d", 25},
+        {"delete in the middle", "k", 0},
+        {"delete the last", "q", 0},
+    };
+    for (const bool batched : {false, true}) {
+        SCOPED_TRACE(batched ? "in a batch" : "one by one");
+        std::map<std::string, Bytes> expected = {{"c", PatternBytes(50, 2)}, {"m", PatternBytes(100, 1)}};
+        auto kind = Open(SizedLayout(), {{"c", expected["c"]}, {"m", expected["m"]}});
+        std::optional<TKtQvFiles::TWriteBatch> batch;
+        if (batched) batch.emplace(kind->Files());
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            if (step.size == 0) {
+                kind->Files().DeleteFiles({step.name});
+                expected.erase(step.name);
+            } else {
+                const Bytes data = PatternBytes(step.size, static_cast<uint32_t>(step.size));
+                auto stream = MemoryStreamOf(data);
+                // The adder refuses data shorter than asked for, after the
+                // entry was made; the comparer stores what there is.
+                if (step.shortData && GetParam() == TKtVariant::Adder) {
+                    EXPECT_ANY_THROW(kind->Files().AddFile(step.name, *stream, 2 * static_cast<int64_t>(step.size)));
+                } else {
+                    kind->Files().AddFile(step.name, *stream,
+                                          step.shortData ? 2 * static_cast<int64_t>(step.size) : -1);
+                    expected[step.name] = data;
+                }
+            }
+            // A batch keeps other opens out: the file's bytes are read as
+            // they are. The test kind's header is the count.
+            const Bytes file = ReadFileBytes(path);
+            TKtQvFiles& files = kind->Files();
+            ASSERT_EQ(files.Count(), static_cast<int32_t>(expected.size()));
+            EXPECT_EQ(GetI32LE(file, 0), files.Count());
+            const auto held = files.TableBytes();
+            EXPECT_EQ(Slice(file, static_cast<size_t>(files.Layout().TableStart), held.size()),
+                      Bytes(held.begin(), held.end()));
+            for (int32_t i = 0; i < files.Count(); ++i)
+                EXPECT_EQ(Stored(files, i), expected[files.EntryName(i)]) << files.EntryName(i);
+        }
+        batch.reset();
+        ExpectSavedAsHeld(*kind, SizedLayout());
+    }
 }
 
 TEST_P(AddFileTest, DataShorterThanTheSizeAskedFor) {

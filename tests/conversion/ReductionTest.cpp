@@ -179,7 +179,9 @@ TEST(ReduceTo8BitTest, AManyColouredImageReportsItsStepsInOrder) {
     for (size_t i = 0; i < reports.size(); ++i) {
         EXPECT_GT(reports[i].first, 0);
         EXPECT_LE(reports[i].first, reports[i].second);
-        if (i > 0) EXPECT_GE(reports[i].first, reports[i - 1].first);
+        if (i > 0) {
+            EXPECT_GE(reports[i].first, reports[i - 1].first);
+        }
     }
     EXPECT_EQ(reports.back().first, reports.back().second);
 }
