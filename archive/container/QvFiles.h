@@ -253,8 +253,8 @@ private:
     bool FitsInPlace(int32_t index, int64_t newSize);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
-    // The header and the table as they go to disk; bytes between a short
-    // header and the table come from the archive file, source.
+    // A compacted copy's header and table in one buffer; bytes between a
+    // short header and the table come from the archive file, source.
     void BuildHeaderAndTable(TStream& source, TMemoryStream& image);
     // What Save wrote becomes what the file is known to hold.
     void CommitSave(TStream& stream);

@@ -104,4 +104,22 @@ std::vector<std::string> TKtQvFiles::Compact() {
     return leftovers;
 }
 
+void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
+    OnWriteHeader(*this, image);
+    if (FCount > 0) {
+        // Bytes between a short header and the table are copied as the
+        // archive has them.
+        const int64_t headerEnd = image.Size();
+        const int64_t tableStart = FLayout.TableStart;
+        if (headerEnd < tableStart) {
+            image.SetSize(tableStart);
+            source.SetPosition(headerEnd);
+            source.Read(image.Memory() + headerEnd, tableStart - headerEnd);
+        }
+        image.SetPosition(tableStart);
+        image.WriteBuffer(FTable.data(), static_cast<int64_t>(FTable.size()));
+    }
+    image.SetPosition(0);
+}
+
 }  // namespace vantelm

@@ -237,25 +237,6 @@ void TKtQvFiles::EraseEntry(int32_t index) {
     FTable.erase(at, at + FLayout.EntrySize);
 }
 
-void TKtQvFiles::BuildHeaderAndTable(TStream& source, TMemoryStream& image) {
-    OnWriteHeader(*this, image);
-    if (FCount > 0) {
-        // Header and table go to disk in one write, so that a failed write
-        // leaves the previous header and table as they were. Bytes between a
-        // short header and the table are kept as the file has them.
-        const int64_t headerEnd = image.Size();
-        const int64_t tableStart = FLayout.TableStart;
-        if (headerEnd < tableStart) {
-            image.SetSize(tableStart);
-            source.SetPosition(headerEnd);
-            source.Read(image.Memory() + headerEnd, tableStart - headerEnd);
-        }
-        image.SetPosition(tableStart);
-        image.WriteBuffer(FTable.data(), static_cast<int64_t>(FTable.size()));
-    }
-    image.SetPosition(0);
-}
-
 void TKtQvFiles::Save() {
     TWriteHold hold(FWriteHold);
     TStream& out = hold.Stream();
