@@ -115,8 +115,12 @@ THandle OpenOnce(const char* fileName, uint32_t desiredAccess, uint32_t shareMod
         return Fail(ERROR_SHARING_VIOLATION);
     }
     // Truncate only once the open is admitted, so a refused open never
-    // damages a file that someone else holds.
-    if (truncate && ftruncate(fd, 0) != 0) {
+    // damages a file that someone else holds. An empty file is left alone:
+    // ext4 flushes a truncated file in full when it is closed (its guard
+    // for files rewritten in place), which stalls the close of a new
+    // 200 MB archive for tens of milliseconds.
+    struct stat admitted {};
+    if (truncate && (fstat(fd, &admitted) != 0 || admitted.st_size > 0) && ftruncate(fd, 0) != 0) {
         const uint32_t code = static_cast<uint32_t>(errno);
         ::close(fd);
         return Fail(code);
