@@ -114,8 +114,10 @@ for run in $(seq 1 $runs); do
         rm -rf "$work/magick" && mkdir "$work/magick"
         record magick "$(timed "for f in '$work/images'/*.bmp; do convert \"\$f\" -dither None -colors 256 -type Palette \"BMP3:$work/magick/\$(basename \"\$f\")\"; done")"
     fi
-    record cp_large "$(timed "cp '$work/large.lod' '$work/copy.lod'")"
-    record cp_small "$(timed "cp '$work/small.lod' '$work/copy.lod'")"
+    # Into a new file, as export writes one: cp over an existing copy would
+    # truncate it, and ext4 flushes a truncated file in full when closed.
+    record cp_large "$(timed "rm -f '$work/copy.lod' && cp '$work/large.lod' '$work/copy.lod'")"
+    record cp_small "$(timed "rm -f '$work/copy.lod' && cp '$work/small.lod' '$work/copy.lod'")"
     record cat_snd "$(timed "cp '$work/empty.snd' '$work/cat.snd' && cat '$work/sounds'/*.dat >> '$work/cat.snd'")"
     record tar "$(timed "rm -rf '$work/out' && mkdir '$work/out' && tar xf '$work/raw.tar' -C '$work/out'")"
     for b in "${!builds[@]}"; do
