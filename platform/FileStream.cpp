@@ -65,6 +65,14 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
     return put;
 }
 
+int64_t TFileStream::CopyFrom(TFileStream& source, int64_t count) {
+    if (count <= 0) return 0;
+    const int64_t copied = FileCopyAt(source.FHandle, source.FPosition, FHandle, FPosition, count);
+    source.FPosition += copied;
+    FPosition += copied;
+    return copied;
+}
+
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
     switch (origin) {
         case TSeekOrigin::Beginning: FPosition = offset; break;

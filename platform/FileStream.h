@@ -33,6 +33,9 @@ public:
     void SetSize(int64_t newSize) override;
 
     THandle Handle() const { return FHandle; }
+    // Copies up to count bytes from source's position to this stream's, in
+    // the system (FileCopyAt), moving both positions on; answers how many.
+    int64_t CopyFrom(TFileStream& source, int64_t count);
 
 protected:
     // "Cannot write "PATH": REASON", the system's reason for the failure.

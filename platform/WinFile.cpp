@@ -206,6 +206,21 @@ int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, 
     return total;
 }
 
+int64_t FileCopyAt(THandle from, int64_t fromPosition, THandle to, int64_t toPosition, int64_t count) {
+    if (gWriter.load(std::memory_order_relaxed) != &SystemFileWriteAt || fromPosition < 0 || toPosition < 0) return 0;
+    auto in = static_cast<off_t>(fromPosition);
+    auto out = static_cast<off_t>(toPosition);
+    int64_t total = 0;
+    while (total < count) {
+        const ssize_t copied = ::copy_file_range(static_cast<int>(from), &in, static_cast<int>(to), &out,
+                                                 static_cast<size_t>(std::min<int64_t>(count - total, 1 << 30)), 0);
+        if (copied < 0 && errno == EINTR) continue;
+        if (copied <= 0) break;
+        total += copied;
+    }
+    return total;
+}
+
 int64_t FileSizeOf(THandle handle) {
     struct stat info {};
     if (fstat(static_cast<int>(handle), &info) != 0) {

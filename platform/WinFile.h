@@ -58,6 +58,14 @@ int64_t FileWriteAt(THandle handle, int64_t position, const void* buffer, int64_
 using TFileWriteAt = int64_t (*)(THandle handle, int64_t position, const void* buffer, int64_t count);
 TFileWriteAt ReplaceFileWriter(TFileWriteAt writer);
 int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count);
+// Copies up to count bytes from one file to another inside the system,
+// without passing them through this process. Answers how many it copied:
+// fewer (0 included) when the system cannot copy between these files or a
+// failure stops it, and then the caller copies the rest through a buffer,
+// which reports any failure as a write of its own. Nothing is copied this
+// way while the writer is replaced: a failing disk of the tests sees every
+// write.
+int64_t FileCopyAt(THandle from, int64_t fromPosition, THandle to, int64_t toPosition, int64_t count);
 int64_t FileSizeOf(THandle handle);
 bool FileSetSize(THandle handle, int64_t size);
 

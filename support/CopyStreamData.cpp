@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/Exceptions.h"
+#include "platform/FileStream.h"
 #include "platform/MemoryStream.h"
 
 namespace vantelm {
@@ -15,6 +16,11 @@ void CopyStreamData(TStream& dest, TStream& source, int64_t count) {
         dest.WriteBuffer(memory->Memory(), count);
         return;
     }
+    // File to file, the system copies: the bytes need not pass through here.
+    auto* fileDest = dynamic_cast<TFileStream*>(&dest);
+    auto* fileSource = dynamic_cast<TFileStream*>(&source);
+    if (fileDest != nullptr && fileSource != nullptr) count -= fileDest->CopyFrom(*fileSource, count);
+    if (count <= 0) return;
     constexpr int64_t kChunk = 256 * 1024;
     const int64_t chunk = std::min(count, kChunk);
     auto buffer = std::make_unique_for_overwrite<uint8_t[]>(static_cast<size_t>(chunk));

@@ -6,6 +6,7 @@
 #include "platform/FileStream.h"
 #include "support/CopyStreamData.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
@@ -60,6 +61,31 @@ TEST_F(CopyStreamDataTest, AFileSourceIsCopiedFromItsPosition) {
     EXPECT_EQ(from->Position(), 551'000);
     EXPECT_EQ(dest.Position(), 10 + 550'000);
     EXPECT_EQ(ContentOf(dest), ByteBuilder().Raw(destStart).Raw(Slice(source, 1000, 550'000)).Build());
+}
+
+// File to file the system copies: both positions move on, a short source
+// still raises the read error, and a failing disk of the tests sees the
+// copy's writes as it sees any other.
+TEST_F(CopyStreamDataTest, FileToFileCopiesFromBothPositionsAndFailsAsABufferedCopyDoes) {
+    auto from = FileOf("source.bin", source);
+    from->SetPosition(1000);
+    auto dest = FileOf("dest.bin", destStart);
+    dest->SetPosition(3);
+    CopyStreamData(*dest, *from, 550'000);
+    EXPECT_EQ(from->Position(), 551'000);
+    EXPECT_EQ(dest->Position(), 3 + 550'000);
+    EXPECT_EQ(ContentOf(*dest), ByteBuilder().Raw(Slice(destStart, 0, 3)).Raw(Slice(source, 1000, 550'000)).Build());
+
+    from->SetPosition(static_cast<int64_t>(source.size()) - 5);
+    EXPECT_THROW(CopyStreamData(*dest, *from, 10), EReadError);
+
+    from->SetPosition(0);
+    dest->SetPosition(0);
+    FaultInjection::FailWritesAfter(0);
+    EXPECT_THROW(CopyStreamData(*dest, *from, 100), EWriteError);
+    EXPECT_GT(FaultInjection::WritesSeen(), 0);
+    FaultInjection::Reset();
+    EXPECT_EQ(Slice(ReadFileBytes(dir / "dest.bin"), 0, 3), Slice(destStart, 0, 3));
 }
 
 TEST_F(CopyStreamDataTest, ACountOfZeroMovesNothing) {
