@@ -199,10 +199,12 @@ bool TArchiveComparer::CompareFiles(TRun& run) {
 
 // Each modified file is held against one original file: the one at the same
 // index when the names agree there (no lookup while both archives keep the
-// same order), else the one of that name. Sizes first, so the original's
-// bytes are read only when they can still be equal, and only up to the
-// first difference; the modified bytes are always read whole, so a damaged
-// entry in the modified archive never goes unseen.
+// same order), else the one of that name. Sizes first, so the bytes are
+// read only when they can still be equal, and the original's only up to the
+// first difference. Every modified file's stored bytes are checked to lie
+// inside the archive, so a damaged entry in the modified archive never goes
+// unseen; a new file's need not be read for that, and an export reads them
+// once, when it copies them.
 std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index, const std::string& name) {
     TKtQvFiles& modified = run.Modified->Files();
     TKtQvFiles& original = run.Original->Files();
@@ -221,19 +223,16 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
         reason = TListReason::UnpackedSize;
 
     run.ModifiedReader->Start(index, size);
-    bool same = !reason;
-    if (same) run.OriginalReader->Start(match, size);
+    if (reason) return reason;
+    run.OriginalReader->Start(match, size);
     for (int64_t done = 0; done < size;) {
         const auto piece = static_cast<size_t>(std::min<int64_t>(size - done, kPieceSize));
         const std::span<const uint8_t> modifiedBytes = run.ModifiedReader->NextPiece(piece);
-        if (same) {
-            const std::span<const uint8_t> originalBytes = run.OriginalReader->NextPiece(piece);
-            same = std::memcmp(modifiedBytes.data(), originalBytes.data(), piece) == 0;
-        }
+        const std::span<const uint8_t> originalBytes = run.OriginalReader->NextPiece(piece);
+        if (std::memcmp(modifiedBytes.data(), originalBytes.data(), piece) != 0) return TListReason::Content;
         done += static_cast<int64_t>(piece);
     }
-    if (!reason && !same) reason = TListReason::Content;
-    return reason;
+    return std::nullopt;
 }
 
 // Works on the entries as they are when it starts: the user may delete
