@@ -35,6 +35,7 @@
 #include "display/ZoomBox.h"
 #include "tests/browser/BrowserKit.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/window/Accessible.h"
 #include "tests/window/Drops.h"
 
 namespace vantelm::test {
@@ -83,7 +84,11 @@ TEST_F(BrowserWindowTest, OpeningSortingAndPreviewingEveryEntryWritesNothingAndL
     EXPECT_EQ(Names(), (QStringList{"pic", "readme", "bad"}));
     for (int column = 0; column < TArchiveModel::ColumnCount; ++column)
         window->Table().sortByColumn(column, Qt::DescendingOrder);
-    for (int row = 0; row < window->Filter().rowCount(); ++row) SelectRows({row});
+    for (int row = 0; row < window->Filter().rowCount(); ++row) {
+        SelectRows({row});
+        // Each kind of preview names every control it shows.
+        EXPECT_EQ(UnnamedControls(*window), std::vector<std::string>()) << row;
+    }
     window->Reload();
     window.reset();
     EXPECT_EQ(ReadFileBytes(path), before);

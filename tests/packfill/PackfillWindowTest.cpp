@@ -95,6 +95,7 @@ protected:
 TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
     Open();
     EXPECT_EQ(form->windowTitle(), "Vantelm");
+    EXPECT_EQ(UnnamedControls(*form), std::vector<std::string>());
     EXPECT_EQ(form->size(), QSize(481, 68));
     EXPECT_EQ(form->minimumSize(), QSize(481, 68)) << "the fitted size is the smallest";
     EXPECT_EQ(form->maximumHeight(), 68);

@@ -37,6 +37,7 @@ TEST_F(WindowTest, FirstStartShowsTheDesignedWindowWithEmptyPaths) {
     EXPECT_EQ(AccessibleName(Edit2()), "Modified");
     EXPECT_EQ(AccessibleName(List()), "Changed files");
     EXPECT_EQ(AccessibleName(Button("Button2")), "Copy List");
+    EXPECT_EQ(UnnamedControls(*form), std::vector<std::string>());
     auto& browse = Child<TKtSpeedButton>("KtSpeedButton2");
     EXPECT_EQ(AccessibleName(browse), "Browse for the modified archive");
     EXPECT_EQ(browse.toolTip(), "Browse for the modified archive (Ctrl+Shift+O)");

@@ -16,6 +16,7 @@
 #include "display/ImageView.h"
 #include "display/TextView.h"
 #include "tests/kit/Bytes.h"
+#include "tests/window/Accessible.h"
 #include "tests/window/WindowKit.h"
 
 namespace vantelm::test {
@@ -52,7 +53,10 @@ protected:
     TViewerWindow& View(const std::string& name) { return View(name, original, modified); }
     TViewerWindow& View(const std::string& name, const std::string& from, const std::string& to) {
         if (!form) Open();
-        return *OpenViewer({dialogs, palettes, opener}, name, from, to, form.get());
+        TViewerWindow& viewer = *OpenViewer({dialogs, palettes, opener}, name, from, to, form.get());
+        // Whatever the record shows, every control says what it is.
+        EXPECT_EQ(UnnamedControls(viewer), std::vector<std::string>()) << name;
+        return viewer;
     }
 
     TSpritePaletteChoice palettes;
