@@ -79,7 +79,7 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
 
     FFilterTimer.setSingleShot(true);
     FFilterTimer.setInterval(kFilterPauseMs);
-    connect(&FFilterTimer, &QTimer::timeout, this, [this] { FFilter->SetNameFilter(FFilterEdit->text()); });
+    connect(&FFilterTimer, &QTimer::timeout, this, [this] { ApplyFilter(); });
     FChangeTimer.setSingleShot(true);
     FChangeTimer.setInterval(kChangePauseMs);
     connect(&FChangeTimer, &QTimer::timeout, this, [this] { Guarded([this] { FileMaybeChanged(); }); });
@@ -347,6 +347,17 @@ void TBrowserWindow::ShowSelected() {
 std::string TBrowserWindow::PalettesPath() const { return FPath.empty() ? std::string() : FPalettes.ArchiveFor(FPath); }
 
 void TBrowserWindow::ScheduleFilter() { FFilterTimer.start(); }
+
+void TBrowserWindow::ApplyFilter() {
+    FFilter->SetNameFilter(FFilterEdit->text());
+    // Rows the filter hides leave the selection, and another row becomes
+    // current and is previewed: it is selected too, so that what the preview
+    // shows is what Extract and Delete take.
+    QItemSelectionModel* selection = FTable->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && !selection->hasSelection())
+        selection->select(current, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
 
 template <class Work>
 void TBrowserWindow::RunAction(Work work) {

@@ -114,6 +114,7 @@ private:
     void SelectEntries(const std::vector<TEntryRef>& refs);
     void ShowSelected();
     void ScheduleFilter();
+    void ApplyFilter();
     void Watch();
     void FileMaybeChanged();
     void SetStatus(const QString& text);

@@ -190,6 +190,7 @@ TEST_F(BrowserWindowTest, CtrlFFocusesTheFilterWhichNarrowsTheListByNameAMomentA
     window->show();
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    SelectRows({0});  // "pic", which the filter hides
     window->Table().setFocus();
     QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
     auto* filter = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -197,6 +198,12 @@ TEST_F(BrowserWindowTest, CtrlFFocusesTheFilterWhichNarrowsTheListByNameAMomentA
     EXPECT_EQ(filter->accessibleName(), "Filter");
     QTest::keyClicks(filter, "EA");
     QTRY_COMPARE_WITH_TIMEOUT(Names(), (QStringList{"readme"}), 1000);
+    // The row left current is previewed and selected alike: the actions
+    // take what the preview shows.
+    const std::vector<TEntryRef> selected = window->SelectedEntries();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected[0].Name, "readme");
+    EXPECT_EQ(window->Table().currentIndex().row(), 0);
 }
 
 // At the window's first size on a 1600 x 1000 screen every column shows
