@@ -50,29 +50,9 @@ public:
     QStringList Opened;
 };
 
-// Name field, then the 32-byte header of a width x height bitmap record,
-// its pixels and palette (entry 1 is (red, 0, 0), the others black).
-// A non-zero unpacked size claims the pixels are packed.
-inline Bytes BitmapRecord(const std::string& name, uint16_t width, uint16_t height, const Bytes& pixels, uint8_t red,
-                          int32_t unpacked = 0) {
-    return ByteBuilder()
-        .Name(name, 16)
-        .I32(width * height)
-        .I32(static_cast<int32_t>(pixels.size()))
-        .U16(width)
-        .U16(height)
-        .Zeros(12)
-        .I32(unpacked)
-        .I32(0)
-        .Raw(pixels)
-        .Zeros(3)
-        .U8(red)
-        .Zeros(764)
-        .Build();
-}
-// The same, 2 x 1.
+// A 2 x 1 bitmap record (tests/kit/Archives.h).
 inline Bytes BitmapRecord(const std::string& name, const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
-    return BitmapRecord(name, 2, 1, pixels, red, unpacked);
+    return BitmapRecordOfPixels(name, 2, 1, pixels, red, unpacked);
 }
 
 class BrowserTest : public ::testing::Test {

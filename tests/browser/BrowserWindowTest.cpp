@@ -149,8 +149,8 @@ TEST(UsedPaletteEntriesTest, UpToTheLastEntryThePixelsUseOrThatIsNotBlack) {
 TEST_F(BrowserWindowTest, ImagesOpenAtTheLargestCrispZoomThePaneHoldsUntilTheUserPicksOne) {
     const std::string path = dir / "bitmaps.lod";
     WriteFileBytes(path, NewLod("QVVI", "bitmaps",
-                                {{"mid", BitmapRecord("mid", 60, 40, Bytes(2400, 1), 10)},
-                                 {"wide", BitmapRecord("wide", 1200, 2, Bytes(2400, 1), 10)}}));
+                                {{"mid", BitmapRecordOfPixels("mid", 60, 40, Bytes(2400, 1), 10)},
+                                 {"wide", BitmapRecordOfPixels("wide", 1200, 2, Bytes(2400, 1), 10)}}));
     Open(path);
     window->resize(1000, 640);
     window->show();

@@ -106,6 +106,24 @@ Bytes BitmapRecord(std::string_view name, int16_t side, const Bytes& level0, con
         .Build();
 }
 
+Bytes BitmapRecordOfPixels(std::string_view name, uint16_t width, uint16_t height, const Bytes& pixels, uint8_t red,
+                           int32_t unpacked) {
+    return ByteBuilder()
+        .Name(name, 16)
+        .I32(width * height)
+        .I32(static_cast<int32_t>(pixels.size()))
+        .U16(width)
+        .U16(height)
+        .Zeros(12)
+        .I32(unpacked)
+        .I32(0)
+        .Raw(pixels)
+        .Zeros(3)
+        .U8(red)
+        .Zeros(764)
+        .Build();
+}
+
 Bytes Snd(const std::vector<StoredFile>& files, bool unpackedSizes) {
     ByteBuilder header;
     header.I32(static_cast<int32_t>(files.size()));

@@ -44,6 +44,11 @@ inline constexpr size_t kNewLodHeaderSize = 288;
 Bytes DataRecord(std::string_view name, const Bytes& content, int level);
 Bytes BitmapRecord(std::string_view name, int16_t side, const Bytes& level0, const Bytes& smaller, const Bytes& palette,
                    int level);
+// A width x height bitmap record with the pixels stored as given and a
+// palette black but for entry 1, (red, 0, 0); a non-zero unpacked size
+// claims the pixels are packed.
+Bytes BitmapRecordOfPixels(std::string_view name, uint16_t width, uint16_t height, const Bytes& pixels, uint8_t red,
+                           int32_t unpacked = 0);
 
 // SND: count, then 52-byte entries (with an unpacked size) or 48-byte ones.
 Bytes Snd(const std::vector<StoredFile>& files, bool unpackedSizes);

@@ -119,23 +119,9 @@ TEST_F(WindowTest, EnterOrDoubleClickOpensIndependentViewersThatCloseWithTheWind
     EXPECT_TRUE(errors.empty());
 }
 
-// Name field, then the 32-byte header of a 2 x 1 bitmap record, its pixels
-// and palette (entry 1 is (red, 0, 0)).
+// A 2 x 1 bitmap record named "pic" (tests/kit/Archives.h).
 Bytes Bitmap(const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
-    return ByteBuilder()
-        .Name("pic", 16)
-        .I32(2)
-        .I32(static_cast<int32_t>(pixels.size()))
-        .U16(2)
-        .U16(1)
-        .Zeros(12)
-        .I32(unpacked)
-        .I32(0)
-        .Raw(pixels)
-        .Zeros(3)
-        .U8(red)
-        .Zeros(764)
-        .Build();
+    return BitmapRecordOfPixels("pic", 2, 1, pixels, red, unpacked);
 }
 
 TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
