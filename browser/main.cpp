@@ -21,14 +21,13 @@ int main(int argc, char** argv) {
     StartApplication(application, QStringLiteral("vantelm-browser"));
     SetImageWorkSource(&QtImageWork);
 
+    // The box says which file failed and the way out, as the other windows' do.
     TMessageErrorBox errorBox;
-    SetApplicationExceptionHandler([&errorBox](std::exception_ptr error) { errorBox.ShowError(ErrorText(error)); });
-
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 2) {
-        std::fprintf(stderr, "usage: vantelm-browser [ARCHIVE]\n");
-        return 2;
-    }
+    ShowErrorsIn(errorBox);
+    int status = 0;
+    const std::optional<QStringList> paths =
+        StartingPaths(QStringLiteral("vantelm-browser"), {QStringLiteral("ARCHIVE")}, &status);
+    if (!paths) return status;
     try {
         TQtFileDialogs dialogs;
         TDesktopUrlOpener opener;
@@ -36,9 +35,9 @@ int main(int argc, char** argv) {
         TBrowserWindow window({dialogs, questions, opener});
         // An archive that cannot be read is told in the error box; the window
         // stays, to open another.
-        if (arguments.size() == 2)
+        if (!paths->isEmpty())
             QMetaObject::invokeMethod(
-                &window, [&window, path = arguments[1]] { Guarded([&] { window.OpenArchive(PathBytes(path)); }); },
+                &window, [&window, path = paths->front()] { Guarded([&] { window.OpenArchive(PathBytes(path)); }); },
                 Qt::QueuedConnection);
         // Nothing to save: the window keeps no settings.
         return RunMainWindow(window, "vantelm-browser", [] {});

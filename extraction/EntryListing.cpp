@@ -4,6 +4,7 @@
 
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "extraction/NameEscapes.h"
 #include "platform/Exceptions.h"
@@ -45,7 +46,7 @@ void MarkSharedNames(std::vector<TEntrySummary>& entries) {
 }  // namespace
 
 TArchiveListing ListArchive(const std::string& path) {
-    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    const auto archive = OpenArchiveToRead(path, TKtVariant::Adder);
     TKtQvFiles& files = archive->Files();
     const TKtEntryContext context = ContextOf(*archive);
     TKtEntryReader reader(*archive);

@@ -58,7 +58,10 @@ inline Bytes BitmapRecord(const std::string& name, const Bytes& pixels, uint8_t 
 class BrowserTest : public ::testing::Test {
 protected:
     BrowserTest() {
-        SetApplicationExceptionHandler([this](std::exception_ptr error) { errors.push_back(ErrorText(error)); });
+        SetApplicationExceptionHandler([this](std::exception_ptr error) {
+            errors.push_back(ErrorText(error));
+            details.push_back(ErrorDetails(error));
+        });
     }
     ~BrowserTest() override {
         window.reset();
@@ -99,6 +102,7 @@ protected:
     FakeQuestions questions;
     RecordingOpener opener;
     std::vector<QString> errors;
+    std::vector<QString> details;  // the error box's added text, one per error
     std::unique_ptr<TBrowserWindow> window;
 };
 

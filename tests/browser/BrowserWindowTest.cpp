@@ -269,6 +269,21 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_TRUE(Status().startsWith("Extracted 1 file to"));
 }
 
+TEST_F(BrowserWindowTest, AFileThatIsNoArchiveIsNamedWithTheWayOut) {
+    const std::string path = dir / "notes.lod";
+    WriteFileBytes(path, TextBytes("not an archive"));
+    Open();
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        dialog.FileName = QString::fromStdString(path);
+        return true;
+    };
+    Trigger("OpenAction");
+    ASSERT_EQ(details.size(), 1);
+    EXPECT_TRUE(details[0].startsWith(QString::fromStdString("File: " + path))) << details[0].toStdString();
+    EXPECT_TRUE(details[0].contains("Not a LOD archive")) << details[0].toStdString();
+    EXPECT_EQ(window->Filter().rowCount(), 0);
+}
+
 // Cancel is asked for at the first moment the window takes input: after
 // the first file, as a raw run writes it.
 TEST_F(BrowserWindowTest, CancelStopsAnExtractAfterTheFileBeingWrittenAndTheRestIsNotWritten) {
@@ -485,6 +500,14 @@ TEST_F(BrowserWindowTest, TheProgramOpensANamedArchiveAndExitsWithZero) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(Stamp(path) == stamp);
     EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"bitmaps.lod"});
+
+    // Its command line reads as the other windows' do.
+    FILE* help = popen((std::string("QT_QPA_PLATFORM=offscreen ") + BROWSER_PATH + " --help").c_str(), "r");
+    ASSERT_NE(help, nullptr);
+    std::string said(256, '\0');
+    said.resize(std::fread(said.data(), 1, said.size(), help));
+    EXPECT_EQ(pclose(help), 0);
+    EXPECT_NE(said.find("vantelm-browser [ARCHIVE]"), std::string::npos) << said;
 }
 
 }  // namespace
