@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 
 namespace vantelm::cli {
 
