@@ -74,6 +74,8 @@ public:
     // Reading (the table, lookup, stored data).
     void Load(const std::string& path);
     void Clear();
+    // The name's entry: of entries that share the name, the first in table
+    // order. Not found: the position a new entry of the name belongs at.
     bool FindByName(std::string_view name, int32_t& index) const;
     std::string EntryName(int32_t index) const;
     // index == Count gives EndOfData.
@@ -118,8 +120,10 @@ public:
         TKtQvFiles& FFiles;
     };
 
+    // entry: the entry to replace when several share the name (its index);
+    // -1, or an entry that no longer has the name, stands for the name's entry.
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
-                    int32_t unpackedSize = -1);
+                    int32_t unpackedSize = -1, int32_t entry = -1);
     void CheckName(std::string_view name) const;
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
