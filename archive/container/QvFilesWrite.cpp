@@ -121,6 +121,7 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     // tools write archives whose data starts right after a small table.
     const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
     if (static_cast<uint32_t>(tableEnd) > FLowestData) {
+        CheckRoomForMoves(tableEnd, size);
         uint32_t lowest = UINT32_MAX;
         for (int32_t j = 0; j < FCount; ++j) {
             auto offset = static_cast<uint32_t>(DataOffset(j));
@@ -139,6 +140,18 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     FHookSizes.insert(FHookSizes.begin() + index, std::nullopt);
     FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
     WriteData(index, source, size, FEndOfData);
+}
+
+// The files that move out of the grown table's way, and then the new file,
+// must all fit below 2 GB: an add refused only at its new file's data
+// would have moved the others already.
+void TKtQvFiles::CheckRoomForMoves(int32_t tableEnd, int64_t size) {
+    int64_t end = std::max(FEndOfData, tableEnd);
+    for (int32_t j = 0; j < FCount; ++j)
+        if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+            end += static_cast<uint32_t>(StoredSize(j));
+    end = std::max<int64_t>(end, int64_t{FLayout.TableStart} + (int64_t{FCount} + 1) * FLayout.EntrySize);
+    if (end + size > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
 }
 
 TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files) {
