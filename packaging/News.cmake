@@ -90,6 +90,7 @@ function(vantelm_read_news file version)
           string(REPLACE "\n" "\n    " indented "${change}")
           string(APPEND debian "  * ${indented}\n")
           string(REPLACE "\n" "\n  " indented "${change}")
+          string(REPLACE "%" "%%" indented "${indented}")  # a spec would expand a macro
           string(APPEND rpm "- ${indented}\n")
         endforeach()
         string(APPEND appstream "        </ul>\n      </description>\n    </release>\n")
