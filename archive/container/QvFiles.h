@@ -108,17 +108,20 @@ public:
     // A batch of adds (or deletes): from the first write in it until the
     // batch ends, the archive file stays open for writing, so no other
     // writer can come in between, and only that first write checks the file
-    // for another program's changes. Each add is still complete on disk
-    // when it returns.
+    // for another program's changes. Each add is still complete in the file
+    // when it returns; the batch's end waits until the file is on its
+    // device (an add or a delete outside a batch does so at its own end),
+    // and raises the write error when that fails.
     class TWriteBatch {
     public:
         explicit TWriteBatch(TKtQvFiles& files);
         TWriteBatch(const TWriteBatch&) = delete;
         TWriteBatch& operator=(const TWriteBatch&) = delete;
-        ~TWriteBatch();
+        ~TWriteBatch() noexcept(false);
 
     private:
         TKtQvFiles& FFiles;
+        int FUnwinding;  // exceptions under way when the batch began
     };
 
     // entry: the entry to replace when several share the name (its index);
@@ -169,6 +172,9 @@ private:
     // Inside a batch, the first write takes one more hold that lasts until
     // the batch ends.
     void KeepOpenForBatch();
+    // Waits until the writes of the changes made since the last sync are
+    // on the device.
+    void SyncWritten();
 
     // Table entries. Inline: loading and adding walk every entry.
     void CheckIndex(int32_t index) const {
@@ -277,6 +283,7 @@ private:
     TKtWriteHold FWriteHold;
     bool FInBatch = false;     // a TWriteBatch is running
     bool FBatchHolds = false;  // and holds the write stream
+    bool FUnsynced = false;    // changes were written since the last sync
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
