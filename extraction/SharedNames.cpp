@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "archive/common/NameEscapes.h"
 #include "archive/container/NameCompare.h"
 #include "archive/kinds/SharedFileNames.h"
-#include "extraction/NameEscapes.h"
 
 namespace vantelm {
 

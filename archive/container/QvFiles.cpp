@@ -64,7 +64,7 @@ void TKtQvFiles::Clear() {
     FNameOrderKnown = true;
     FHookSizes.clear();
     FDiskState.Forget();
-    FTableSameUpTo = 0;
+    TableNoneKnown();
     FSaved.pending = false;
     FLowestData = 0;
     FWriteHold.SetPath(std::string());
@@ -131,7 +131,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FLowestData = 0;
     ++FContentVersion;
     FDiskState.Capture(in, FLayout.TableStart, FTable);
-    FTableSameUpTo = FTable.size();
+    TableAllKnown();
 }
 
 void TKtQvFiles::RecomputeEndOfData() {

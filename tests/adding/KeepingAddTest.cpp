@@ -7,6 +7,7 @@
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/MemoryStream.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -45,6 +46,19 @@ TEST_F(KeepingAddTest, TheSameContentWritesNothingAndForceWritesItAll) {
     EXPECT_EQ(result.Outcome, TKtAddOutcome::Replaced);
     EXPECT_NE(ReadFileBytes(path), before);  // packed at our level now
     EXPECT_EQ(AddBytes(*archive, "new.txt", PatternBytes(9, 3), {}).Outcome, TKtAddOutcome::Added);
+}
+
+TEST_F(KeepingAddTest, AMapAddedBackUnchangedStaysWhateverItsTag) {
+    for (const ForeignHeader& header : ForeignHeaders()) {
+        if (header.maps == MapRecords::None) continue;
+        SCOPED_TRACE(Label(header));
+        WriteFileBytes(path, ForeignLod(header));
+        auto archive = OpenByExtension(path, TKtVariant::Adder);
+        const Bytes before = ReadFileBytes(path);
+        EXPECT_EQ(AddBytes(*archive, "d01.blv", ForeignMapContent(), {}).Outcome, TKtAddOutcome::Unchanged);
+        EXPECT_EQ(ReadFileBytes(path), before);
+        EXPECT_EQ(AddBytes(*archive, "d01.blv", PatternBytes(10, 1), {}).Outcome, TKtAddOutcome::Replaced);
+    }
 }
 
 TEST_F(KeepingAddTest, APaletteFileGoesToItsBareRecordOnlyWhenAskedAndWhenThatIsAPalette) {
