@@ -13,6 +13,7 @@ Command ExtractCommand();
 Command ShowCommand();
 Command CreateCommand();
 Command DeleteCommand();
+Command RenameCommand();
 Command CompactCommand();
 
 const std::vector<Command>& CommandTable() {
@@ -27,6 +28,7 @@ const std::vector<Command>& CommandTable() {
         commands.push_back(ShowCommand());
         commands.push_back(CreateCommand());
         commands.push_back(DeleteCommand());
+        commands.push_back(RenameCommand());
         commands.push_back(CompactCommand());
         return commands;
     }();
