@@ -15,6 +15,7 @@ Command CreateCommand();
 Command DeleteCommand();
 Command RenameCommand();
 Command CompactCommand();
+Command CheckCommand();
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table = [] {
@@ -30,6 +31,7 @@ const std::vector<Command>& CommandTable() {
         commands.push_back(DeleteCommand());
         commands.push_back(RenameCommand());
         commands.push_back(CompactCommand());
+        commands.push_back(CheckCommand());
         return commands;
     }();
     return table;
