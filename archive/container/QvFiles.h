@@ -138,6 +138,27 @@ public:
     // entries taken out, in table order. Raises, naming them, before
     // anything is written when names are not there (the empty name too).
     std::vector<std::string> DeleteFiles(const std::vector<std::string>& names);
+    // What a rename does besides the table (RenameFiles).
+    struct TRenameRules {
+        bool All = false;      // every entry of a shared name; otherwise one is an EKtSharedName
+        bool Replace = false;  // takes out the other entries of the new name; otherwise one is an EKtNameTaken
+        // The bytes that the record of the entry at index starts with once
+        // renamed (its name field), written over its first stored bytes;
+        // none when the record does not carry its name. Asked under the
+        // write hold, before anything is written.
+        std::function<std::optional<std::vector<uint8_t>>(int32_t index)> NameField;
+    };
+    struct TRenamed {
+        std::vector<std::string> Renamed;  // the entries' names before, in table order
+        std::vector<std::string> Taken;    // the names of the entries taken out (Replace), in table order
+    };
+    // Gives the entry of oldName (every entry, with All) the name newName,
+    // in one write of header and table: each renamed entry moves to where an
+    // add of newName puts a new entry, after any entry of that name already
+    // there. Raises, before anything is written, when oldName is not there,
+    // when newName is too long, and for a shared oldName or a taken newName
+    // that the rules do not allow.
+    TRenamed RenameFiles(std::string_view oldName, std::string_view newName, const TRenameRules& rules);
     // Rewrites the archive without unreferenced bytes: the data of every
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
