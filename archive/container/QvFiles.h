@@ -92,6 +92,9 @@ public:
     // Every entry of that name (compared as FindByName compares), in table
     // order; none when there is no such entry.
     std::vector<int32_t> FindAllByName(std::string_view name) const;
+    // Every entry of any of these names, in table order, each once: one
+    // pass over an unsorted table, where each name alone would take one.
+    std::vector<int32_t> FindAllByNames(const std::vector<std::string>& names) const;
 
     // For code that only reads: from here on Load keeps the handle it read
     // the table through, and every read of stored data goes through it,
