@@ -31,7 +31,7 @@ if(RPMBUILD)
   list(APPEND generators RPM)
 endif()
 foreach(generator IN LISTS generators)
-  run(cpack --config ${BUILD_DIR}/CPackConfig.cmake -G ${generator} -B ${WORK})
+  run(${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -G ${generator} -B ${WORK})
 endforeach()
 file(GLOB deb ${WORK}/*.deb)
 file(GLOB rpm ${WORK}/*.rpm)
@@ -84,7 +84,7 @@ endif()
 
 # The source archive: every file git tracks and no build folder or editor
 # file, enough to configure a build elsewhere.
-run(cpack --config ${BUILD_DIR}/CPackSourceConfig.cmake -B ${WORK}/source)
+run(${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackSourceConfig.cmake -B ${WORK}/source)
 set(top vantelm-${VERSION})
 run(tar -tzf ${WORK}/source/${top}.tar.gz)
 string(REGEX MATCHALL "[^\n]+" entries "${out}")
