@@ -45,6 +45,11 @@ run(dpkg-deb --field ${deb} Description)
 if(out MATCHES "(^|\n) ;")
   message(FATAL_ERROR "the .deb's Description has a CMake list's \";\":\n${out}")
 endif()
+# No maintainer scripts: ldconfig has nothing to do for a private module,
+# and the desktop's caches are refreshed by their own packages' triggers.
+run(dpkg-deb --control ${deb} ${WORK}/control)
+file(GLOB control RELATIVE ${WORK}/control ${WORK}/control/*)
+expect_equal("the .deb's control files" "${control}" "control;md5sums")
 find_checker(LINTIAN lintian lintian)
 if(LINTIAN)
   run(${LINTIAN} --fail-on error,warning --tag-display-limit 0 ${deb})
