@@ -36,8 +36,9 @@ endforeach()
 file(GLOB deb ${WORK}/*.deb)
 file(GLOB rpm ${WORK}/*.rpm)
 
-# The .deb: its fields, lintian's verdict with the package's overrides, and
-# an install into a root that holds nothing else.
+# The .deb: its fields, lintian's verdict (a tag the package keeps would be
+# overridden in the package, in share/lintian/overrides), and an install into
+# a root that holds nothing else.
 run(dpkg-deb --field ${deb} Version)
 expect_equal("the .deb's version" "${out}" "${VERSION}\n")
 run(dpkg-deb --field ${deb} Description)
