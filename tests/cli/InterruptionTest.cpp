@@ -83,8 +83,6 @@ void CompactKilledAndClearedByTheNext(const Scene& scene, const ProgramResult& r
 // but, where the signal cannot be caught, the hidden temporary file.
 InterruptionCheck ExtractLeavesNoPart(bool leavesTemporary) {
     return [leavesTemporary](const Scene& scene, const ProgramResult& r, const Stop& stop, const Before&) {
-        // A busy machine may let the run finish before the signal comes.
-        const bool finished = r.status == 0 && stop.signal != 0;
         if (stop.signal != 0) {
             ExpectFinishedOrEndedBy(r, stop.signal);
         } else {
@@ -95,7 +93,7 @@ InterruptionCheck ExtractLeavesNoPart(bool leavesTemporary) {
         const std::string out = scene.dir / "out";
         for (const std::string& name : fs::exists(out) ? FolderListing(out) : std::vector<std::string>{}) {
             if (name == "big.bin") {
-                EXPECT_TRUE(finished) << "a file under its name from an interrupted run";
+                // The signal may come after the file took its name: it is whole then.
                 EXPECT_EQ(FileCrc(out + "/big.bin"), LargeRecordCrc()) << "a part of the file under its name";
                 fs::remove(out + "/big.bin");
             } else {
