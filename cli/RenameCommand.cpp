@@ -1,6 +1,7 @@
 // vantelm rename: one entry (or every entry of a shared name) under a new
 // name, over the library's RenameEntry.
 #include "archive/common/LodExceptions.h"
+#include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/RenameEntry.h"
 #include "cli/Command.h"
@@ -27,7 +28,9 @@ constexpr const char* kRenameHelp =
     "new-style LOD archives carry their name inside: it changes with the table's (a palette's without \".act\", as "
     "add writes it). The entry moves to where an add of NEW would put it in the table.\n"
     "Reports \"OLD -> NEW (renamed)\", \"(replaced)\" when --replace took other entries out, or \"(unchanged)\" when "
-    "OLD is NEW already; nothing is written when anything is refused.\n";
+    "OLD is NEW already; nothing is written when anything is refused. Warns when NEW makes the archive read the "
+    "record as another kind (old-style archives tell bitmaps, maps archives map files by their extensions), and "
+    "when extract could not give the record back under NEW.\n";
 
 // The ways out on this command line of what the rules refused.
 EExplainedFailure Refused(const std::string& archive, const EKtLodException& failure) {
@@ -38,10 +41,44 @@ EExplainedFailure Refused(const std::string& archive, const EKtLodException& fai
     return explained;
 }
 
-int RunRename(const RenameOptions& options, std::ostream& out, std::ostream&) {
+// The records of the entries of name, as they are read now.
+std::vector<TKtRecordInfo> RecordsOf(const std::string& path, const std::string& name) {
+    const auto archive = OpenArchiveToRead(path, TKtVariant::Adder);
+    TKtEntryReader reader(*archive);
+    std::vector<TKtRecordInfo> records;
+    for (const int32_t index : archive->Files().FindAllByName(name)) records.push_back(reader.Glance(index));
+    return records;
+}
+
+// Where the archive reads records by their names' extensions (old-style
+// bitmaps, maps), the new name may make another record of the same bytes;
+// and a name under which the record would not come back from extract and
+// add as it is makes extract refuse the archive without --raw.
+void WarnAboutTheNewName(const std::string& path, const std::vector<TKtRecordInfo>& before, const std::string& oldName,
+                         const std::string& newName, std::ostream& err) {
+    const std::vector<TKtRecordInfo> after = RecordsOf(path, newName);
+    const auto archive = OpenArchiveToRead(path, TKtVariant::Adder);
+    const std::string shown = "vantelm: warning: " + ShowName(newName) + ": ";
+    if (!before.empty() && !after.empty() && before.front().Kind != after.front().Kind)
+        err << shown << "the record read as " << RecordKindName(before.front().Kind) << " under " << ShowName(oldName)
+            << " is read as " << RecordKindName(after.front().Kind)
+            << " under this name: this archive tells records by their extensions\n";
+    for (const TKtRecordInfo& info : after) {
+        const TKtDecodedName decoded = DecodedNameFor(ContextOf(*archive), info, newName);
+        if (decoded.ComesBack) continue;
+        err << shown << "extracted as " << ShowName(decoded.FileName)
+            << " and added back, it would not give the same record; extract takes it with --raw only\n";
+        return;
+    }
+}
+
+int RunRename(const RenameOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     const std::string oldName = ParseNameArgument(options.oldName);
     const std::string newName = ParseNameArgument(options.newName);
+    const std::vector<TKtRecordInfo> before =
+        options.quiet ? std::vector<TKtRecordInfo>{}
+                      : ForFile(options.archive, [&] { return RecordsOf(options.archive, oldName); });
     const TKtRenameResult result = ForFile(options.archive, [&] {
         try {
             return RenameEntry(*archive, oldName, newName, {options.all, options.replace});
@@ -55,6 +92,8 @@ int RunRename(const RenameOptions& options, std::ostream& out, std::ostream&) {
     if (!options.quiet)
         for (const std::string& name : result.Renamed)
             out << ShowName(name) << " -> " << ShowName(newName) << " (" << outcome << ")\n";
+    if (!options.quiet && !result.Unchanged)
+        ForFile(options.archive, [&] { WarnAboutTheNewName(options.archive, before, oldName, newName, err); });
     return 0;
 }
 

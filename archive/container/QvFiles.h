@@ -276,6 +276,11 @@ private:
     // keeps the table that still describes them.
     void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
 
+    // Internal operations of RenameFiles.
+    void PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
+                      TStream& stream);
+    void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
+
     // Internal operations of AddFile.
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "archive/common/LodExceptions.h"
+#include "archive/common/ZlibUnpack.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/records/RecordDecode.h"
@@ -88,12 +89,29 @@ void CheckVideoSizes(TKtQvArchive& archive, const std::vector<TSpan>& spans, int
     }
 }
 
+void Discard(std::span<const uint8_t>) {}
+
+// A bitmap's pixels, unpacked a piece at a time and let go: detecting the
+// record has checked its sides, its levels and its palette against the
+// record's length, and a bitmap claiming gigabytes of pixels takes no
+// memory for them.
+void CheckBitmapPixels(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info) {
+    if (!info.Packed) return;
+    reader.WithEntryBytes(index, [&](TKtByteSource& bytes) {
+        SkipBytes(bytes, static_cast<int64_t>(info.PayloadAt));
+        TKtUnpackingSource pixels(bytes, static_cast<int64_t>(info.PayloadLength), info.UnpackedSize.value_or(0));
+        CopyAll(pixels, Discard);
+    });
+}
+
 // Reads the entry whole and decodes it as its kind; what fails is the damage.
 void CheckRecord(TKtEntryReader& reader, int32_t index, std::vector<std::string>& found) {
     try {
         const TKtRecordInfo info = reader.Inspect(index);
         if (IsContentRecord(info.Kind)) {
-            reader.CopyContent(index, info, [](std::span<const uint8_t>) {});
+            reader.CopyContent(index, info, Discard);
+        } else if (info.Kind == TKtRecordKind::Bitmap) {
+            CheckBitmapPixels(reader, index, info);
         } else {
             const TKtEntryRecord record = reader.Record(index);
             DecodeImage(record.Info, record.Bytes);

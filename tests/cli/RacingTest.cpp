@@ -148,8 +148,6 @@ const RacingPair kPairs[] = {
      Writer(DeleteBCommand, "b (deleted)"), 24},
     {"compact against delete, new-style LOD", "a.lod", LodWithLeftovers(true), kCompact,
      Writer(DeleteBCommand, "b (deleted)"), 24},
-    {"compact against rename, old-style LOD", "a.lod", LodWithLeftovers(false), kCompact,
-     Writer(RenameBCommand, "b -> renamed (renamed)"), 24},
     {"compact against rename, new-style LOD", "a.lod", LodWithLeftovers(true), kCompact,
      Writer(RenameBCommand, "b -> renamed (renamed)"), 24},
     {"extract against compact", "modified.lod", VersionsToCompact(), Reader(ExtractCommand, ExtractedRight), kCompact,

@@ -47,5 +47,25 @@ TEST(RenameCommandTest, ReportsAsAddReportsAndSaysTheWayOut) {
     EXPECT_EQ(listed["files"][0]["name"], "c\x7f");
 }
 
+TEST(RenameCommandTest, WarnsWhenTheNewNameMakesAnotherRecordOrOneExtractCannotGiveBack) {
+    TempDir dir;
+    const std::string old = dir / "old.lod", bitmaps = dir / "bitmaps.lod";
+    // an old-style bitmap: length, width, height, the pixels, the palette
+    WriteFileBytes(old, OldLod({{"wall.pcx", ByteBuilder().I32(4).I32(2).I32(2).Zeros(4 + 768).Build()}}));
+    WriteFileBytes(bitmaps, NewLod("QVVI", "bitmaps", {{"a.txt", DataRecord("a.txt", PatternBytes(5, 1), 0)}}));
+    ProgramResult r = Vantelm({"rename", old, "wall.pcx", "wall.bmp"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "vantelm: warning: wall.bmp: the record read as old-bitmap under wall.pcx is read as raw under "
+              "this name: this archive tells records by their extensions\n");
+    r = Vantelm({"rename", bitmaps, "a.txt", "a.bmp"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "vantelm: warning: a.bmp: extracted as a.bmp and added back, it would not give the same record; "
+              "extract takes it with --raw only\n");
+    r = Vantelm({"rename", "-q", bitmaps, "a.bmp", "a.txt"});
+    EXPECT_EQ(r.out + r.err, "");
+}
+
 }  // namespace
 }  // namespace vantelm::test

@@ -227,3 +227,27 @@ TEST_F(RenameRulesTest, AllRenamesEverySharerAndReplaceTakesTheHolderOut) {
 
 }  // namespace
 }  // namespace vantelm::test
+
+namespace vantelm::test {
+namespace {
+
+TEST(RenameSharedDataTest, ARecordSharedWithAnotherEntryIsCopiedNotChangedUnderIt) {
+    TempDir dir;
+    const std::string path = dir / "a.lod";
+    const Bytes record = DataRecord("a", PatternBytes(20, 1), 0);
+    // b's entry points at a's bytes: new-style entries, table at 288, 32 bytes each, address at 16
+    Bytes lod = NewLod("QVVI", "bitmaps", {{"a", record}, {"b", DataRecord("b", PatternBytes(20, 2), 0)}});
+    std::copy_n(lod.begin() + 288 + 16, 4, lod.begin() + 288 + 32 + 16);
+    WriteFileBytes(path, lod);
+    {
+        auto archive = OpenByExtension(path, TKtVariant::Adder);
+        RenameEntry(*archive, "a", "c", {});
+    }
+    auto archive = OpenByExtension(path, TKtVariant::Adder);
+    ASSERT_EQ(archive->GetName(0), "b");
+    EXPECT_EQ(StoredBytes(archive->Files(), 0), record);
+    EXPECT_EQ(StoredBytes(archive->Files(), 1), DataRecord("c", PatternBytes(20, 1), 0));
+}
+
+}  // namespace
+}  // namespace vantelm::test
