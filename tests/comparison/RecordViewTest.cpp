@@ -2,6 +2,7 @@
 // differences marked, per kind of record.
 #include <gtest/gtest.h>
 
+#include "comparison/RecordReading.h"
 #include "comparison/RecordView.h"
 #include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
