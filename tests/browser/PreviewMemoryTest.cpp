@@ -1,7 +1,8 @@
 // The preview of a file whose record unpacks to gigabytes (the browser
 // shows the first file as it opens an archive) stays within 256 MB above
-// the window's own, and says what of the record it shows. One process a
-// case: the peak resident size is the process's own.
+// the window's own, and says what of the record it shows; a long sound
+// still plays whole. One process a case: the peak resident size is the
+// process's own.
 #include <QLabel>
 #include <QTest>
 #include <iostream>
@@ -35,10 +36,12 @@ TEST_P(PreviewMemoryTest, StaysUnder256MbAboveTheWindowsOwnAndSaysWhatItShows) {
     window->resize(1000, 700);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->grab();  // the window's own: a small file of the same kind previewed and drawn
+    QCoreApplication::processEvents();  // laid out and shown
+    window->grab();                     // the window's own: a small file of the same kind previewed and drawn
 
     const PeakWatch watch;
     window->OpenArchive(bombPath);
+    QCoreApplication::processEvents();
     window->grab();  // drawn as the screen would show it
     const int64_t rose = watch.RoseKiB();
     std::cout << "preview of the " << bomb.label << " (" << bomb.unpacked / (1024 * 1024)
@@ -84,6 +87,25 @@ TEST_P(PreviewMemoryTest, StaysUnder256MbAboveTheWindowsOwnAndSaysWhatItShows) {
                 << summary.toStdString();
             break;
     }
+}
+
+// What the preview holds is the sound's first bytes; the player gets all of
+// it, read again from the archive a piece at a time. An entry gone since
+// it was shown says so.
+TEST_F(BrowserTest, ALongSoundPlaysWholeThoughThePreviewHoldsOnlyItsFirstBytes) {
+    const std::string path = dir / "audio.snd";
+    const Bytes wave = Wave(static_cast<size_t>(2 * kHeldRecordBytes), 3);
+    WriteFileBytes(path, Snd({{"boom", Compress(wave), static_cast<int32_t>(wave.size())}}, true));
+    Open(path);
+    ASSERT_EQ(window->Preview().View().Kind, TRecordViewKind::Sound);
+    ASSERT_TRUE(window->Preview().View().Modified.ContentCut());
+    ASSERT_TRUE(window->Preview().PlaySound());
+    ASSERT_EQ(opener.Opened.size(), 1);
+    EXPECT_EQ(ReadFileBytes(opener.Opened[0].toStdString()), wave);
+
+    WriteFileBytes(path, Snd({{"other", Compress(wave), static_cast<int32_t>(wave.size())}}, true));
+    EXPECT_THROW(window->Preview().PlaySound(), Exception);
+    EXPECT_EQ(opener.Opened.size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PreviewMemoryTest, ::testing::ValuesIn(kPreviewKinds),

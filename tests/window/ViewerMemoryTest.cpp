@@ -28,6 +28,7 @@ protected:
         TViewerWindow& viewer = *OpenViewer({dialogs, palettes, opener}, name, from, to, form.get());
         viewer.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+        QCoreApplication::processEvents();  // laid out and shown
         viewer.grab();
         return viewer;
     }
