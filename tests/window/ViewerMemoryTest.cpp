@@ -61,6 +61,10 @@ TEST_P(ViewerMemoryTest, BothSidesStayUnder256MbAboveTheWindowsOwn) {
         if (label->accessibleName() == "About the file") summary += label->text();
     EXPECT_FALSE(summary.contains("cannot be shown")) << summary.toStdString();
     EXPECT_FALSE(summary.contains("The contents are the same")) << "only their first bytes were compared";
+    const bool image =
+        GetParam() == PreviewKind::Bitmap || GetParam() == PreviewKind::Sprite || GetParam() == PreviewKind::OldImage;
+    EXPECT_EQ(summary.contains("shown at 1/"), image) << summary.toStdString();
+    EXPECT_EQ(summary.contains("Only the pixels shown are compared"), image) << summary.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ViewerMemoryTest, ::testing::ValuesIn(kPreviewKinds),
