@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "archive/common/NameEscapes.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "comparison/RecordReading.h"
 #include "comparison/SpritePalette.h"
-#include "extraction/NameEscapes.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 

@@ -25,7 +25,7 @@ class ViewerMemoryTest : public WindowTest, public ::testing::WithParamInterface
 protected:
     // The viewer on name in both archives, shown and drawn.
     TViewerWindow& ShowViewer(const std::string& name, const std::string& from, const std::string& to) {
-        TViewerWindow& viewer = *OpenViewer({dialogs, palettes, opener}, name, from, to, form.get());
+        TViewerWindow& viewer = *OpenViewer({dialogs, palettes, opener}, name, -1, from, to, form.get());
         viewer.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&viewer));
         QCoreApplication::processEvents();  // laid out and shown
