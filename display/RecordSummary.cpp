@@ -1,6 +1,7 @@
 #include "display/RecordSummary.h"
 
 #include <QLabel>
+#include <QLocale>
 #include <algorithm>
 
 namespace vantelm {
@@ -12,8 +13,18 @@ int64_t ContentSizeOf(const TRecordSide& side) {
     return std::max(side.ContentSize, static_cast<int64_t>(side.Content.size()));
 }
 
-QString FirstBytesNote(const TRecordSide& side) {
-    return side.ContentCut() ? QStringLiteral("; the first %1 bytes are shown").arg(side.Content.size()) : QString();
+// "4.0 MiB": how much of a record is shown.
+QString ShownSize(size_t bytes) {
+    return QLocale::c().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
+}
+
+// A text is shown by whole lines, anything else by its first bytes.
+QString FirstBytesNote(const TRecordView& view, const TRecordSide& side) {
+    if (!side.ContentCut()) return {};
+    if (view.Kind == TRecordViewKind::Text)
+        return QStringLiteral("; its first %1 lines are shown")
+            .arg(std::count(side.Content.begin(), side.Content.end(), '\n'));
+    return QStringLiteral("; the first %1 are shown").arg(ShownSize(side.Content.size()));
 }
 
 }  // namespace
@@ -38,9 +49,9 @@ QString SideSummary(const TRecordView& view, const TRecordSide& side) {
         text = QStringLiteral("sound, %1, %2 bytes")
                    .arg(QString::fromStdString(DescribeWave(*side.Sound)))
                    .arg(ContentSizeOf(side)) +
-               FirstBytesNote(side);
+               FirstBytesNote(view, side);
     } else if (view.Kind != TRecordViewKind::Palette && side.Decoded()) {
-        text += QStringLiteral(", %1 bytes").arg(ContentSizeOf(side)) + FirstBytesNote(side);
+        text += QStringLiteral(", %1 bytes").arg(ContentSizeOf(side)) + FirstBytesNote(view, side);
     }
     return text;
 }
@@ -53,7 +64,8 @@ QString SidesSummary(const TRecordView& view) {
 
 QString StoredCaption(const QString& reason, const TRecordSide& side) {
     if (!side.StoredCut()) return reason;
-    return reason + QStringLiteral("\nThe first %1 of its %2 bytes:").arg(side.Stored.size()).arg(side.StoredSize);
+    return reason +
+           QStringLiteral("\nIts first %1 of %2 bytes:").arg(ShownSize(side.Stored.size())).arg(side.StoredSize);
 }
 
 QLabel* MakeSummaryLabel(QWidget* parent, const QString& text) {

@@ -68,7 +68,9 @@ TEST_P(PreviewMemoryTest, StaysUnder256MbAboveTheWindowsOwnAndSaysWhatItShows) {
             const auto* text = window->Preview().findChild<TTextView*>();
             ASSERT_NE(text, nullptr);
             EXPECT_LE(static_cast<size_t>(text->document()->blockCount()), kMostTextLines + 1);
-            EXPECT_TRUE(summary.contains(QStringLiteral("%1 bytes; the first").arg(bomb.unpacked)))
+            EXPECT_TRUE(summary.contains(QStringLiteral("%1 bytes; its first %2 lines are shown")
+                                             .arg(bomb.unpacked)
+                                             .arg(text->document()->blockCount())))
                 << summary.toStdString();
             break;
         }
@@ -76,7 +78,7 @@ TEST_P(PreviewMemoryTest, StaysUnder256MbAboveTheWindowsOwnAndSaysWhatItShows) {
             EXPECT_EQ(window->Preview().View().Kind, TRecordViewKind::Binary);
             EXPECT_EQ(side.ContentSize, bomb.unpacked);
             EXPECT_EQ(static_cast<int64_t>(side.Content.size()), kHeldRecordBytes);
-            EXPECT_TRUE(summary.contains(QStringLiteral("the first %1 bytes are shown").arg(kHeldRecordBytes)))
+            EXPECT_TRUE(summary.contains(QStringLiteral("%1 bytes; the first 4.0 MiB are shown").arg(bomb.unpacked)))
                 << summary.toStdString();
             break;
         case PreviewKind::Sound:
