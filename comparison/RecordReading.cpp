@@ -60,7 +60,13 @@ void ReadContent(TRecordSide& side, TKtByteSource& record, int64_t size) {
             return;
         }
         side.Content = ReadHead(content, kHeldRecordBytes);
-        side.ContentSize = static_cast<int64_t>(side.Content.size()) + Drain(content);
+        side.ContentSize = static_cast<int64_t>(side.Content.size());
+        // Packed content is unpacked to its end, so that damage anywhere
+        // shows; bytes as they are can hold none, and are only counted.
+        if (side.Info.Packed)
+            side.ContentSize += Drain(content);
+        else
+            side.ContentSize = static_cast<int64_t>(side.Info.PayloadLength);
         side.Sound = ReadWaveFormat(side.Content, side.ContentSize);
     });
 }
@@ -102,9 +108,10 @@ TRecordSide ReadRecordSide(const TKtRecordInfo& info, int64_t size, const TRecor
                 // Shown in place of the record, with the record's first bytes.
                 side.Failure = failure.Message();
             }
-            // The rest read through: the first bytes for the hex view, and
-            // the table's packing checked to its end.
-            Drain(kept);
+            // On to the first bytes the hex view shows, where the decoding
+            // stopped short of them; the reading checks any packing of the
+            // table to its end.
+            ReadHead(kept, kHeldRecordBytes - static_cast<int64_t>(side.Stored.size()));
         });
     } catch (const Exception& failure) {
         // The first failure is the cause: the source may fail again after it.

@@ -1,8 +1,9 @@
 // Reading the records the viewer and the browser's preview show, a piece
 // at a time: whatever a record unpacks to, a side holds no more than its
 // first bytes, an image of at most kMostShownPixels, and what it counted on
-// the way (sizes, a sound's length). Every byte is still read, so a record
-// damaged anywhere fails here as it fails in extract.
+// the way (sizes, a sound's length). Whatever is packed is still unpacked
+// to its end, so a record damaged anywhere fails here as it fails in
+// extract; bytes stored as they are are read no further than shown.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +18,8 @@ namespace vantelm {
 
 class TKtQvArchive;
 
-// The record's bytes from their first on, each time handed to use, as
-// often as asked.
+// The record's bytes from their first on, handed to use; any packing of the table is checked to its end after use,
+// however far use read.
 using TRecordReading = std::function<void(const std::function<void(TKtByteSource&)>&)>;
 
 // One record of size bytes decoded as the viewer shows it; a record that
