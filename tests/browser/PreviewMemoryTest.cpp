@@ -3,6 +3,7 @@
 // the window's own, and says what of the record it shows; a long sound
 // still plays whole. One process a case: the peak resident size is the
 // process's own.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <iostream>
@@ -40,12 +41,14 @@ TEST_P(PreviewMemoryTest, StaysUnder256MbAboveTheWindowsOwnAndSaysWhatItShows) {
     window->grab();                     // the window's own: a small file of the same kind previewed and drawn
 
     const PeakWatch watch;
+    QElapsedTimer clock;
+    clock.start();
     window->OpenArchive(bombPath);
     QCoreApplication::processEvents();
     window->grab();  // drawn as the screen would show it
     const int64_t rose = watch.RoseKiB();
     std::cout << "preview of the " << bomb.label << " (" << bomb.unpacked / (1024 * 1024)
-              << " MiB unpacked): " << rose / 1024 << " MB above the window's own\n";
+              << " MiB unpacked): " << rose / 1024 << " MB above the window's own, in " << clock.elapsed() << " ms\n";
     EXPECT_LT(rose, kBoundKiB);
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
 

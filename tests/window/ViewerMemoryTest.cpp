@@ -1,6 +1,7 @@
 // The comparer's viewer on a file whose record unpacks to gigabytes, on
 // both sides, stays within 256 MB above the window's own, as the browser's
 // preview does. One process a case: the peak resident size is its own.
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QTest>
 #include <iostream>
@@ -50,10 +51,13 @@ TEST_P(ViewerMemoryTest, BothSidesStayUnder256MbAboveTheWindowsOwn) {
     ShowViewer(small.entry, smallPath, smallPath);  // the window's own, with a viewer of the same kind
 
     const PeakWatch watch;
+    QElapsedTimer clock;
+    clock.start();
     TViewerWindow& viewer = ShowViewer(bomb.entry, originalPath, modifiedPath);
     const int64_t rose = watch.RoseKiB();
     std::cout << "viewer of the " << bomb.label << " on both sides (" << bomb.unpacked / (1024 * 1024)
-              << " MiB unpacked each): " << rose / 1024 << " MB above the window's own\n";
+              << " MiB unpacked each): " << rose / 1024 << " MB above the window's own, in " << clock.elapsed()
+              << " ms\n";
     EXPECT_LT(rose, kBoundKiB);
     EXPECT_TRUE(errors.empty());
     QString summary;
