@@ -1,5 +1,5 @@
 // How the command line shows archive content as text. Names are shown
-// as every program shows them (extraction/NameEscapes.h).
+// as every program shows them (archive/common/NameEscapes.h).
 #pragma once
 
 #include <cstdint>

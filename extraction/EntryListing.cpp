@@ -9,6 +9,7 @@
 #include "archive/kinds/LodBase.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 
 namespace vantelm {
 
@@ -32,15 +33,17 @@ void DescribeRecord(TEntrySummary& row, TKtArchiveFamily family, const TKtRecord
     if (info.Packed || info.PackedSize) row.Packing = "zlib";
 }
 
+// Names are one to the archive with their ASCII letters folded.
 void MarkSharedNames(std::vector<TEntrySummary>& entries) {
     std::unordered_map<std::string, int32_t> counts;
-    for (const TEntrySummary& row : entries) ++counts[row.Name];
+    for (const TEntrySummary& row : entries) ++counts[LowerCaseAscii(row.Name)];
     std::unordered_map<std::string, int32_t> seen;
     for (TEntrySummary& row : entries) {
-        const int32_t count = counts[row.Name];
+        const std::string name = LowerCaseAscii(row.Name);
+        const int32_t count = counts[name];
         if (count < 2) continue;
         row.Shared = count;
-        row.SharedRank = ++seen[row.Name];
+        row.SharedRank = ++seen[name];
     }
 }
 

@@ -28,7 +28,7 @@ struct TEntrySummary {
     int32_t Width = 0;  // images
     int32_t Height = 0;
     int32_t Levels = 0;  // bitmap records: the stored sizes, the full one included
-    // Entries that share this name (byte for byte), and which of them this
+    // Entries that share this name (ASCII letters in either case), and which of them this
     // is in table order, from 1; 0 and 0 when the name is the entry's own.
     int32_t Shared = 0;
     int32_t SharedRank = 0;

@@ -256,6 +256,14 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_TRUE(Status().startsWith("Extracted 3 files to")) << Status().toStdString();
     EXPECT_TRUE(Status().contains("share the name header.bin")) << "the warning";
 
+    // added back, each file goes to the entry it came from
+    const Bytes before = ReadFileBytes(path);
+    DropFiles(*window->Table().viewport(),
+              {QString::fromStdString(out + "/header.bin"), QString::fromStdString(out + "/header~2.bin")});
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(Status().startsWith("Kept 2 files unchanged")) << Status().toStdString();
+    EXPECT_EQ(ReadFileBytes(path), before);
+
     SelectRows({1});
     Trigger("ExtractAction");
     EXPECT_TRUE(questions.Extracts.back().SelectedOnly);

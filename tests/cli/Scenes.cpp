@@ -28,14 +28,20 @@ Scene SceneModel::CopyInto(const TempDir& dir) const {
 }
 
 StoredFiles StoredOf(const std::string& path) {
-    const auto archive = OpenToRead(path, TKtVariant::Adder);
     StoredFiles files;
+    for (auto& [name, bytes] : StoredEntriesOf(path)) files[name] = std::move(bytes);
+    return files;
+}
+
+StoredEntries StoredEntriesOf(const std::string& path) {
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    StoredEntries entries;
     TKtEntryReader reader(*archive);
     for (int32_t i = 0; i < archive->Count(); ++i) {
         const std::vector<uint8_t> bytes = reader.StoredBytes(i);
-        files[archive->GetName(i)] = Bytes(bytes.begin(), bytes.end());
+        entries.emplace_back(archive->GetName(i), Bytes(bytes.begin(), bytes.end()));
     }
-    return files;
+    return entries;
 }
 
 std::vector<std::string> FolderListing(const std::string& folder) {

@@ -41,6 +41,10 @@ private:
 using StoredFiles = std::map<std::string, Bytes>;
 StoredFiles StoredOf(const std::string& path);
 
+// The same in table order, entries that share a name each on its own.
+using StoredEntries = std::vector<std::pair<std::string, Bytes>>;
+StoredEntries StoredEntriesOf(const std::string& path);
+
 // The files in the folder and in the folders in it, by their paths inside
 // it, sorted.
 std::vector<std::string> FolderListing(const std::string& folder);
