@@ -106,15 +106,13 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 // Finds the entry for name (or makes room for a new one) and writes the data.
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
     if (FindByName(name, index)) {
-        if (!FitsInPlace(index, size)) {
-            WriteData(index, source, size, FEndOfData);
-            return;
-        }
         // A damaged table: there is no place to write to.
-        if (DataOffset(index) < 0)
+        if (DataOffset(index) < 0 && FitsInPlace(index, size))
             throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
                                              EntryName(index).c_str(), DataOffset(index)));
-        WriteData(index, source, size, DataOffset(index));
+        TWriteHold hold(FWriteHold);
+        WriteData(index, source, size,
+                  DataOffset(index) < 0 ? FEndOfData : FreePlaceBeside(index, size, hold.Stream().Size()));
         return;
     }
     // Files that the grown table would cover move out of its way first.

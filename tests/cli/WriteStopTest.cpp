@@ -76,6 +76,26 @@ SetUp VidToAddTo() {
     };
 }
 
+// A smaller c.txt, a larger e.txt (the last file's data): the two
+// replacements that once went over the old bytes.
+SetUp NewLodToReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
+        PutIn(scene, {{"c.txt", NoiseBytes(1000, 21)}, {"e.txt", NoiseBytes(5000, 22)}});
+    };
+}
+
+// A video is sized from its own header, which a replacement over it would
+// change before the table does.
+SetUp VidToReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, Vid({{"a.bik", BinkVideo(3000)}, {"c.bik", BinkVideo(2500)}}));
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / "in/a.bik", BinkVideo(1200));
+        WriteFileBytes(scene.dir / "in/c.bik", BinkVideo(4000));
+    };
+}
+
 SetUp NewLodToDeleteFrom() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"a", "b", "c", "d", "e"}, 500, 1)));
@@ -90,6 +110,8 @@ const WriteStop kWriteStops[] = {
     {"add to an old-style LOD", "a.lod", OldLodToAddTo(), AddFolder},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
+    {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
+    {"replacements in a VID", "a.vid", VidToReplaceIn(), AddFolder},
     {"delete from a new-style LOD", "a.lod", NewLodToDeleteFrom(), DeleteBAndD},
 };
 
