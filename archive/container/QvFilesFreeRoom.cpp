@@ -1,5 +1,6 @@
-// Where a replacement goes: beside the file's old bytes, never over them,
-// also when it is smaller or the file is the last one. Until the table names the new place, the entry names the old
+// Where a replacement goes that would once have been written over the
+// file's old bytes (a smaller one, or the last file growing): beside them,
+// never over them. Until the table names the new place, the entry names the old
 // bytes, which nothing touched; a process killed in between (kill -9 too) leaves the file as it was, and one killed
 // after it leaves it new. Room that no entry names is taken first, the file's own neighbourhood and the file's unused
 // end, so that a file replaced again and again moves to and fro between two places instead of growing the archive every

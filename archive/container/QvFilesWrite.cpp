@@ -106,13 +106,18 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 // Finds the entry for name (or makes room for a new one) and writes the data.
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
     if (FindByName(name, index)) {
+        // Data that would not fit over the old bytes goes to the end, as
+        // it always did.
+        if (!FitsInPlace(index, size)) {
+            WriteData(index, source, size, FEndOfData);
+            return;
+        }
         // A damaged table: there is no place to write to.
-        if (DataOffset(index) < 0 && FitsInPlace(index, size))
+        if (DataOffset(index) < 0)
             throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
                                              EntryName(index).c_str(), DataOffset(index)));
         TWriteHold hold(FWriteHold);
-        WriteData(index, source, size,
-                  DataOffset(index) < 0 ? FEndOfData : FreePlaceBeside(index, size, hold.Stream().Size()));
+        WriteData(index, source, size, FreePlaceBeside(index, size, hold.Stream().Size()));
         return;
     }
     // Files that the grown table would cover move out of its way first.

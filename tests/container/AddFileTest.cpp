@@ -146,19 +146,21 @@ TEST_P(AddFileTest, AReplacementNeverGoesOverTheFilesOldBytes) {
     }
 }
 
-// Room no entry names is used again: a file replaced over and over moves
-// between two places and the archive does not grow.
-TEST_P(AddFileTest, AFileReplacedAgainAndAgainMovesToAndFroWithoutGrowingTheArchive) {
+// Room no entry names is used again: the last file, replaced command after
+// command, moves between two places and the archive does not grow.
+TEST_P(AddFileTest, TheLastFileReplacedAgainAndAgainMovesToAndFroWithoutGrowingTheArchive) {
     const int32_t tableEnd = 4 + 2 * 24;
-    auto kind = Open(SizedLayout(), {{"a", PatternBytes(20, 1), tableEnd}, {"b", PatternBytes(20, 2), tableEnd + 50}});
+    Open(SizedLayout(), {{"a", PatternBytes(20, 1), tableEnd}, {"b", PatternBytes(20, 2), tableEnd + 50}});
     const uintmax_t length = std::filesystem::file_size(path);
     const int32_t places[] = {tableEnd + 20, tableEnd + 45, tableEnd + 20, tableEnd + 45};
     for (size_t round = 0; round < std::size(places); ++round) {
+        TestKind kind(GetParam(), SizedLayout());
+        kind.Load(path);
         const Bytes data = PatternBytes(25, static_cast<uint8_t>(10 + round));
-        kind->Files().AddFile("b", *MemoryStreamOf(data));
-        EXPECT_EQ(kind->Files().DataOffset(1), places[round]) << round;
+        kind->AddFile("b", *MemoryStreamOf(data));
+        EXPECT_EQ(kind->DataOffset(1), places[round]) << round;
         EXPECT_EQ(std::filesystem::file_size(path), length) << round;
-        auto fresh = ExpectSavedAsHeld(*kind, SizedLayout());
+        auto fresh = ExpectSavedAsHeld(kind, SizedLayout());
         EXPECT_EQ(Stored(fresh->Files(), 1), data) << round;
         EXPECT_EQ(Stored(fresh->Files(), 0), PatternBytes(20, 1)) << round;
     }
