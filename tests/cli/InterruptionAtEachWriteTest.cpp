@@ -159,9 +159,9 @@ void ExpectSound(const StoredEntries& before, const StoredEntries& after, const 
     EXPECT_TRUE(deletedLeft == 0 || deletedLeft == deleted) << "a delete done in part";
 }
 
-class WriteStopTest : public ::testing::TestWithParam<WriteStop> {};
+class InterruptionAtEachWriteTest : public ::testing::TestWithParam<WriteStop> {};
 
-TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
+TEST_P(InterruptionAtEachWriteTest, AtEveryWriteTheArchiveIsSound) {
     const WriteStop& row = GetParam();
     const SceneModel model(row.archiveName, row.setUp);
     // The whole command once, its writes counted.
@@ -198,7 +198,7 @@ TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
 // Once the command says it is done, a power loss cannot take its files
 // back: the archive is synced after the last write, once for the whole
 // command, not once a file.
-TEST(WriteStopTest, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
+TEST(ArchiveSync, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
     const std::pair<test::SetUp, Command> commands[] = {{NewLodToAddTo(), AddFolder},
                                                         {NewLodToDeleteFrom(), DeleteBAndD}};
     for (const auto& [setUp, command] : commands) {
@@ -215,7 +215,7 @@ TEST(WriteStopTest, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Interruptions, WriteStopTest, ::testing::ValuesIn(kWriteStops),
+INSTANTIATE_TEST_SUITE_P(Interruptions, InterruptionAtEachWriteTest, ::testing::ValuesIn(kWriteStops),
                          [](const auto& info) { return TestNameOf(info.param.what); });
 
 }  // namespace
