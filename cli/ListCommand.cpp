@@ -2,6 +2,8 @@
 // comparer reads them.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/KtLod.h"
 #include "cli/Command.h"
@@ -96,8 +98,8 @@ int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
         // Patterns list what they match in table order, each file once.
         std::vector<int32_t> indices = AllEntries(*archive);
         if (!options.patterns.empty()) {
-            const std::vector<int32_t> found = FindEntries(*archive, options.patterns, options.exact);
-            std::erase_if(indices, [&](int32_t i) { return std::find(found.begin(), found.end(), i) == found.end(); });
+            indices = FindEntries(*archive, options.patterns, options.exact);
+            std::sort(indices.begin(), indices.end());
         }
         if (options.json)
             PrintJson(*archive, indices, out);

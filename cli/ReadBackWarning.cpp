@@ -1,6 +1,7 @@
 #include "cli/ReadBackWarning.h"
 
 #include "archive/kinds/KtLod.h"
+#include "archive/kinds/LodRows.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"

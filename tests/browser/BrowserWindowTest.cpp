@@ -264,6 +264,21 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_TRUE(Status().startsWith("Kept 2 files unchanged")) << Status().toStdString();
     EXPECT_EQ(ReadFileBytes(path), before);
 
+    // the second alone is written under its own name all the same
+    const std::string second = dir / "second";
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(second);
+        return true;
+    };
+    SelectRows({2});
+    Trigger("ExtractAction");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(Listing(second), std::vector<std::string>{"header~2.bin"});
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(out);
+        return true;
+    };
+
     SelectRows({1});
     Trigger("ExtractAction");
     EXPECT_TRUE(questions.Extracts.back().SelectedOnly);
