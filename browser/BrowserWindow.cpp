@@ -29,6 +29,7 @@
 #include "browser/ArchiveModel.h"
 #include "browser/BrowserQuestions.h"
 #include "browser/EntryPreview.h"
+#include "browser/EntryQuestions.h"
 #include "browser/EntryTableView.h"
 #include "browser/InputLock.h"
 #include "browser/WindowSize.h"
@@ -65,7 +66,9 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
       FServices(services),
       FModel(new TArchiveModel(this)),
       FFilter(new TEntryFilter(this)),
-      FWatcher(new QFileSystemWatcher(this)) {
+      FWatcher(new QFileSystemWatcher(this)),
+      FOwnEntryQuestions(std::make_unique<TQtEntryQuestions>(this)),
+      FEntryQuestions(FOwnEntryQuestions.get()) {
     setObjectName(QStringLiteral("BrowserWindow"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(WindowFont());
@@ -211,6 +214,7 @@ void TBrowserWindow::CreateMenus() {
     FArchiveActions.push_back(AddAction(edit, "CompactAction", QStringLiteral("&Compact..."),
                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
                                         &TBrowserWindow::CompactClick));
+    CreateEntryActions(edit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     FArchiveActions.push_back(AddAction(view, "ReloadAction", QStringLiteral("&Reload"),
@@ -235,6 +239,7 @@ void TBrowserWindow::CreateMenus() {
               &TBrowserWindow::PlayClick);
     AddAction(view, "PalettesAction", QStringLiteral("Sprite &Palettes..."),
               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &TBrowserWindow::ChoosePalettes);
+    CreateToolActions();
 }
 
 void TBrowserWindow::UpdateActions() {
@@ -243,6 +248,8 @@ void TBrowserWindow::UpdateActions() {
     const bool selected = open && FTable->selectionModel()->hasSelection();
     if (auto* extract = findChild<QAction*>(QStringLiteral("ExtractAction"))) extract->setEnabled(selected);
     if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteAction"))) remove->setEnabled(selected);
+    for (const char* name : {"RenameAction", "PropertiesAction"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(selected);
     FCount->setText(open ? QStringLiteral("%1 of %2 shown").arg(FFilter->rowCount()).arg(FModel->rowCount())
                          : QString());
 }
@@ -381,6 +388,8 @@ void TBrowserWindow::RunAction(Work work) {
     FProgress->hide();
     Reload();
 }
+
+void TBrowserWindow::RunChange(const std::function<void()>& work) { RunAction(work); }
 
 void TBrowserWindow::OpenClick() {
     TFileDialog dialog;

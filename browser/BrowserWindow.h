@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ class TArchiveModel;
 class TBrowserQuestions;
 class TEntryFilter;
 class TEntryPreview;
+class TEntryQuestions;
 class TEntryTableView;
 class TFileDialogs;
 class TKtSpinEdit;
@@ -76,6 +78,14 @@ public:
     void ZoomActual();
     void ZoomFit();
     void PlayClick();
+    // The archive-manager actions: a file renamed, its properties, the
+    // archive tested as the command line's check does.
+    void RenameClick();
+    void PropertiesClick();
+    void TestArchiveClick();
+    // Who asks for new names and shows reports; the window's own dialogs
+    // until a test sets its own.
+    void SetEntryQuestions(TEntryQuestions& questions) { FEntryQuestions = &questions; }
 
     // The files a drag of the selected entries offers: written decoded into
     // a folder of the window's own, which goes when the window goes.
@@ -108,6 +118,8 @@ private:
     void CreateMenus();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
                        void (TBrowserWindow::*handler)());
+    void CreateEntryActions(QMenu* edit);
+    void CreateToolActions();
     void UpdateActions();
     void ShareWidth();
     void ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
@@ -123,6 +135,7 @@ private:
     // afresh; changes on disk that arrive meanwhile wait for it.
     template <class Work>
     void RunAction(Work work);
+    void RunChange(const std::function<void()>& work);
 
     TBrowserServices FServices;
     std::string FPath;
@@ -153,6 +166,8 @@ private:
     QTimer FFilterTimer;
     QTimer FChangeTimer;
     std::vector<QAction*> FArchiveActions;  // need an open archive
+    std::unique_ptr<TEntryQuestions> FOwnEntryQuestions;
+    TEntryQuestions* FEntryQuestions = nullptr;
 };
 
 }  // namespace vantelm
