@@ -37,6 +37,14 @@ QAction* Described(QAction* action, const QString& tip) {
 
 void TBrowserWindow::CreateEntryActions(QMenu* edit) {
     edit->addSeparator();
+    FArchiveActions.push_back(
+        Described(AddAction(edit, "CopyAction", QStringLiteral("Cop&y"), QKeySequence::keyBindings(QKeySequence::Copy),
+                            &TBrowserWindow::CopyClick),
+                  QStringLiteral("Copy the selected files, to paste them into an archive (Ctrl+C)")));
+    FArchiveActions.push_back(
+        Described(AddAction(edit, "PasteAction", QStringLiteral("Pa&ste"),
+                            QKeySequence::keyBindings(QKeySequence::Paste), &TBrowserWindow::PasteClick),
+                  QStringLiteral("Add the files copied, as Add Files does (Ctrl+V)")));
     FArchiveActions.push_back(Described(AddAction(edit, "RenameAction", QStringLiteral("&Rename..."),
                                                   {QKeySequence(Qt::Key_F2)}, &TBrowserWindow::RenameClick),
                                         QStringLiteral("Give the selected file another name (F2)")));

@@ -31,6 +31,7 @@
 #include "browser/EntryPreview.h"
 #include "browser/EntryQuestions.h"
 #include "browser/EntryTableView.h"
+#include "browser/FileClipboard.h"
 #include "browser/InputLock.h"
 #include "browser/WindowSize.h"
 #include "controls/KtSpinEdit.h"
@@ -68,7 +69,9 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
       FFilter(new TEntryFilter(this)),
       FWatcher(new QFileSystemWatcher(this)),
       FOwnEntryQuestions(std::make_unique<TQtEntryQuestions>(this)),
-      FEntryQuestions(FOwnEntryQuestions.get()) {
+      FEntryQuestions(FOwnEntryQuestions.get()),
+      FOwnClipboard(std::make_unique<TQtFileClipboard>()),
+      FClipboard(FOwnClipboard.get()) {
     setObjectName(QStringLiteral("BrowserWindow"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(WindowFont());
@@ -188,6 +191,7 @@ void TBrowserWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     AddAction(file, "OpenAction", QStringLiteral("&Open..."), QKeySequence::keyBindings(QKeySequence::Open),
               &TBrowserWindow::OpenClick);
+    CreateFileActions(file);
     file->addSeparator();
     FArchiveActions.push_back(AddAction(file, "ExtractAction", QStringLiteral("&Extract..."),
                                         {QKeySequence(Qt::CTRL | Qt::Key_E)}, &TBrowserWindow::ExtractSelectedClick));
@@ -248,7 +252,7 @@ void TBrowserWindow::UpdateActions() {
     const bool selected = open && FTable->selectionModel()->hasSelection();
     if (auto* extract = findChild<QAction*>(QStringLiteral("ExtractAction"))) extract->setEnabled(selected);
     if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteAction"))) remove->setEnabled(selected);
-    for (const char* name : {"RenameAction", "PropertiesAction"})
+    for (const char* name : {"CopyAction", "RenameAction", "PropertiesAction"})
         if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(selected);
     FCount->setText(open ? QStringLiteral("%1 of %2 shown").arg(FFilter->rowCount()).arg(FModel->rowCount())
                          : QString());
@@ -273,6 +277,7 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
         QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(listed.KindName), Files(FModel->rowCount()));
     if (!listed.TypeNote.empty()) status += QStringLiteral("; ") + Text(listed.TypeNote);
     SetStatus(status);
+    RememberRecent();
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
     ShareWidth();
     // The keys move through the list at once.

@@ -33,6 +33,8 @@ class TBrowserQuestions;
 class TEntryFilter;
 class TEntryPreview;
 class TEntryQuestions;
+class TFileClipboard;
+class TRecentArchives;
 class TEntryTableView;
 class TFileDialogs;
 class TKtSpinEdit;
@@ -86,6 +88,16 @@ public:
     // Who asks for new names and shows reports; the window's own dialogs
     // until a test sets its own.
     void SetEntryQuestions(TEntryQuestions& questions) { FEntryQuestions = &questions; }
+    // Copy and Paste of files between windows, in the form a drag takes.
+    void CopyClick();
+    void PasteClick();
+    void SetFileClipboard(TFileClipboard& clipboard) { FClipboard = &clipboard; }
+    // Another window of the browser, shown, with this one's services; it
+    // goes when it is closed.
+    TBrowserWindow* OpenNewWindow();
+    void NewWindowClick() { OpenNewWindow(); }
+    // Where File > Open Recent keeps its list; none keeps no list.
+    void SetRecentArchives(const TRecentArchives* recent) { FRecent = recent; }
 
     // The files a drag of the selected entries offers: written decoded into
     // a folder of the window's own, which goes when the window goes.
@@ -120,6 +132,9 @@ private:
                        void (TBrowserWindow::*handler)());
     void CreateEntryActions(QMenu* edit);
     void CreateToolActions();
+    void CreateFileActions(QMenu* file);
+    void FillRecentMenu();
+    void RememberRecent();
     void UpdateActions();
     void ShareWidth();
     void ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
@@ -168,6 +183,10 @@ private:
     std::vector<QAction*> FArchiveActions;  // need an open archive
     std::unique_ptr<TEntryQuestions> FOwnEntryQuestions;
     TEntryQuestions* FEntryQuestions = nullptr;
+    std::unique_ptr<TFileClipboard> FOwnClipboard;
+    TFileClipboard* FClipboard = nullptr;
+    const TRecentArchives* FRecent = nullptr;
+    QMenu* FRecentMenu = nullptr;
 };
 
 }  // namespace vantelm
