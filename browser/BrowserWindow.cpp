@@ -86,6 +86,10 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
     FFilterTimer.setSingleShot(true);
     FFilterTimer.setInterval(kFilterPauseMs);
     connect(&FFilterTimer, &QTimer::timeout, this, [this] { ApplyFilter(); });
+    FOpenedTimer.setSingleShot(true);
+    FOpenedTimer.setInterval(kChangePauseMs);
+    connect(&FOpenedTimer, &QTimer::timeout, this, [this] { Guarded([this] { CheckEditedFiles(); }); });
+    connect(FTable, &QAbstractItemView::activated, this, [this] { Guarded([this] { OpenWithClick(); }); });
     FChangeTimer.setSingleShot(true);
     FChangeTimer.setInterval(kChangePauseMs);
     connect(&FChangeTimer, &QTimer::timeout, this, [this] { Guarded([this] { FileMaybeChanged(); }); });

@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ public:
     // goes when it is closed.
     TBrowserWindow* OpenNewWindow();
     void NewWindowClick() { OpenNewWindow(); }
+    // Open With: the file written decoded into the window's temporary
+    // folder and handed to the desktop's program for it; when it is saved
+    // there with other content, the window offers to add it back.
+    void OpenWithClick();
+    void CheckEditedFiles();
     // Where File > Open Recent keeps its list; none keeps no list.
     void SetRecentArchives(const TRecentArchives* recent) { FRecent = recent; }
 
@@ -135,6 +141,7 @@ private:
     void CreateFileActions(QMenu* file);
     void FillRecentMenu();
     void RememberRecent();
+    QString OwnFolder(const QString& prefix);
     void UpdateActions();
     void ShareWidth();
     void ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
@@ -187,6 +194,10 @@ private:
     TFileClipboard* FClipboard = nullptr;
     const TRecentArchives* FRecent = nullptr;
     QMenu* FRecentMenu = nullptr;
+    // The files Open With wrote, with their content's hash as last seen.
+    std::map<QString, QByteArray> FOpenedFiles;
+    QFileSystemWatcher* FOpenedWatcher = nullptr;
+    QTimer FOpenedTimer;
 };
 
 }  // namespace vantelm

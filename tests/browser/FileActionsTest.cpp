@@ -27,12 +27,6 @@ protected:
         WriteFileBytes(path, NewLod("QVVI", "bitmaps", files));
         return path;
     }
-    Bytes StoredOf(const std::string& path, const std::string& name) {
-        const auto archive = OpenToRead(path, TKtVariant::Adder);
-        TKtEntryReader reader(*archive);
-        const std::vector<uint8_t> bytes = reader.StoredBytes(archive->Files().FindAllByName(name).front());
-        return Bytes(bytes.begin(), bytes.end());
-    }
     FakeFileClipboard clipboard;
 };
 
@@ -53,8 +47,8 @@ TEST_F(FileActionsTest, CopyAndPasteBetweenTwoWindowsGiveTheSameStoredRecords) {
     EXPECT_TRUE(window->StatusText().startsWith("Copied 2 files")) << window->StatusText().toStdString();
     second->findChild<QAction*>(QStringLiteral("PasteAction"))->trigger();
     EXPECT_EQ(second->Model().rowCount(), 3);
-    EXPECT_EQ(StoredOf(to, "pic"), StoredOf(from, "pic"));
-    EXPECT_EQ(StoredOf(to, "readme"), (Bytes{'h', 'i'}));
+    EXPECT_EQ(StoredBytesOf(to, "pic"), StoredBytesOf(from, "pic"));
+    EXPECT_EQ(StoredBytesOf(to, "readme"), (Bytes{'h', 'i'}));
     EXPECT_EQ(second->StatusText().left(13), "Added 2 files");
 
     // Within one window the files are the window's own already: nothing changes.
