@@ -140,6 +140,8 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     QAccessibleInterface* said = QAccessible::queryAccessibleInterface(zoom);
     EXPECT_EQ(said->text(QAccessible::Name), "Zoom");
     EXPECT_EQ(said->text(QAccessible::Value), "1x");
+    // AT-SPI passes on no value of a combo box: the description carries the zoom.
+    EXPECT_EQ(said->text(QAccessible::Description), "Zoom 1x");
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -155,6 +157,7 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     for (const auto& press : presses) {
         QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
         EXPECT_EQ(ZoomText(pic), press.zoom) << QKeySequence(press.key | press.modifiers).toString().toStdString();
+        EXPECT_EQ(said->text(QAccessible::Description), QStringLiteral("Zoom ") + press.zoom);
     }
     EXPECT_EQ(QApplication::focusWidget(), zoom);
 
@@ -177,6 +180,23 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     const size_t storedSize = 16 + 32 + packed.size() + 768;  // name, header, pixels, palette
     EXPECT_EQ(stored.RowCount(), static_cast<int64_t>((storedSize + 15) / 16));
     EXPECT_TRUE(errors.empty()) << "shown in the viewer, not in an error box";
+}
+
+TEST_F(ViewerTest, MarksFollowColoursAndTheirTooltipSaysWhenOnlyThePaletteOrderChanged) {
+    // Entries 0 and 2 are both black: pixel 1 keeps its colour under another index.
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"pic", Bitmap({1, 0}, 10)}, {"two", Bitmap({1, 0}, 10)}}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"pic", Bitmap({1, 2}, 10)}, {"two", Bitmap({0, 2}, 10)}}));
+    TViewerWindow& reordered = View("pic");
+    auto* marks = reordered.findChild<QCheckBox*>();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_FALSE(marks->isEnabled()) << "no pixel to mark";
+    EXPECT_EQ(marks->toolTip(),
+              "No pixel changed colour: only the palette's order changed (1 pixel under another index)");
+    TViewerWindow& changed = View("two");
+    marks = changed.findChild<QCheckBox*>();
+    EXPECT_TRUE(marks->isEnabled());
+    EXPECT_EQ(marks->toolTip(),
+              "Outline the 1 pixel whose colour differs; 1 pixel kept the same colour under another palette index");
 }
 
 // A 1 x 1 sprite of index 1 drawn with palette 1.
