@@ -68,7 +68,7 @@ int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err
     std::vector<std::string> names;
     for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
     const std::vector<std::string> deleted =
-        ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
+        WritingArchive(options.archive, [&] { return archive->Files().DeleteFiles(names); });
     if (!options.quiet) {
         for (const std::string& name : deleted) out << ShowName(name) << " (deleted)\n";
         // An SND table's entry width is read from its first file: with none
@@ -81,7 +81,8 @@ int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err
 int RunCompact(const CompactOptions& options, std::ostream&, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     const std::string before = HumanFileSize(options.archive);
-    const std::vector<std::string> leftovers = ForFile(options.archive, [&] { return archive->Files().Compact(); });
+    const std::vector<std::string> leftovers =
+        WritingArchive(options.archive, [&] { return archive->Files().Compact(); });
     if (!options.quiet) {
         for (const std::string& leftover : leftovers)
             err << "vantelm: removed " << ShowPath(leftover) << ", left by a compact that was interrupted\n";

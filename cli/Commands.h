@@ -14,8 +14,11 @@ struct ListOptions {
     std::string archive;
     bool json = false;
     bool humanReadable = false;
+    bool quiet = false;
 };
-int RunList(const ListOptions& options, std::ostream& out);
+// An archive that ends before the data its table describes is listed all
+// the same, with a warning on err that names the files cut.
+int RunList(const ListOptions& options, std::ostream& out, std::ostream& err);
 
 struct AddOptions {
     std::string archive;

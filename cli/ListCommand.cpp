@@ -2,6 +2,9 @@
 // comparer reads them.
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
+#include "archive/kinds/CutEntries.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/LodFormat.h"
 #include "cli/Commands.h"
@@ -83,11 +86,24 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
     table.Print(out);
 }
 
+// Said once, before the list: the table of a cut archive reads whole.
+void WarnWhenCut(TKtQvArchive& archive, const std::string& path, std::ostream& err) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return;
+    const TKtCutEntries cut = FindCutEntries(archive, static_cast<int64_t>(size));
+    if (!cut.IsCut()) return;
+    err << "vantelm: warning: " << ShowPath(path) << ": "
+        << CutEntriesText(cut, archive.Count(), [&](int32_t index) { return ShowName(archive.GetName(index)); })
+        << '\n';
+}
+
 }  // namespace
 
-int RunList(const ListOptions& options, std::ostream& out) {
+int RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Comparer);
     ForFile(options.archive, [&] {
+        if (!options.quiet) WarnWhenCut(*archive, options.archive, err);
         if (options.json)
             PrintJson(*archive, out);
         else

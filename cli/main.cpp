@@ -246,12 +246,12 @@ int main(int argc, char** argv) {
         std::cerr << UsageErrorText(e.what(), argc, argv);
         return kFailure;
     }
-    add.quiet = compare.quiet = conflicts.quiet = exportOptions.quiet = extract.quiet = create.quiet = remove.quiet =
-        compact.quiet = quiet;
+    list.quiet = add.quiet = compare.quiet = conflicts.quiet = exportOptions.quiet = extract.quiet = create.quiet =
+        remove.quiet = compact.quiet = quiet;
 
     int status = kFailure;
     try {
-        if (listCommand->parsed()) status = RunList(list, std::cout);
+        if (listCommand->parsed()) status = RunList(list, std::cout, std::cerr);
         if (addCommand->parsed()) status = RunAdd(add, std::cout, std::cerr);
         if (compareCommand->parsed()) status = RunCompare(compare, std::cout, std::cerr);
         if (conflictsCommand->parsed()) status = RunConflicts(conflicts, std::cout, std::cerr);
