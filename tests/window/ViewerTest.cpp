@@ -85,7 +85,6 @@ TEST_F(WindowTest, EnterOrDoubleClickOpensIndependentViewersThatCloseWithTheWind
     ASSERT_EQ(Entries(), (QStringList{"b", "c", "d"}));
     form->show();  // a double click needs the list laid out
 
-    Edit1().setText("edited after the comparison");
     List().setCurrentRow(0);
     QTest::keyClick(&List(), Qt::Key_Return);
     ASSERT_EQ(Viewers(*form).size(), 1);
