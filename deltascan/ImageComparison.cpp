@@ -75,6 +75,11 @@ TImageComparison::TImageComparison(TRecordView view, std::string viewedPath, TFi
     bar->addWidget(FMarks);
     const bool sprite = FView.Modified.Info.Kind == TKtRecordKind::Sprite;
     if (sprite) {
+        FTransparency = MakeTransparencyBox(this);
+        bar->addWidget(FTransparency);
+        connect(FTransparency, &QCheckBox::toggled, this, [this](bool shown) {
+            for (const TSide& side : FSides) side.Image->SetTransparencyShown(shown);
+        });
         auto* choose = new QPushButton(QStringLiteral("&Palettes..."), this);
         choose->setAccessibleName(QStringLiteral("Choose the bitmaps archive of the sprite palettes"));
         bar->addWidget(choose);
@@ -173,6 +178,7 @@ void TImageComparison::ShowSides() {
         side.Image->SetImage(ImageOf(image));
         side.Image->SetMarks(FView.DifferentPixels);
         side.Image->SetMarksShown(FMarks->isChecked());
+        side.Image->SetTransparent(TransparentPixels(image, (FView.*side.Record).Info.Kind == TKtRecordKind::Sprite));
         side.Swatches->setVisible(image.BytesPerPixel == 1);
         side.Swatches->SetPalette(image.Palette, FView.DifferentPaletteEntries);
     }

@@ -25,6 +25,14 @@ int UsedPaletteEntries(const TKtDecodedImage& image);
 // device pixels across, to fill with a black and white checker) so that a
 // mark shows on any colour. area is in device pixels of the whole zoomed
 // image.
-QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks);
+// transparent, one a pixel or empty, picks the pixels drawn as a grey
+// checkerboard (of squares kCheckerSquare device pixels wide, fixed to the
+// zoomed image) in place of their colour.
+QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks,
+                  const std::vector<bool>& transparent = {});
+inline constexpr int kCheckerSquare = 8;
+
+// The pixels a sprite leaves transparent (index 0); none for other images.
+std::vector<bool> TransparentPixels(const TKtDecodedImage& image, bool sprite);
 
 }  // namespace vantelm

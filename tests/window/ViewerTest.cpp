@@ -215,6 +215,10 @@ TEST_F(ViewerTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
 
     TViewerWindow& sprite = View("s");
     EXPECT_TRUE(Summary(sprite).contains("Sprite palette: pal001 from bitmaps.lod")) << Summary(sprite).toStdString();
+    // The transparent pixels as a checkerboard, on request.
+    auto* transparency = sprite.findChild<QCheckBox*>("TransparencyBox");
+    ASSERT_NE(transparency, nullptr);
+    EXPECT_TRUE(transparency->isChecked());
 
     // A picked archive that cannot be read: a grey ramp, and why.
     dialogs.Answer = [this](TFileDialog& dialog) {
