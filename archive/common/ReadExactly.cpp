@@ -29,28 +29,44 @@ void RaiseShortRead(TKtVariant variant, int64_t n, int64_t offset) {
 
 namespace {
 
-// Marks the two short-read failures that a table past the file's end raises.
+// Marks the two short-read failures that a table past the file's end
+// raises, with what the adder's says in both.
 class TTableBeyondFile {
 public:
+    explicit TTableBeyondFile(std::string shortRead) : FShortRead(std::move(shortRead)) {}
     virtual ~TTableBeyondFile() = default;
+    const std::string& ShortRead() const { return FShortRead; }
+
+private:
+    std::string FShortRead;
 };
 
-class EReadErrorBeyondFile : public EReadError, public TTableBeyondFile {};
+class EReadErrorBeyondFile : public EReadError, public TTableBeyondFile {
+public:
+    explicit EReadErrorBeyondFile(std::string shortRead) : TTableBeyondFile(std::move(shortRead)) {}
+};
 
 class EShortReadBeyondFile : public EAssertionFailed, public TTableBeyondFile {
 public:
-    explicit EShortReadBeyondFile(EAssertionFailed shortRead) : EAssertionFailed(std::move(shortRead)) {}
+    explicit EShortReadBeyondFile(EAssertionFailed shortRead)
+        : EAssertionFailed(shortRead), TTableBeyondFile(shortRead.Message()) {}
 };
 
 }  // namespace
 
 void RaiseTableBeyondFile(TKtVariant variant, int64_t n, int64_t offset) {
-    if (variant == TKtVariant::Comparer) throw EReadErrorBeyondFile();
-    throw EShortReadBeyondFile(EAssertionFailed::ShortRead(n, offset));
+    EAssertionFailed shortRead = EAssertionFailed::ShortRead(n, offset);
+    if (variant == TKtVariant::Comparer) throw EReadErrorBeyondFile(shortRead.Message());
+    throw EShortReadBeyondFile(std::move(shortRead));
 }
 
 bool IsTableBeyondFile(const std::exception& failure) {
     return dynamic_cast<const TTableBeyondFile*>(&failure) != nullptr;
+}
+
+std::string TableBeyondFileText(const std::exception& failure) {
+    const auto* beyond = dynamic_cast<const TTableBeyondFile*>(&failure);
+    return beyond != nullptr ? beyond->ShortRead() : failure.what();
 }
 
 void ReadIntoMemory(TKtVariant variant, TStream& stream, TMemoryStream& into, int64_t n) {

@@ -32,7 +32,10 @@ std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open o
     try {
         return open();
     } catch (const std::exception& failure) {
-        EExplainedFailure about = AboutFile(path, failure);
+        // One explanation for a table the file cannot hold, whichever
+        // library variant read it: the command line and the windows say the same.
+        EExplainedFailure about = IsTableBeyondFile(failure) ? EExplainedFailure(path, TableBeyondFileText(failure))
+                                                             : AboutFile(path, failure);
         if (path.empty())
             about.AddHint("no archive is named: the path is empty");
         else if (!FailedToOpen(failure))

@@ -38,6 +38,8 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
     WriteFileBytes(dir / "one.wav", Wave(10));
     const std::string longName = dir / (std::string(40, 'n') + ".wav");
     WriteFileBytes(longName, Wave(10));
+    // The count at offset 8 of the old-style header asks for 32-byte entries.
+    const std::string pictureTable = std::to_string(int64_t{I32At(ReadFileBytes(dir / "picture.lod"), 8)} * 32);
     const std::string notAnArchive =
         "vantelm: not a LOD archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)";
 
@@ -57,7 +59,8 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
          "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory",
          ""},
         {{"list", dir / "picture.lod"},
-         "vantelm: " + dir / "picture.lod" + ": Stream read error",
+         // The adder's words, as the windows give them: one explanation everywhere.
+         "vantelm: " + dir / "picture.lod" + ": Failed to read " + pictureTable + " bytes at offset 92",
          notAnArchive + ": its table would be larger than the file"},
         {{"list", dir / "lower.lod"}, "vantelm: " + dir / "lower.lod" + ": Unknown LOD version", notAnArchive},
         {{"list", dir / "empty.lod"}, "vantelm: " + dir / "empty.lod" + ": Stream read error", notAnArchive},
