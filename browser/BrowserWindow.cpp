@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "archive/common/NameEscapes.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "browser/ArchiveModel.h"
 #include "browser/BrowserQuestions.h"
@@ -41,7 +42,6 @@
 #include "desktop/FileDialog.h"
 #include "desktop/FileDrops.h"
 #include "desktop/WindowParts.h"
-#include "extraction/NameEscapes.h"
 #include "extraction/OutputFolder.h"
 #include "platform/Exceptions.h"
 
@@ -290,10 +290,12 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     ShowListing(std::move(listing), {});
     ShowTitle();
     Watch();
-    QString status = QStringLiteral("%1: %2 archive, %3")
-                         .arg(Text(FPath), Text(FModel->Listing().KindName), Files(FModel->rowCount()));
+    const TArchiveListing& listed = FModel->Listing();
+    QString status =
+        QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(listed.KindName), Files(FModel->rowCount()));
+    if (!listed.TypeNote.empty()) status += QStringLiteral("; ") + Text(listed.TypeNote);
     if (FReadOnly) status += QStringLiteral("; read-only: Add, Delete and Compact are off");
-    const QString cut = Text(FModel->Listing().CutText);
+    const QString cut = Text(listed.CutText);
     if (!cut.isEmpty()) status += QStringLiteral("; ") + cut;
     SetStatus(status);
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
@@ -312,6 +314,9 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
 
 void TBrowserWindow::ShowTitle() {
     QString name = QFileInfo(Text(FPath)).fileName();
+    // The type an archive of a version no row holds is read as stays in sight.
+    const std::string& readAs = FModel->Listing().ReadAs;
+    if (!readAs.empty()) name += QStringLiteral(", read as %1").arg(Text(readAs));
     if (FReadOnly) name += QStringLiteral(" (read-only)");
     setWindowTitle(QStringLiteral("%1 - %2").arg(name, QString::fromLatin1(kApplicationTitle)));
 }
@@ -639,11 +644,11 @@ void TBrowserWindow::Reload() {
     const std::vector<TEntryRef> keep = SelectedEntries();
     TArchiveListing listing = ListArchive(FPath);
     FStamp = StampOf(FPath);
-    const bool wasReadOnly = std::exchange(FReadOnly, CannotWrite(FPath));
+    FReadOnly = CannotWrite(FPath);
     // What was shown may be gone: then nothing is, rather than a file no
     // longer listed.
     if (!ShowListing(std::move(listing), keep)) ShowSelected();
-    if (wasReadOnly != FReadOnly) ShowTitle();
+    ShowTitle();
     Watch();
 }
 

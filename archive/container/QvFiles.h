@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     // Reading (the table, lookup, stored data).
     void Load(const std::string& path);
     void Clear();
+    // The name's entry: of entries that share the name, the first in table
+    // order. Not found: the position a new entry of the name belongs at.
     bool FindByName(std::string_view name, int32_t& index) const;
     std::string EntryName(int32_t index) const;
     // index == Count gives EndOfData.
@@ -89,6 +92,9 @@ public:
     // Every entry of that name (compared as FindByName compares), in table
     // order; none when there is no such entry.
     std::vector<int32_t> FindAllByName(std::string_view name) const;
+    // Every entry of any of these names, in table order, each once: one
+    // pass over an unsorted table, where each name alone would take one.
+    std::vector<int32_t> FindAllByNames(const std::vector<std::string>& names) const;
 
     // For code that only reads: from here on Load keeps the handle it read
     // the table through, and every read of stored data goes through it,
@@ -105,21 +111,26 @@ public:
     // A batch of adds (or deletes): from the first write in it until the
     // batch ends, the archive file stays open for writing, so no other
     // writer can come in between, and only that first write checks the file
-    // for another program's changes. Each add is still complete on disk
-    // when it returns.
+    // for another program's changes. Each add is still complete in the file
+    // when it returns; the batch's end waits until the file is on its
+    // device (an add or a delete outside a batch does so at its own end),
+    // and raises the write error when that fails.
     class TWriteBatch {
     public:
         explicit TWriteBatch(TKtQvFiles& files);
         TWriteBatch(const TWriteBatch&) = delete;
         TWriteBatch& operator=(const TWriteBatch&) = delete;
-        ~TWriteBatch();
+        ~TWriteBatch() noexcept(false);
 
     private:
         TKtQvFiles& FFiles;
+        int FUnwinding;  // exceptions under way when the batch began
     };
 
+    // entry: the entry to replace when several share the name (its index);
+    // -1, or an entry that no longer has the name, stands for the name's entry.
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
-                    int32_t unpackedSize = -1);
+                    int32_t unpackedSize = -1, int32_t entry = -1);
     void CheckName(std::string_view name) const;
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
@@ -130,6 +141,27 @@ public:
     // entries taken out, in table order. Raises, naming them, before
     // anything is written when names are not there (the empty name too).
     std::vector<std::string> DeleteFiles(const std::vector<std::string>& names);
+    // What a rename does besides the table (RenameFiles).
+    struct TRenameRules {
+        bool All = false;      // every entry of a shared name; otherwise one is an EKtSharedName
+        bool Replace = false;  // takes out the other entries of the new name; otherwise one is an EKtNameTaken
+        // The bytes that the record of the entry at index starts with once
+        // renamed (its name field), written over its first stored bytes;
+        // none when the record does not carry its name. Asked under the
+        // write hold, before anything is written.
+        std::function<std::optional<std::vector<uint8_t>>(int32_t index)> NameField;
+    };
+    struct TRenamed {
+        std::vector<std::string> Renamed;  // the entries' names before, in table order
+        std::vector<std::string> Taken;    // the names of the entries taken out (Replace), in table order
+    };
+    // Gives the entry of oldName (every entry, with All) the name newName,
+    // in one write of header and table: each renamed entry moves to where an
+    // add of newName puts a new entry, after any entry of that name already
+    // there. Raises, before anything is written, when oldName is not there,
+    // when newName is too long, and for a shared oldName or a taken newName
+    // that the rules do not allow.
+    TRenamed RenameFiles(std::string_view oldName, std::string_view newName, const TRenameRules& rules);
     // Rewrites the archive without unreferenced bytes: the data of every
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
@@ -164,6 +196,9 @@ private:
     // Inside a batch, the first write takes one more hold that lasts until
     // the batch ends.
     void KeepOpenForBatch();
+    // Waits until the writes of the changes made since the last sync are
+    // on the device.
+    void SyncWritten();
 
     // Table entries. Inline: loading and adding walk every entry.
     void CheckIndex(int32_t index) const {
@@ -194,8 +229,19 @@ private:
     void SetField(int32_t index, int32_t position, int32_t value) {
         PutI32LE(Entry(index), static_cast<size_t>(position), value);
     }
-    void TableChangedFrom(int32_t index) {
-        FTableSameUpTo = std::min(FTableSameUpTo, static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize));
+    // One entry changed, or (toTheEnd) every entry from it on.
+    void TableChangedFrom(int32_t index, bool toTheEnd = false) {
+        const size_t at = static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize);
+        FTableSameUpTo = std::min(FTableSameUpTo, at);
+        FTableChangedTo = std::max(FTableChangedTo, toTheEnd ? SIZE_MAX : at + static_cast<size_t>(FLayout.EntrySize));
+    }
+    void TableAllKnown() {
+        FTableSameUpTo = FTable.size();
+        FTableChangedTo = 0;
+    }
+    void TableNoneKnown() {
+        FTableSameUpTo = 0;
+        FTableChangedTo = SIZE_MAX;
     }
     void InsertEntry(int32_t index);
     void EraseEntry(int32_t index);
@@ -224,38 +270,36 @@ private:
     };
     void KeepMemoryState();
     void PutBack();
-    // Runs a change of the archive under the write hold. When it fails,
-    // every earlier file keeps its bytes on disk and the container keeps
-    // the table that still describes them.
-    template <typename Change>
-    void ChangeOnDisk(TStream& stream, Change change) {
-        KeepMemoryState();
-        FOverwrites.Clear();
-        FInChange = true;
-        try {
-            change();
-        } catch (...) {
-            FInChange = false;
-            FOverwrites.Undo(stream);
-            FSaved.pending = false;
-            PutBack();
-            throw;
-        }
-        FInChange = false;
-        CommitSave(stream);
-        CaptureTopFile();
-    }
+    // Runs a change of the archive under the write hold, with SIGINT,
+    // SIGTERM and SIGHUP held back until the file is sound again. When it
+    // fails, every earlier file keeps its bytes on disk and the container
+    // keeps the table that still describes them.
+    void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
+
+    // Internal operations of RenameFiles.
+    void PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
+                      TStream& stream);
+    void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
 
     // Internal operations of AddFile.
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
     void MoveFileData(int32_t index, int32_t position);
+    void CheckRoomForMoves(int32_t tableEnd, int64_t size);
     bool FitsInPlace(int32_t index, int64_t newSize);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
     // A compacted copy's header and table in one buffer; bytes between a
     // short header and the table come from the archive file, source.
     void BuildHeaderAndTable(TStream& source, TMemoryStream& image);
+    // Save's writes when the file holds the known bytes: only what changed,
+    // in an order that leaves a sound archive between any two writes.
+    void WriteChangedHeadAndTable(TStream& out, std::span<const uint8_t> header);
+    // Bytes from..to of header and table as Save writes them, into
+    // FSaved.image; the bytes between a short header and the table come
+    // from the known bytes or the file.
+    std::span<const uint8_t> HeadAndTableImage(TStream& out, std::span<const uint8_t> header, int64_t from, int64_t to);
+    void WriteHeadAndTableRange(TStream& out, std::span<const uint8_t> header, int64_t from, int64_t to);
     // What Save wrote becomes what the file is known to hold.
     void CommitSave(TStream& stream);
     int64_t SizeToStore(TStream& data, int64_t size) const;
@@ -268,6 +312,7 @@ private:
     TKtWriteHold FWriteHold;
     bool FInBatch = false;     // a TWriteBatch is running
     bool FBatchHolds = false;  // and holds the write stream
+    bool FUnsynced = false;    // changes were written since the last sync
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;
@@ -287,6 +332,9 @@ private:
     // The first bytes of the table that the disk state's known bytes hold
     // as they are: a save writes the table from here on only.
     size_t FTableSameUpTo = 0;
+    // And the end of what changed since: the table bytes past it are as
+    // the known bytes hold them too.
+    size_t FTableChangedTo = SIZE_MAX;
     // The last save, until it commits.
     struct TSaved {
         bool pending = false;
@@ -294,9 +342,11 @@ private:
         size_t from = 0;
         TMemoryStream header;
         int64_t headerEnd = 0;
+        std::vector<uint8_t> image;  // the bytes of one write
     };
     TSaved FSaved;
-    bool FInChange = false;  // ChangeOnDisk is running: Save's image commits at its end
+    bool FInChange = false;       // ChangeOnDisk is running: Save's image commits at its end
+    bool FMovedInChange = false;  // and moved a file out of the growing table's way
     // Every entry's data lies at or above this address (compared unsigned,
     // as PlaceFile compares): while the grown table ends below it, no file
     // is in its way and the entries need no look. 0 when not known.
