@@ -78,10 +78,7 @@ std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, TKtVar
     try {
         return open();
     } catch (const std::exception& failure) {
-        // One explanation for a table the file cannot hold, whichever
-        // library variant read it: the command line and the windows say the same.
-        EExplainedFailure about = IsTableBeyondFile(failure) ? EExplainedFailure(path, TableBeyondFileText(failure))
-                                                             : AboutFile(path, failure);
+        EExplainedFailure about = AboutFile(path, failure);
         if (path.empty())
             about.AddHint("no archive is named: the path is empty");
         else if (!FailedToOpen(failure))
@@ -160,6 +157,10 @@ EExplainedFailure AboutArchiveWrite(const std::string& path, const std::exceptio
 
 EExplainedFailure AboutFile(const std::string& file, const std::exception& failure) {
     if (const auto* already = dynamic_cast<const EExplainedFailure*>(&failure)) return *already;
+    // One explanation for a file shorter than what it says it holds,
+    // whichever library variant read it: the command line and the windows
+    // give the same numbers.
+    if (const std::optional<std::string> shortRead = ShortReadText(failure)) return EExplainedFailure(file, *shortRead);
     return EExplainedFailure(file, failure.what(), {}, CauseOf(failure));
 }
 

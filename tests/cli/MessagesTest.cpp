@@ -68,7 +68,9 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
          "vantelm: " + dir / "upper.lod" + ": Unknown LOD version",
          "vantelm: its header gives version \"QVVI\" and directory \"Bitmaps\\x01\", and no type of LOD archive has "
          "that directory: the known ones are bitmaps, icons, sprites, sprites08, maps, chapter and language"},
-        {{"list", dir / "empty.lod"}, "vantelm: " + dir / "empty.lod" + ": Stream read error", notAnArchive},
+        {{"list", dir / "empty.lod"},
+         "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0",
+         notAnArchive},
         {{"add", dir / "empty.lod", dir / "one.wav"},
          "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0",
          notAnArchive},

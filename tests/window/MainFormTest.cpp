@@ -324,6 +324,19 @@ TEST_F(WindowTest, ArchivesOfAVersionNoRowHoldsCompareAndExportWithTheirHeader) 
         << details[0].toStdString();
 }
 
+TEST_F(WindowTest, AFileShorterThanItsHeaderIsToldInTheCommandLinesWords) {
+    WritePair();
+    WriteFileBytes(original, {});
+    Open();
+    TypePaths();
+    Click("Button1");
+    // The comparer's library raises the platform's "Stream read error"; the
+    // box gives the numbers, as vantelm list and packfill do.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Failed to read 92 bytes at offset 0.");
+    EXPECT_TRUE(details[0].startsWith(QString::fromStdString("File: " + original))) << details[0].toStdString();
+}
+
 TEST_F(WindowTest, SaveDialogFilterFollowsTheModifiedExtension) {
     WritePair();
     const std::string sound = dir / "m.SND";
