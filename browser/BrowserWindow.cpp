@@ -148,6 +148,27 @@ void TBrowserWindow::CreateControls() {
     layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
 
+    CreateStatusBar();
+
+    connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ScheduleFilter(); });
+    connect(FTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guarded([this] { ShowSelected(); }); });
+    connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::rowsInserted, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::layoutChanged, this, [this] { UpdateActions(); });
+
+    // The list, the preview, the filter, and round again; Down in the
+    // filter goes to the list too.
+    setTabOrder(FFilterEdit, FTable);
+    FFilterEdit->installEventFilter(this);
+    FTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTable, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Guarded([&] { ShowContextMenu(at); }); });
+}
+
+void TBrowserWindow::CreateStatusBar() {
     FStatus = Named(new QLabel(statusBar()), "StatusLine");
     FStatus->setAccessibleName(QStringLiteral("Status"));
     FCount = Named(new QLabel(statusBar()), "CountLabel");
@@ -166,23 +187,6 @@ void TBrowserWindow::CreateControls() {
     statusBar()->addPermanentWidget(FProgress);
     statusBar()->addPermanentWidget(FCancel);
     statusBar()->addPermanentWidget(FCount);
-
-    connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ScheduleFilter(); });
-    connect(FTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guarded([this] { ShowSelected(); }); });
-    connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::rowsInserted, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::layoutChanged, this, [this] { UpdateActions(); });
-
-    // The list, the preview, the filter, and round again; Down in the
-    // filter goes to the list too.
-    setTabOrder(FFilterEdit, FTable);
-    FFilterEdit->installEventFilter(this);
-    FTable->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(FTable, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { Guarded([&] { ShowContextMenu(at); }); });
 }
 
 QAction* TBrowserWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,

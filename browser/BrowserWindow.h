@@ -125,6 +125,7 @@ private:
     QString ExtractStatus(const TExtractTally& tally, int count, const QString& folder) const;
 
     void CreateControls();
+    void CreateStatusBar();
     void CreateMenus();
     void CreateHelpMenu();
     void ShowContextMenu(const QPoint& at);
