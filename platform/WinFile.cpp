@@ -230,6 +230,14 @@ int64_t FileSizeOf(THandle handle) {
     return info.st_size;
 }
 
+bool FlushFileBuffers(THandle handle) {
+    if (fsync(static_cast<int>(handle)) != 0) {
+        tLastError = static_cast<uint32_t>(errno);
+        return false;
+    }
+    return true;
+}
+
 bool FileSetSize(THandle handle, int64_t size) {
     if (ftruncate(static_cast<int>(handle), size) != 0) {
         tLastError = static_cast<uint32_t>(errno);

@@ -173,6 +173,26 @@ TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
     }
 }
 
+// Once the command says it is done, a power loss cannot take its files
+// back: the archive is synced after the last write, once for the whole
+// command, not once a file.
+TEST(WriteStopTest, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
+    const std::pair<test::SetUp, Command> commands[] = {{NewLodToAddTo(), AddFolder},
+                                                        {NewLodToDeleteFrom(), DeleteBAndD}};
+    for (const auto& [setUp, command] : commands) {
+        TempDir dir;
+        const Scene scene{dir, dir / "a.lod"};
+        setUp(scene);
+        const std::string log = dir / "writes.log";
+        const ProgramResult r = ChildProgram(VANTELM_PROGRAM, command(scene), Watching(scene, log, 0, 0)).Wait();
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> events = LogLines(log);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "sync") << command(scene)[0];
+        EXPECT_EQ(std::count(events.begin(), events.end(), "sync"), 1) << command(scene)[0];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Interruptions, WriteStopTest, ::testing::ValuesIn(kWriteStops),
                          [](const auto& info) { return TestNameOf(info.param.what); });
 
