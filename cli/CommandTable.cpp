@@ -13,7 +13,9 @@ Command ExtractCommand();
 Command ShowCommand();
 Command CreateCommand();
 Command DeleteCommand();
+Command RenameCommand();
 Command CompactCommand();
+Command CheckCommand();
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table = [] {
@@ -27,7 +29,9 @@ const std::vector<Command>& CommandTable() {
         commands.push_back(ShowCommand());
         commands.push_back(CreateCommand());
         commands.push_back(DeleteCommand());
+        commands.push_back(RenameCommand());
         commands.push_back(CompactCommand());
+        commands.push_back(CheckCommand());
         return commands;
     }();
     return table;

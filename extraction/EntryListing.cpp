@@ -6,6 +6,7 @@
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/LodBase.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -53,7 +54,11 @@ TArchiveListing ListArchive(const std::string& path) {
     TKtQvFiles& files = archive->Files();
     const TKtEntryContext context = ContextOf(*archive);
     TKtEntryReader reader(*archive);
-    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}};
+    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}, {}, {}};
+    if (const auto* lod = dynamic_cast<const TKtLodBase*>(archive.get())) {
+        listing.TypeNote = RowChoiceNote(*lod);
+        if (!listing.TypeNote.empty()) listing.ReadAs = RowText(lod->TypeIndex);
+    }
     listing.Entries.resize(static_cast<size_t>(std::max(archive->Count(), 0)));
     for (int32_t i = 0; i < archive->Count(); ++i) {
         TEntrySummary& row = listing.Entries[static_cast<size_t>(i)];

@@ -37,6 +37,11 @@ struct TEntrySummary {
 struct TArchiveListing {
     std::string Path;
     std::string KindName;  // "LOD", "SND", "VID"
+    // For a LOD archive whose version text no row holds, the type it is
+    // read as ("type 6 (GameQVVI maps)") and how that was chosen
+    // (RowChoiceNote); else both empty.
+    std::string ReadAs;
+    std::string TypeNote;
     std::vector<TEntrySummary> Entries;
 };
 
