@@ -223,21 +223,24 @@ void TForm1::ShowChosenFiles() {
 void TForm1::Button1Click() {
     const QStringList files = OpenDialog2.FileNames;
     const std::string archivePath = PathBytes(KtEdit1->text());
-    const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
-    // The archive stays open for writing from the first add to the last.
-    const TKtQvFiles::TWriteBatch batch(archive->Files());
     int counts[3] = {};  // by TKtAddOutcome
     int32_t palette = 0;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const std::string file = PathBytes(files[i]);
-        palette = KtSpinEdit1->GetValue();
-        AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},
-                         [&](TStream& input) {
-                             // Every file replaces its entry, as packfill always did.
-                             const TKtAddResult result = AddKeepingUnchanged(*archive, ExtractFileName(file), input, -1,
-                                                                             palette, {.Force = true});
-                             ++counts[static_cast<int>(result.Outcome)];
-                         });
+    {
+        const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
+        // The archive stays open for writing from the first add to the last,
+        // and is on its device before the note says what was done.
+        const TKtQvFiles::TWriteBatch batch(archive->Files());
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const std::string file = PathBytes(files[i]);
+            palette = KtSpinEdit1->GetValue();
+            AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},
+                             [&](TStream& input) {
+                                 // Every file replaces its entry, as packfill always did.
+                                 const TKtAddResult result = AddKeepingUnchanged(*archive, ExtractFileName(file), input,
+                                                                                 -1, palette, {.Force = true});
+                                 ++counts[static_cast<int>(result.Outcome)];
+                             });
+        }
     }
     if (files.isEmpty()) return;
     OnNote(AddNoteText(

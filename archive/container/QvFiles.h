@@ -287,6 +287,10 @@ private:
     void MoveFileData(int32_t index, int32_t position);
     void CheckRoomForMoves(int32_t tableEnd, int64_t size);
     bool FitsInPlace(int32_t index, int64_t newSize);
+    // For a replacement that would once have gone over the file's old
+    // bytes: the free room just before or just after them when it holds the
+    // new data, else EndOfData.
+    int32_t FreePlaceBeside(int32_t index, int64_t size, int64_t fileLength);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
     // A compacted copy's header and table in one buffer; bytes between a

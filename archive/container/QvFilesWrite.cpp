@@ -109,6 +109,8 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
     const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), name) == 0;
     if (asked || FindByName(name, index)) {
+        // Data that would not fit over the old bytes goes to the end, as
+        // it always did.
         if (!FitsInPlace(index, size)) {
             WriteData(index, source, size, FEndOfData);
             return;
@@ -117,7 +119,8 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
         if (DataOffset(index) < 0)
             throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
                                              EntryName(index).c_str(), DataOffset(index)));
-        WriteData(index, source, size, DataOffset(index));
+        TWriteHold hold(FWriteHold);
+        WriteData(index, source, size, FreePlaceBeside(index, size, hold.Stream().Size()));
         return;
     }
     // Files that the grown table would cover move out of its way first.

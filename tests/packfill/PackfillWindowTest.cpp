@@ -25,6 +25,7 @@
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 #include "tests/window/Accessible.h"
@@ -238,6 +239,22 @@ TEST_F(PackfillWindowTest, AddSaysHowManyFilesItAddedAndReplaced) {
     EXPECT_EQ(notes.value(1), "Replaced 1 file in sprites.lod (palette number 7 for sprites)");
     EXPECT_EQ(packfill::AddNoteText(1, 2, 3, "a.lod", 1),
               "Added 1 file, replaced 2 files and kept 3 files unchanged in a.lod (palette number 1 for sprites)");
+}
+
+// Once Add is done the archive is on its device: synced once, not once a file.
+TEST_F(PackfillWindowTest, AddSyncsTheArchiveOnceForAllItsFiles) {
+    const std::string archive = dir / "sprites.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "sprites", {}));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Palette().SetValue(7);
+    Choose({FileOf("first.bmp", SmallBmp(0)), FileOf("second.bmp", SmallBmp(1)), FileOf("third.bmp", SmallBmp(2))});
+    FaultInjection::Reset();
+    Click("Button1");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].toStdString());
+    EXPECT_EQ(OpenByExtension(archive, TKtVariant::Adder)->Count(), 3);
+    EXPECT_EQ(FaultInjection::SyncsSeen(), 1);
+    FaultInjection::Reset();
 }
 
 TEST_F(PackfillWindowTest, AddWithoutFilesOpensTheArchiveAndChangesNothing) {
