@@ -29,7 +29,8 @@ protected:
         const std::vector<bool> none;
         const QImage area =
             ZoomedArea(FView.FImage, FView.FZoom * ratio, device, FView.FMarksShown ? FView.FMarks : none,
-                       FView.FTransparencyShown ? FView.FTransparent : none);
+                       FView.FTransparencyShown ? FView.FTransparent : none,
+                       std::max(1, static_cast<int>(std::lround(kCheckerSquare * ratio))));
         painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
         painter.drawImage(device.topLeft(), area);
     }

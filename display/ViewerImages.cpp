@@ -69,7 +69,7 @@ std::vector<bool> TransparentPixels(const TKtDecodedImage& image, bool sprite) {
 }
 
 QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks,
-                  const std::vector<bool>& transparent) {
+                  const std::vector<bool>& transparent, int checkerSquare) {
     QImage out(area.size(), QImage::Format_RGB32);
     if (image.isNull() || area.isEmpty()) return out;
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
@@ -86,8 +86,7 @@ QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const st
             const TCell cx = CellAt(x, scale, source.width());
             QRgb colour = pixels[cx.Index];
             if (checkered && transparent[static_cast<size_t>(cy.Index) * source.width() + cx.Index])
-                colour =
-                    ((x / kCheckerSquare + y / kCheckerSquare) & 1) != 0 ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
+                colour = ((x / checkerSquare + y / checkerSquare) & 1) != 0 ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
             if (marked && marks[static_cast<size_t>(cy.Index) * source.width() + cx.Index]) {
                 const bool small = cx.End - cx.First < 3 || cy.End - cy.First < 3;
                 const bool edge = x == cx.First || x == cx.End - 1 || y == cy.First || y == cy.End - 1;
