@@ -2,15 +2,27 @@
 // comparer reads them.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
+#include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/KtLod.h"
-#include "archive/kinds/LodFormat.h"
-#include "cli/Commands.h"
+#include "cli/Command.h"
+#include "cli/EntryNames.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
+#include "extraction/Extraction.h"
 
 namespace vantelm::cli {
 
 namespace {
+
+struct ListOptions {
+    std::string archive;
+    std::vector<std::string> patterns;  // none: every file
+    bool json = false;
+    bool humanReadable = false;
+    bool exact = false;  // the patterns are whole names
+};
 
 const char* KindName(const TKtQvArchive& archive) {
     if (dynamic_cast<const TKtSndBase*>(&archive) != nullptr) return "snd";
@@ -18,25 +30,20 @@ const char* KindName(const TKtQvArchive& archive) {
     return "lod";
 }
 
-std::string HeaderText(const TKtLodBase& lod, size_t at, size_t width) {
-    const auto* begin = reinterpret_cast<const char*>(lod.Header.data() + at);
-    return std::string(begin, static_cast<size_t>(std::find(begin, begin + width, '\0') - begin));
-}
-
-void PrintJson(TKtQvArchive& archive, std::ostream& out) {
+void PrintJson(TKtQvArchive& archive, const std::vector<int32_t>& indices, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     nlohmann::json result;
     result["kind"] = KindName(archive);
     result["count"] = archive.Count();
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive)) {
-        const bool newStyle = lod->TypeIndex != 0;
         result["type_index"] = lod->TypeIndex;
-        result["version"] = newStyle ? BytesToUtf8(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) : "";
-        result["directory"] = newStyle ? BytesToUtf8(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth)) : "";
+        result["type_chosen_by"] = RowChoiceKey(*lod);
+        result["version"] = BytesToUtf8(lod->VersionText());
+        result["directory"] = BytesToUtf8(lod->DirNameText());
     }
     if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) result["unpacked_sizes"] = snd->HasUnpackedSizes;
     nlohmann::json list = nlohmann::json::array();
-    for (int32_t i = 0; i < archive.Count(); ++i) {
+    for (const int32_t i : indices) {
         list.push_back({{"index", i},
                         {"name", BytesToUtf8(archive.GetName(i))},
                         {"offset", files.DataOffset(i)},
@@ -48,14 +55,16 @@ void PrintJson(TKtQvArchive& archive, std::ostream& out) {
     out << result.dump(2) << '\n';
 }
 
-// "LOD archive, version QVVI, directory bitmaps, 12 files".
+// "LOD archive, version QVVI, directory bitmaps, 12 files", and on a line
+// of its own how the type was chosen when the version is no row's.
 std::string HeaderLine(const TKtQvArchive& archive) {
     std::string line;
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive)) {
-        line = lod->TypeIndex == 0
-                   ? "LOD archive (old style)"
-                   : "LOD archive, version " + ShowName(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) +
-                         ", directory " + ShowName(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth));
+        line = lod->TypeIndex == 0 ? "LOD archive (old style)"
+                                   : "LOD archive, version " + ShowName(lod->VersionText()) + ", directory " +
+                                         ShowName(lod->DirNameText());
+        const std::string note = RowChoiceNote(*lod);
+        if (!note.empty()) return line + ", " + FileCount(archive.Count()) + "\n" + note;
     } else if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) {
         line = snd->HasUnpackedSizes ? "SND archive (52-byte entries)" : "SND archive (48-byte entries)";
     } else {
@@ -64,7 +73,7 @@ std::string HeaderLine(const TKtQvArchive& archive) {
     return line + ", " + FileCount(archive.Count());
 }
 
-void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
+void PrintText(TKtQvArchive& archive, const std::vector<int32_t>& indices, bool humanReadable, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     const auto size = [humanReadable](int64_t bytes) {
         return humanReadable ? HumanSize(bytes) : std::to_string(bytes);
@@ -73,7 +82,7 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
     ColumnTable table({true, false, true, true, false});
     table.AddRow({"index", "name", "stored", "unpacked", "packing"});
     int64_t stored = 0, unpacked = 0;
-    for (int32_t i = 0; i < archive.Count(); ++i) {
+    for (const int32_t i : indices) {
         stored += files.StoredSize(i);
         unpacked += files.UnpackedSize(i);
         table.AddRow({std::to_string(i), ShowName(archive.GetName(i)), size(files.StoredSize(i)),
@@ -83,17 +92,38 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
     table.Print(out);
 }
 
-}  // namespace
-
-int RunList(const ListOptions& options, std::ostream& out) {
+int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Comparer);
     ForFile(options.archive, [&] {
+        // Patterns list what they match in table order, each file once.
+        std::vector<int32_t> indices = AllEntries(*archive);
+        if (!options.patterns.empty()) {
+            indices = FindEntries(*archive, options.patterns, options.exact);
+            std::sort(indices.begin(), indices.end());
+        }
         if (options.json)
-            PrintJson(*archive, out);
+            PrintJson(*archive, indices, out);
         else
-            PrintText(*archive, options.humanReadable, out);
+            PrintText(*archive, indices, options.humanReadable, out);
     });
     return 0;
+}
+
+}  // namespace
+
+Command ListCommand() {
+    auto options = std::make_shared<ListOptions>();
+    Command command{"list", "List the files of an archive in table order.",
+                    std::string("With PATTERNs, only the files they match, in table order; the first line and the "
+                                "JSON count still tell the whole archive, the total only the files listed.\n") +
+                        kPatternsHelp};
+    command.Add("ARCHIVE", options->archive, "The archive (" + AllExtensions(", ") + ")").Required();
+    command.Add("PATTERN", options->patterns, "Only the files of these names or patterns (letters in either case)");
+    command.Add("--json", options->json, "One JSON object instead of text");
+    command.Add("--human-readable", options->humanReadable, "Sizes in KiB, MiB and GiB (powers of 1024)");
+    AddExactFlag(command, options->exact);
+    command.run = Runs(options, RunList);
+    return command;
 }
 
 }  // namespace vantelm::cli

@@ -204,7 +204,9 @@ void TForm1::Button1Click() { CompareAndExport(QString()); }
 
 void TForm1::Button2Click() {
     QString text;
-    for (int i = 0; i < ListBox1->count(); ++i) text += ListBox1->item(i)->text() + QStringLiteral("\r\n");
+    // The names as they are, each byte the character of the same code: what the
+    // list shows escapes control codes.
+    for (int i = 0; i < FResults->Count(); ++i) text += NameBytesText(FResults->Text(i)) + QStringLiteral("\r\n");
     FClipboard.SetText(text);
 }
 
@@ -238,7 +240,8 @@ bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
 void TForm1::ListBox1Activate() {
     const int row = ListBox1->currentRow();
     if (row < 0) return;
-    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FListedOriginal, FListedModified, this)
+    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FResults->Value(row), FListedOriginal,
+               FListedModified, this)
         ->show();
 }
 

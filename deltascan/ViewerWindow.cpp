@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "comparison/RecordReading.h"
 #include "controls/ApplicationErrors.h"
 #include "deltascan/ComparisonPages.h"
 #include "deltascan/ImageComparison.h"
@@ -48,9 +49,9 @@ void TViewerWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, const std::string& originalPath,
-                          const std::string& modifiedPath, QWidget* parent) {
-    TRecordView view = ReadRecordView(originalPath, modifiedPath, name);
+TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, int32_t index,
+                          const std::string& originalPath, const std::string& modifiedPath, QWidget* parent) {
+    TRecordView view = ReadRecordView(originalPath, modifiedPath, name, index);
     return new TViewerWindow(services, name, modifiedPath, std::move(view), parent);
 }
 

@@ -16,12 +16,15 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz target: clang and its fuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  clang-format            # the style check of the test command
   # the windows, under the offscreen platform or a virtual X server
   qt6-qpa-plugins libxcb1-dev
   xvfb xauth x11-utils
   fonts-dejavu-core       # without a font Qt draws every letter as a box
-  # packaging
+  # packaging, and the checks distributions run on packages
   dpkg-dev file desktop-file-utils shared-mime-info
+  rpm                     # rpmbuild, for CPack's RPM
+  lintian rpmlint appstream
 )
 
 missing=()

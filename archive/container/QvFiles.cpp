@@ -222,7 +222,10 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
         } else if (result < 0) {
             hi = mid - 1;
         } else {
+            // Of entries that share the name, the first in table order is
+            // the name's entry, in every order and for every caller.
             index = static_cast<int32_t>(mid);
+            while (index > 0 && CompareNames(name, NameView(index - 1)) == 0) --index;
             return true;
         }
     }
@@ -240,9 +243,25 @@ std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
         return found;
     }
     // Either order sorts equal names next to each other.
-    int32_t first = index;
-    while (first > 0 && CompareNames(name, NameView(first - 1)) == 0) --first;
-    for (int32_t i = first; i < FCount && CompareNames(name, NameView(i)) == 0; ++i) found.push_back(i);
+    for (int32_t i = index; i < FCount && CompareNames(name, NameView(i)) == 0; ++i) found.push_back(i);
+    return found;
+}
+
+std::vector<int32_t> TKtQvFiles::FindAllByNames(const std::vector<std::string>& names) const {
+    std::vector<int32_t> found;
+    if (NameOrder() == TKtNameOrder::Unsorted) {
+        for (int32_t i = 0; i < FCount; ++i) {
+            const std::string_view entry = NameView(i);
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const std::string& name) { return CompareNames(name, entry) == 0; }))
+                found.push_back(i);
+        }
+        return found;
+    }
+    for (const std::string& name : names)
+        for (const int32_t index : FindAllByName(name)) found.push_back(index);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 

@@ -75,6 +75,8 @@ public:
     // Reading (the table, lookup, stored data).
     void Load(const std::string& path);
     void Clear();
+    // The name's entry: of entries that share the name, the first in table
+    // order. Not found: the position a new entry of the name belongs at.
     bool FindByName(std::string_view name, int32_t& index) const;
     std::string EntryName(int32_t index) const;
     // index == Count gives EndOfData.
@@ -90,6 +92,9 @@ public:
     // Every entry of that name (compared as FindByName compares), in table
     // order; none when there is no such entry.
     std::vector<int32_t> FindAllByName(std::string_view name) const;
+    // Every entry of any of these names, in table order, each once: one
+    // pass over an unsorted table, where each name alone would take one.
+    std::vector<int32_t> FindAllByNames(const std::vector<std::string>& names) const;
 
     // For code that only reads: from here on Load keeps the handle it read
     // the table through, and every read of stored data goes through it,
@@ -122,8 +127,10 @@ public:
         int FUnwinding;  // exceptions under way when the batch began
     };
 
+    // entry: the entry to replace when several share the name (its index);
+    // -1, or an entry that no longer has the name, stands for the name's entry.
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
-                    int32_t unpackedSize = -1);
+                    int32_t unpackedSize = -1, int32_t entry = -1);
     void CheckName(std::string_view name) const;
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
@@ -134,6 +141,27 @@ public:
     // entries taken out, in table order. Raises, naming them, before
     // anything is written when names are not there (the empty name too).
     std::vector<std::string> DeleteFiles(const std::vector<std::string>& names);
+    // What a rename does besides the table (RenameFiles).
+    struct TRenameRules {
+        bool All = false;      // every entry of a shared name; otherwise one is an EKtSharedName
+        bool Replace = false;  // takes out the other entries of the new name; otherwise one is an EKtNameTaken
+        // The bytes that the record of the entry at index starts with once
+        // renamed (its name field), written over its first stored bytes;
+        // none when the record does not carry its name. Asked under the
+        // write hold, before anything is written.
+        std::function<std::optional<std::vector<uint8_t>>(int32_t index)> NameField;
+    };
+    struct TRenamed {
+        std::vector<std::string> Renamed;  // the entries' names before, in table order
+        std::vector<std::string> Taken;    // the names of the entries taken out (Replace), in table order
+    };
+    // Gives the entry of oldName (every entry, with All) the name newName,
+    // in one write of header and table: each renamed entry moves to where an
+    // add of newName puts a new entry, after any entry of that name already
+    // there. Raises, before anything is written, when oldName is not there,
+    // when newName is too long, and for a shared oldName or a taken newName
+    // that the rules do not allow.
+    TRenamed RenameFiles(std::string_view oldName, std::string_view newName, const TRenameRules& rules);
     // Rewrites the archive without unreferenced bytes: the data of every
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
@@ -247,6 +275,11 @@ private:
     // fails, every earlier file keeps its bytes on disk and the container
     // keeps the table that still describes them.
     void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
+
+    // Internal operations of RenameFiles.
+    void PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
+                      TStream& stream);
+    void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
 
     // Internal operations of AddFile.
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);

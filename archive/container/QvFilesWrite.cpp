@@ -10,6 +10,7 @@
 #include "archive/common/Wrap32.h"
 #include "archive/common/ZlibPack.h"
 #include "archive/container/AssignGrowing.h"
+#include "archive/container/NameCompare.h"
 #include "archive/container/QvFiles.h"
 #include "platform/Exceptions.h"
 #include "support/CopyStreamData.h"
@@ -58,7 +59,7 @@ bool TKtQvFiles::ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const {
 }
 
 int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, TKtPackLevel PackLevel,
-                            int32_t unpackedSize) {
+                            int32_t unpackedSize, int32_t entry) {
     CheckNameForAdd(name);
     size = SizeToStore(data, size);
     // Table fields are signed 32-bit: a larger file cannot be recorded.
@@ -89,7 +90,7 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
     TWriteHold hold(FWriteHold);
     KeepOpenForBatch();
     RereadIfChanged(hold.Stream());
-    int32_t index = 0;
+    int32_t index = entry;
     ChangeOnDisk(hold.Stream(), [&] {
         PlaceFile(index, name, *source, size);
         const auto entry = Entry(index);
@@ -104,8 +105,10 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 }
 
 // Finds the entry for name (or makes room for a new one) and writes the data.
+// index comes in as the entry asked for, when it still has the name.
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
-    if (FindByName(name, index)) {
+    const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), name) == 0;
+    if (asked || FindByName(name, index)) {
         // Data that would not fit over the old bytes goes to the end, as
         // it always did.
         if (!FitsInPlace(index, size)) {

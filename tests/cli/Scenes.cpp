@@ -110,6 +110,18 @@ SetUp LodWithLeftovers(bool newStyle) {
     };
 }
 
+SetUp LodWithManyEntries() {
+    return [](const Scene& scene) {
+        std::vector<StoredFile> files;
+        for (int i = 0; i < 100'000; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "e%06d", i);
+            files.push_back({name, PatternBytes(4, static_cast<uint32_t>(i))});
+        }
+        WriteFileBytes(scene.archive, NewLod("QVVI", "maps", files));
+    };
+}
+
 SetUp VersionsToCompact() {
     return [](const Scene& scene) {
         VersionedArchives(scene, true);
@@ -155,6 +167,7 @@ uint32_t LargeRecordCrc() {
 std::vector<std::string> CompactCommand(const Scene& scene) { return {"compact", scene.archive}; }
 std::vector<std::string> AddNewCommand(const Scene& scene) { return {"add", scene.archive, scene.dir / "in/new"}; }
 std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", scene.archive, "b"}; }
+std::vector<std::string> RenameBCommand(const Scene& scene) { return {"rename", scene.archive, "b", "renamed"}; }
 std::vector<std::string> AddChurnedCommand(const Scene& scene) {
     return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "controls/ApplicationErrors.h"
@@ -25,6 +26,7 @@
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/FaultInjection.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 #include "tests/window/Accessible.h"
 #include "tests/window/Drops.h"
@@ -267,6 +269,29 @@ TEST_F(PackfillWindowTest, AFileThatIsNoArchiveIsNamedWithTheReason) {
               QString::fromStdString("File: " + picture +
                                      "\nNot a LOD archive, the kind its extension chooses (.snd: SND, "
                                      ".vid: VID, any other: LOD): its table would be larger than the file."));
+}
+
+TEST_F(PackfillWindowTest, AMapAddedToAnArchiveOfAVersionNoRowHoldsTakesItsRecordsTag) {
+    const std::string archive = dir / "games.lod";
+    WriteFileBytes(archive, ForeignLod({"maps", MapRecords::Long, 6, TKtLodRowChoice::ByMapRecords}));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Choose({FileOf("d02.odm", PatternBytes(800, 4))});
+    Click("Button1");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    const auto result = OpenToRead(archive, TKtVariant::Adder);
+    int32_t index = 0;
+    ASSERT_TRUE(result->Files().FindByName("d02.odm", index));
+    EXPECT_EQ(Slice(TKtEntryReader(*result).StoredBytes(index), 0, 8),
+              ByteBuilder().I32(91969).Text(kForeignMapTag).Build());
+
+    // a sound archive under another extension is named as one
+    const std::string sounds = FileOf("sounds.snd.prev", Snd({{"boom", Wave(400)}}, true));
+    PathEdit().setText(QString::fromStdString(sounds));
+    Click("Button1");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0], QString::fromStdString("File: " + sounds +
+                                                 "\nNot a LOD archive; it reads as a SND archive: name it .snd."));
 }
 
 TEST_F(PackfillWindowTest, WideningStretchesThePathAndMovesFilesAndAddTogether) {

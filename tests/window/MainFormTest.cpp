@@ -7,6 +7,7 @@
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/window/Accessible.h"
 #include "tests/window/WindowKit.h"
 
@@ -106,6 +107,21 @@ TEST_F(WindowTest, CompareListsTheChangedFilesAndCopyListCopiesThem) {
     EXPECT_TRUE(Child<QProgressBar>("ProgressBar1").isHidden());
     Click("Button2");
     EXPECT_EQ(clipboard.Texts, (std::vector<QString>{"", "b\r\nc\r\nd\r\n"}));
+    EXPECT_TRUE(errors.empty());
+}
+
+// A name is shown as the command line shows it, control codes escaped, while
+// Copy List and the export still get its bytes.
+TEST_F(WindowTest, NamesShowEscapedAndCopyAsTheirBytes) {
+    const std::string steering = "e\x1b[31m\\\xe9";
+    WriteFileBytes(original, OldLod({{"a", PatternBytes(10, 1)}}));
+    WriteFileBytes(modified, OldLod({{"a", PatternBytes(10, 1)}, {steering, PatternBytes(10, 2)}}));
+    Open();
+    TypePaths();
+    Click("Button1");
+    EXPECT_EQ(Entries(), QStringList{QString::fromUtf8("e\\x1b[31m\\\\\u00e9")});
+    Click("Button2");
+    EXPECT_EQ(clipboard.Texts, std::vector<QString>{QString::fromLatin1("e\x1b[31m\\\xe9\r\n")});
     EXPECT_TRUE(errors.empty());
 }
 
@@ -241,6 +257,39 @@ TEST_F(WindowTest, CreateModArchiveWritesTheRemainingEntriesThroughTheSaveDialog
     Click("Button3");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(dialogs.Shown[2].InitialDir, save.InitialDir);
+}
+
+TEST_F(WindowTest, ArchivesOfAVersionNoRowHoldsCompareAndExportWithTheirHeader) {
+    const ForeignHeader header{"chapter", MapRecords::Long, 8, TKtLodRowChoice::ByMapRecords};
+    WriteFileBytes(original, ForeignLod(header));
+    ByteBuilder changed;
+    changed.Raw(ReadFileBytes(original)).PatchBytes(ReadFileBytes(original).size() - 1, {0x42});  // the map's last byte
+    WriteFileBytes(modified, changed.Build());
+    Open();
+    TypePaths();
+    Click("Button1");
+    EXPECT_EQ(Entries(), (QStringList{"d01.blv"}));
+    const std::string target = dir / "mod.lod";
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        dialog.FileName = QString::fromStdString(target);
+        return true;
+    };
+    Click("Button3");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"d01.blv"}));
+    EXPECT_EQ(Slice(ReadFileBytes(target), 0, 276), Slice(ReadFileBytes(original), 0, 276));
+
+    // a directory no row has: what the header says, and what is known
+    const std::string unknown = dir / "chapters.lod";
+    WriteFileBytes(unknown, NewLod(kForeignVersion, "chapters", {}));
+    Edit1().setText(QString::fromStdString(unknown));
+    Click("Button1");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_TRUE(
+        details[0].endsWith("Its header gives version \"QVMod 2.1\" and directory \"chapters\", and no type of "
+                            "LOD archive has that directory: the known ones are bitmaps, icons, sprites, "
+                            "sprites08, maps, chapter and language."))
+        << details[0].toStdString();
 }
 
 TEST_F(WindowTest, SaveDialogFilterFollowsTheModifiedExtension) {
