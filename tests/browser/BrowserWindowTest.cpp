@@ -409,10 +409,6 @@ TEST_F(BrowserWindowTest, AnArchiveOfAVersionNoRowHoldsOpensSaysWhatItIsReadAsAn
     window->Table().sortByColumn(-1, Qt::AscendingOrder);
     SelectRows({1});
     EXPECT_EQ(window->Preview().View().Kind, TRecordViewKind::Binary) << "the map file it unpacks to";
-    if (const char* shots = std::getenv("VANTELM_SCREENSHOTS")) {
-        window->resize(900, 500);
-        window->grab().save(QString::fromLocal8Bit(shots) + "/foreign-maps.png");
-    }
 
     const std::string map = dir / "d02.blv";
     WriteFileBytes(map, PatternBytes(700, 3));
