@@ -50,23 +50,6 @@ bool TNameConflict::Differ() const {
     return false;
 }
 
-std::string KindDescription(const TKtQvArchive& archive) {
-    const TKtEntryContext context = ContextOf(archive);
-    switch (context.Family) {
-        case TKtArchiveFamily::Snd: return "an SND archive";
-        case TKtArchiveFamily::Vid: return "a VID archive";
-        case TKtArchiveFamily::Lod: break;
-    }
-    if (context.TypeIndex == 0 || context.TypeIndex >= LodTypes.size()) return "a LOD archive (old style)";
-    const TLodType& row = LodTypes[context.TypeIndex];
-    return "a LOD archive, version " + std::string(row.Version) + ", directory " + std::string(row.DirName);
-}
-
-bool SameKind(const TKtQvArchive& a, const TKtQvArchive& b) {
-    const TKtEntryContext contextA = ContextOf(a), contextB = ContextOf(b);
-    return contextA.Family == contextB.Family && contextA.TypeIndex == contextB.TypeIndex;
-}
-
 std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TProgressDisplay& progress) {
     for (size_t a = 1; a < archives.size(); ++a)
         if (!SameKind(*archives[0], *archives[a]))
