@@ -7,7 +7,7 @@
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "comparison/SpritePalette.h"
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 

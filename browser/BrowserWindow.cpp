@@ -37,7 +37,7 @@
 #include "desktop/FileDialog.h"
 #include "desktop/FileDrops.h"
 #include "desktop/WindowParts.h"
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 #include "extraction/OutputFolder.h"
 #include "platform/Exceptions.h"
 

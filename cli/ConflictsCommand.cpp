@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/Commands.h"
+#include "cli/Command.h"
 #include "cli/Failure.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
@@ -13,6 +13,29 @@
 namespace vantelm::cli {
 
 namespace {
+
+struct ConflictsOptions {
+    std::vector<std::string> archives;  // in the order the game loads them, the last winning
+    bool json = false;
+    bool quiet = false;  // nothing printed; the exit status tells
+};
+
+constexpr const char* kConflictsHelp =
+    "Archives of one kind: all LOD, SND or VID, and LOD archives all old-style or all of one version and "
+    "directory (as vantelm list shows them). Names match with letters in either case, as the tables look them up; each "
+    "shows as the winning entry "
+    "spells it.\n"
+    "Output: one line per name that two or more entries hold, in the order the names first appear (archives "
+    "in the order given, each in table order): \"C NAME (differ: ARCHIVES; WINNER wins)\" when what they hold "
+    "differs, \"S NAME (same: ARCHIVES; WINNER wins)\" when it is the same. ARCHIVES lists each archive that "
+    "holds the name once, with \"twice\" or \"N times\" after one that holds it more than once; WINNER is the "
+    "last of them. Contents compare as vantelm add compares them: bitmaps by sides, level-0 pixels and palette, "
+    "sprites by pixels and palette number, palettes by their 768 bytes, data and map records by their "
+    "unpacked bytes, anything else by its bytes.\n"
+    "--json: {\"archives\": [PATH...], \"names\": [{\"name\", \"differ\", \"winner\": ARCHIVE, \"holders\": "
+    "[{\"archive\", \"index\", \"same_as_winner\", \"wins\"}]}]}, an ARCHIVE being a place in \"archives\" "
+    "(from 0) and index the entry's place in that archive's table.\n"
+    "Exit status: 0 when no name is held with different contents, 1 when one is, 2 on failure.";
 
 // "a.lod", "a.lod twice", "a.lod 3 times": the archives that hold the
 // name, in load order, each once.
@@ -60,8 +83,7 @@ void PrintJson(const std::vector<TNameConflict>& conflicts, const std::vector<st
         << '\n';
 }
 
-}  // namespace
-
+// 0 when no name is held with different contents, 1 when one is.
 int RunConflicts(const ConflictsOptions& options, std::ostream& out, std::ostream& err) {
     if (options.archives.size() < 2)
         throw CommandFailure({}, "conflicts needs two archives or more, in the order the game loads them");
@@ -88,6 +110,20 @@ int RunConflicts(const ConflictsOptions& options, std::ostream& out, std::ostrea
     for (const TNameConflict& conflict : conflicts)
         if (conflict.Differ()) return 1;
     return 0;
+}
+
+}  // namespace
+
+Command ConflictsCommand() {
+    auto options = std::make_shared<ConflictsOptions>();
+    Command command{"conflicts",
+                    "List the names that two or more archives hold, loaded in the order given, the last winning.",
+                    kConflictsHelp};
+    command.Add("ARCHIVE", options->archives, "Two or more archives of one kind, in the order the game loads them")
+        .Required();
+    command.Add("--json", options->json, "One JSON object instead of text");
+    command.run = Runs(options, RunConflicts);
+    return command;
 }
 
 }  // namespace vantelm::cli

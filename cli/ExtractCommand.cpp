@@ -4,15 +4,37 @@
 // terminal.
 #include <unistd.h>
 
-#include "cli/Commands.h"
+#include "cli/Command.h"
 #include "cli/EntryNames.h"
 #include "cli/Failure.h"
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
 #include "extraction/Extraction.h"
 #include "extraction/OutputFolder.h"
+#include "extraction/SafeName.h"
 
 namespace vantelm::cli {
+
+namespace {
+
+struct ExtractOptions {
+    std::string archive;
+    std::vector<std::string> names;  // none: every file
+    std::string folder;              // empty: the current folder
+    bool raw = false;
+    bool overwrite = false;
+    std::string palettes;  // the bitmaps archive holding the sprites' palettes
+    bool quiet = false;
+};
+
+constexpr const char* kDecodedHelp =
+    "Decoded: bitmaps and sprites as 8-bit BMP files (NAME.bmp), old-style NAME.pcx as NAME.bmp, "
+    "palettes as 768-byte NAME.act, data and map records and packed entries unpacked, sounds as "
+    "NAME.wav, videos with .smk or .bik when their names have no extension, and entries the adder "
+    "would wrap or convert as NAME.qvrawdata.\n"
+    "Entries that share a name are all written: the first in table order under the name, each later "
+    "one as NAME~2.EXT, NAME~3.EXT and so on (skipping names other files of the run have), with a "
+    "warning that says which. A NAME that several entries have writes them all.\n";
 
 int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
@@ -54,6 +76,29 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
         }
     });
     return 0;
+}
+
+}  // namespace
+
+Command ExtractCommand() {
+    auto options = std::make_shared<ExtractOptions>();
+    Command command{
+        "extract",
+        "Write files of an archive to a folder, decoded into files that vantelm add takes back, or as stored.",
+        std::string(kDecodedHelp) + kSafeNameHelp};
+    command.Add("ARCHIVE", options->archive, "The archive to read").Required();
+    command.Add("NAME", options->names,
+                "Only the files of these names (whole names, letters in either case); all when none");
+    command.Add("-C", options->folder, "The folder to write into (made when missing); the current one by default")
+        .TypeName("DIR");
+    command.Add("--raw", options->raw, "Write the stored bytes unchanged, under the stored names");
+    command.Add("--overwrite", options->overwrite, "Replace files that exist already");
+    command
+        .Add("--palettes", options->palettes,
+             "The bitmaps archive whose palNNN records colour the sprites (a grey ramp otherwise)")
+        .TypeName("BITMAPS_ARCHIVE");
+    command.run = Runs(options, RunExtract);
+    return command;
 }
 
 }  // namespace vantelm::cli

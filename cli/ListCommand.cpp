@@ -2,15 +2,22 @@
 // comparer reads them.
 #include <nlohmann/json.hpp>
 
+#include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/LodFormat.h"
-#include "cli/Commands.h"
+#include "cli/Command.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
 
 namespace vantelm::cli {
 
 namespace {
+
+struct ListOptions {
+    std::string archive;
+    bool json = false;
+    bool humanReadable = false;
+};
 
 const char* KindName(const TKtQvArchive& archive) {
     if (dynamic_cast<const TKtSndBase*>(&archive) != nullptr) return "snd";
@@ -83,9 +90,7 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
     table.Print(out);
 }
 
-}  // namespace
-
-int RunList(const ListOptions& options, std::ostream& out) {
+int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Comparer);
     ForFile(options.archive, [&] {
         if (options.json)
@@ -94,6 +99,18 @@ int RunList(const ListOptions& options, std::ostream& out) {
             PrintText(*archive, options.humanReadable, out);
     });
     return 0;
+}
+
+}  // namespace
+
+Command ListCommand() {
+    auto options = std::make_shared<ListOptions>();
+    Command command{"list", "List the files of an archive in table order."};
+    command.Add("ARCHIVE", options->archive, "The archive (" + AllExtensions(", ") + ")").Required();
+    command.Add("--json", options->json, "One JSON object instead of text");
+    command.Add("--human-readable", options->humanReadable, "Sizes in KiB, MiB and GiB (powers of 1024)");
+    command.run = Runs(options, RunList);
+    return command;
 }
 
 }  // namespace vantelm::cli

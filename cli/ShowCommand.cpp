@@ -4,7 +4,7 @@
 
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
-#include "cli/Commands.h"
+#include "cli/Command.h"
 #include "cli/EntryNames.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
@@ -12,6 +12,12 @@
 namespace vantelm::cli {
 
 namespace {
+
+struct ShowOptions {
+    std::string archive;
+    std::string name;
+    bool json = false;
+};
 
 bool HasSides(TKtRecordKind kind) {
     return kind == TKtRecordKind::Bitmap || kind == TKtRecordKind::OldBitmap || kind == TKtRecordKind::Sprite;
@@ -61,9 +67,7 @@ void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, 
     table.Print(out);
 }
 
-}  // namespace
-
-int RunShow(const ShowOptions& options, std::ostream& out) {
+int RunShow(const ShowOptions& options, std::ostream& out, std::ostream&) {
     const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
     const int32_t index = ForFile(options.archive, [&] { return FindEntries(*archive, {options.name}).front(); });
     TKtRecordInfo info;
@@ -86,6 +90,18 @@ int RunShow(const ShowOptions& options, std::ostream& out) {
                                 {"record", RecordJson(info)}};
     out << result.dump(2) << '\n';
     return 0;
+}
+
+}  // namespace
+
+Command ShowCommand() {
+    auto options = std::make_shared<ShowOptions>();
+    Command command{"show", "Show one file's table entry and what its record holds, without extracting it."};
+    command.Add("ARCHIVE", options->archive, "The archive").Required();
+    command.Add("NAME", options->name, "The file's name (letters in either case)").Required();
+    command.Add("--json", options->json, "One JSON object instead of text");
+    command.run = Runs(options, RunShow);
+    return command;
 }
 
 }  // namespace vantelm::cli

@@ -1,5 +1,5 @@
 // How the command line shows archive content as text. Names are shown
-// as every program shows them (extraction/NameEscapes.h).
+// as every program shows them (archive/common/NameEscapes.h).
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 
 namespace vantelm::cli {
 

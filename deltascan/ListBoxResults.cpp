@@ -2,11 +2,19 @@
 
 #include <QListWidget>
 
+#include "archive/common/NameEscapes.h"
 #include "platform/Exceptions.h"
 
 namespace vantelm {
 
-QString NameText(const std::string& name) {
+namespace {
+// The name's bytes, as the list gives them back: the shown text escapes some.
+constexpr int kNameBytesRole = Qt::UserRole + 1;
+}  // namespace
+
+QString NameText(const std::string& name) { return QString::fromStdString(ShowName(name)); }
+
+QString NameBytesText(const std::string& name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
@@ -29,6 +37,7 @@ void TListBoxResults::Clear() { FBox.clear(); }
 void TListBoxResults::Append(const std::string& text, int32_t value) {
     auto* item = new QListWidgetItem(NameText(text));
     item->setData(Qt::UserRole, value);
+    item->setData(kNameBytesRole, QByteArray::fromStdString(text));
     if (const auto reason = FReasonOf(value)) item->setToolTip(ReasonToolTip(*reason));
     FBox.addItem(item);
 }
@@ -42,7 +51,7 @@ int32_t TListBoxResults::Count() const { return FBox.count(); }
 
 std::string TListBoxResults::Text(int32_t position) const {
     Check(position);
-    return FBox.item(position)->text().toLatin1().toStdString();
+    return FBox.item(position)->data(kNameBytesRole).toByteArray().toStdString();
 }
 
 int32_t TListBoxResults::Value(int32_t position) const {

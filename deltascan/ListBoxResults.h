@@ -38,8 +38,10 @@ private:
 // line's A and M with their reasons, as a sentence.
 QString ReasonToolTip(TListReason reason);
 
-// Names inside archives are bytes; each shows as the character of the same
-// code, so the text turns back into the same bytes.
+// Names inside archives are bytes; shown as every program shows them, each
+// byte the character of the same code, control codes escaped.
 QString NameText(const std::string& name);
+// A name's bytes unescaped, each the character of the same code (for the clipboard).
+QString NameBytesText(const std::string& name);
 
 }  // namespace vantelm

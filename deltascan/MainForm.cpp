@@ -204,7 +204,9 @@ void TForm1::Button1Click() { CompareAndExport(QString()); }
 
 void TForm1::Button2Click() {
     QString text;
-    for (int i = 0; i < ListBox1->count(); ++i) text += ListBox1->item(i)->text() + QStringLiteral("\r\n");
+    // The names as they are, each byte the character of the same code: what the
+    // list shows escapes control codes.
+    for (int i = 0; i < FResults->Count(); ++i) text += NameBytesText(FResults->Text(i)) + QStringLiteral("\r\n");
     FClipboard.SetText(text);
 }
 

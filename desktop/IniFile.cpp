@@ -13,7 +13,11 @@ struct TIniFile::TData {
 
 TIniFile::TIniFile(std::string path) : FPath(std::move(path)), FData(std::make_unique<TData>()) {
     FData->Ini.SetSpaces(false);
-    // An unreadable file gives empty values; what it failed on is not kept.
+    // An unreadable file gives empty values; what it failed on is not kept. A folder
+    // in the file's place opens for reading too, and its length reads as 2^63 - 1:
+    // only a regular file is read.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(FPath, error)) return;
     if (FData->Ini.LoadFile(FPath.c_str()) < 0) FData->Ini.Reset();
 }
 

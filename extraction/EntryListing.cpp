@@ -6,7 +6,7 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 #include "platform/Exceptions.h"
 
 namespace vantelm {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "archive/records/BmpWrite.h"
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 #include "extraction/OutputFolder.h"
 #include "extraction/SafeName.h"
 #include "extraction/SharedNames.h"

@@ -35,21 +35,21 @@ inline constexpr std::string_view kManifestName = "vantelm.manifest";
 inline constexpr std::string_view kStoredFolderName = "vantelm.stored";
 
 struct TManifestEntry {
-    std::string File;  // a file directly in the folder
-    std::string Name;  // the entry's name in the table
+    std::string File{};  // a file directly in the folder
+    std::string Name{};  // the entry's name in the table
     bool Stored = false;
     // With Stored: the file as extract wrote it, and how the table holds the bytes.
     int64_t FileSize = 0;
     uint64_t FileHash = 0;
     int32_t UnpackedSize = -1;  // -1: not packed by the table
-    std::optional<int32_t> Palette;
+    std::optional<int32_t> Palette{};
 };
 
 struct TFolderManifest {
-    std::string Kind;  // "LOD", "SND" or "VID"
+    std::string Kind{};  // "LOD", "SND" or "VID"
     int32_t EntrySize = 0;
-    std::vector<uint8_t> Header;  // as an empty archive of this kind and version holds it
-    std::vector<TManifestEntry> Entries;
+    std::vector<uint8_t> Header{};  // as an empty archive of this kind and version holds it
+    std::vector<TManifestEntry> Entries{};
 };
 
 std::string ManifestText(const TFolderManifest& manifest);

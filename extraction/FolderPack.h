@@ -25,9 +25,9 @@ std::vector<std::string> ExtractWithManifest(TKtQvArchive& archive, const TExtra
                                              TExtractPalettes& palettes, const TExtractReport& report);
 
 struct TPackRequest {
-    std::string Folder;
-    std::string ArchivePath;   // written anew, taking the place of a file there only when complete
-    int32_t PaletteIndex = 0;  // for sprites the manifest gives no number
+    std::string Folder{};
+    std::string ArchivePath{};  // written anew, taking the place of a file there only when complete
+    int32_t PaletteIndex = 0;   // for sprites the manifest gives no number
 };
 
 // The folder's files in the order pack adds them: the manifest's, then the

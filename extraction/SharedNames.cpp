@@ -5,7 +5,7 @@
 #include <set>
 
 #include "archive/common/NameExtension.h"
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 #include "extraction/SafeName.h"
 
 namespace vantelm {

@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the fuzz target: clang and its fuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
+  clang-format            # the style check of the test command
   # the windows, under the offscreen platform or a virtual X server
   qt6-qpa-plugins libxcb1-dev
   xvfb xauth x11-utils

@@ -60,6 +60,19 @@ bool IsLeftoverName(const std::string& name, const std::string& prefix) {
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
+// The new file cannot be made: the cause lies with the folder, not with the
+// file being replaced, which the system's text alone would suggest.
+[[noreturn]] void RaiseFolderRefused(const std::string& folder, const std::string& target, int error) {
+    std::string message = FormatText("Cannot create a file in the folder \"%s\" (%s)", folder.c_str(),
+                                     SysErrorMessage(static_cast<uint32_t>(error)).c_str());
+    if (error == EACCES || error == EPERM || error == EROFS)
+        message += FormatText(
+            ": the new \"%s\" is written in that folder first and takes the old one's place "
+            "when complete; make the folder writable, or work on a copy in a folder you can write",
+            target.substr(target.rfind('/') + 1).c_str());
+    throw EOSError(message, static_cast<uint32_t>(error));
+}
+
 }  // namespace
 
 TReplacementFile::TReplacementFile(const std::string& path, const std::string& purpose)
@@ -81,8 +94,7 @@ TReplacementFile::TReplacementFile(const std::string& path, const std::string& p
         if (fd < 0 && (errno != EEXIST || attempt == 100)) {
             const int error = errno;
             FRemoveIfKilled.reset();
-            errno = error;
-            RaiseErrno();
+            RaiseFolderRefused(FolderOf(FTarget), FTarget, error);
         }
     }
     if (fchmod(fd, target.st_mode & 07777) != 0) {

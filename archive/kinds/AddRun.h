@@ -38,13 +38,13 @@ public:
 };
 
 struct TKtAddRequest {
-    std::string ArchivePath;
-    std::vector<std::string> Files;  // added under their file-name parts, in this order
-    int32_t PaletteIndex = 0;        // for sprites
+    std::string ArchivePath{};
+    std::vector<std::string> Files{};  // added under their file-name parts, in this order
+    int32_t PaletteIndex = 0;          // for sprites
     // Leave an entry that holds the same content as it is (KeepingAdd.h).
     // Off: the adder's own rule, every file stored whatever the entry holds.
     bool KeepUnchanged = true;
-    TKtAddRules Rules;  // while keeping unchanged records
+    TKtAddRules Rules{};  // while keeping unchanged records
     // Told the steps of each long add when set; not owned.
     TKtAddProgress* Progress = nullptr;
 };

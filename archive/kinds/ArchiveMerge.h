@@ -13,8 +13,8 @@
 namespace vantelm {
 
 struct TKtMergeRequest {
-    std::string TargetPath;
-    std::vector<std::string> SourcePaths;  // in this order, a later one winning
+    std::string TargetPath{};
+    std::vector<std::string> SourcePaths{};  // in this order, a later one winning
     // Copy from LOD archives of another directory (or header style) too,
     // when their tables agree (KindMatch.h).
     bool AnyDirectory = false;

@@ -119,7 +119,9 @@ TEST_F(MergeTest, ArchivesOfAnotherKindOrLayoutAreRefusedAndAnotherDirectoryOnly
             }
             EXPECT_EQ(otherDirectory, c.forcible) << c.source;
         }
-        if (c.forcible) EXPECT_EQ(Merge(target, {c.source}, true).size(), 1u) << c.source;
+        if (c.forcible) {
+            EXPECT_EQ(Merge(target, {c.source}, true).size(), 1u) << c.source;
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "tests/cli/RunProgram.h"
@@ -130,6 +132,37 @@ TEST_F(ArchiveOperationsTest, DeleteThenCompactKeepsEveryOtherFileAsItWas) {
     EXPECT_EQ(json["files"][1]["name"], "c");
     EXPECT_EQ(std::filesystem::file_size(archive), 288u + 2 * 32 + json["files"][0]["stored_size"].get<size_t>() +
                                                        json["files"][1]["stored_size"].get<size_t>());
+}
+
+// The copy a compact writes goes into the archive's folder: a folder that
+// refuses it is named as the cause, with the way out, and the archive stays.
+TEST_F(ArchiveOperationsTest, CompactInAFolderThatCannotBeWrittenNamesTheFolder) {
+    namespace fs = std::filesystem;
+    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const std::string folder = dir / "locked", archive = folder + "/a.lod";
+    fs::create_directory(folder);
+    WriteFileBytes(archive, NewLod("QVVI", "bitmaps", {{"a", PatternBytes(30, 1)}}));
+    const Bytes before = ReadFileBytes(archive);
+    fs::permissions(archive,
+                    fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec & ~fs::perms::others_exec);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                fs::perms::others_exec | fs::perms::group_read | fs::perms::group_exec);
+    // Run as root, the program would write anywhere: it runs as nobody then.
+    std::vector<std::string> command{VANTELM_PROGRAM, "compact", archive};
+    if (geteuid() == 0)
+        command.insert(command.begin(), {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    const ProgramResult r = RunProgram(command.front(), {command.begin() + 1, command.end()});
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("vantelm: " + archive + ": Cannot create a file in the folder \"" +
+                              fs::canonical(folder).string() + "\" (Permission denied): the new \"a.lod\"",
+                          0),
+              0u)
+        << r.err;
+    EXPECT_NE(r.err.find("make the folder writable, or work on a copy in a folder you can write\n"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFileBytes(archive), before);
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "a.lod");
 }
 
 // A name several entries have (savegames hold two header.bin) deletes them

@@ -35,7 +35,9 @@ protected:
     void ExtractTo(const std::string& archivePath, const std::string& folder) {
         const auto archive = OpenToRead(archivePath, TKtVariant::Adder);
         TExtractPalettes palettes(nullptr, {}, "", "");
-        ExtractWithManifest(*archive, {.Folder = folder}, palettes, {});
+        TExtractOptions options;
+        options.Folder = folder;
+        ExtractWithManifest(*archive, options, palettes, {});
     }
     std::vector<std::string> Pack(const std::string& folder, const std::string& archivePath) {
         Names report;

@@ -119,7 +119,7 @@ TEST_P(VidTest, ListingAHostileArchiveTakesLinearTime) {
     vid.Load(dir / "hostile.vid");
     TKtQvFiles& files = vid.Files();
     int64_t total = 0;
-    for (int32_t i = 0; i < vid.Count(); ++i) total += files.StoredSize(i) + files.UnpackedSize(i);
+    for (int32_t i = 0; i < vid.Count(); ++i) total += int64_t{files.StoredSize(i)} + int64_t{files.UnpackedSize(i)};
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(5)) << std::chrono::duration<double>(took).count() << " s";
     EXPECT_NE(total, 0);

@@ -109,6 +109,21 @@ TEST_F(WindowTest, CompareListsTheChangedFilesAndCopyListCopiesThem) {
     EXPECT_TRUE(errors.empty());
 }
 
+// A name is shown as the command line shows it, control codes escaped, while
+// Copy List and the export still get its bytes.
+TEST_F(WindowTest, NamesShowEscapedAndCopyAsTheirBytes) {
+    const std::string steering = "e\x1b[31m\\\xe9";
+    WriteFileBytes(original, OldLod({{"a", PatternBytes(10, 1)}}));
+    WriteFileBytes(modified, OldLod({{"a", PatternBytes(10, 1)}, {steering, PatternBytes(10, 2)}}));
+    Open();
+    TypePaths();
+    Click("Button1");
+    EXPECT_EQ(Entries(), QStringList{QString::fromUtf8("e\\x1b[31m\\\\\u00e9")});
+    Click("Button2");
+    EXPECT_EQ(clipboard.Texts, std::vector<QString>{QString::fromLatin1("e\x1b[31m\\\xe9\r\n")});
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(WindowTest, DeleteRemovesTheSelectedEntryAndSelectsItsNeighbour) {
     struct Case {
         const char* name;

@@ -1,4 +1,4 @@
-#include "extraction/NameEscapes.h"
+#include "archive/common/NameEscapes.h"
 
 namespace vantelm {
 

@@ -1,0 +1,50 @@
+// vantelm delete: entries out of an archive's table, over the library's
+// DeleteFiles.
+#include "archive/kinds/KtLod.h"
+#include "cli/Command.h"
+#include "cli/Failure.h"
+#include "cli/ReadBackWarning.h"
+#include "cli/Text.h"
+
+namespace vantelm::cli {
+
+namespace {
+
+struct DeleteOptions {
+    std::string archive;
+    std::vector<std::string> names;
+    bool quiet = false;
+};
+
+// One line per entry taken out, in table order: "NAME (deleted)".
+int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err) {
+    const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    std::vector<std::string> names;
+    for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
+    const std::vector<std::string> deleted =
+        ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
+    if (!options.quiet) {
+        for (const std::string& name : deleted) out << ShowName(name) << " (deleted)\n";
+        // An SND table's entry width is read from its first file: with none
+        // left, it may come back as the other one.
+        if (archive->Count() == 0) WarnWhenReadBackDiffers(*archive, {}, options.archive, err);
+    }
+    return 0;
+}
+
+}  // namespace
+
+Command DeleteCommand() {
+    auto options = std::make_shared<DeleteOptions>();
+    Command command{"delete", "Take files out of an archive's table; their bytes stay until vantelm compact.",
+                    std::string("A NAME that several entries have takes them all out. Prints \"NAME (deleted)\" for "
+                                "each entry taken out, in table order. Nothing is written when any NAME is not in "
+                                "the archive.\n") +
+                        kNamesHelp};
+    command.Add("ARCHIVE", options->archive, "The archive").Required();
+    command.Add("NAME", options->names, "The files' names (letters in either case)").Required();
+    command.run = Runs(options, RunDelete);
+    return command;
+}
+
+}  // namespace vantelm::cli
