@@ -2,12 +2,12 @@
 
 #include <filesystem>
 
+#include "archive/common/NameEscapes.h"
 #include "archive/kinds/AddRun.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "comparison/SpritePalette.h"
-#include "archive/common/NameEscapes.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "archive/common/NameEscapes.h"
 #include "browser/ArchiveModel.h"
 #include "browser/BrowserQuestions.h"
 #include "browser/EntryPreview.h"
@@ -37,7 +38,6 @@
 #include "desktop/FileDialog.h"
 #include "desktop/FileDrops.h"
 #include "desktop/WindowParts.h"
-#include "archive/common/NameEscapes.h"
 #include "extraction/OutputFolder.h"
 #include "platform/Exceptions.h"
 

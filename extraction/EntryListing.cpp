@@ -2,11 +2,11 @@
 
 #include <unordered_map>
 
+#include "archive/common/NameEscapes.h"
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "archive/common/NameEscapes.h"
 #include "platform/Exceptions.h"
 
 namespace vantelm {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "archive/records/BmpWrite.h"
 #include "archive/common/NameEscapes.h"
+#include "archive/records/BmpWrite.h"
 #include "extraction/OutputFolder.h"
 #include "extraction/SafeName.h"
 #include "extraction/SharedNames.h"

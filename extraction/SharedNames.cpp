@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "archive/common/NameExtension.h"
 #include "archive/common/NameEscapes.h"
+#include "archive/common/NameExtension.h"
 #include "extraction/SafeName.h"
 
 namespace vantelm {
