@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "archive/kinds/AddRun.h"
+#include "cli/AddReport.h"
 #include "cli/Command.h"
 #include "cli/Failure.h"
 #include "cli/FolderFiles.h"
@@ -38,38 +39,6 @@ constexpr const char* kAddHelp =
     "A palette file X.act goes to the palette record X when the archive has one and no X.act (extract writes "
     "X as X.act; the game looks palettes up without \".act\"); the window packfill stores X.act beside X.\n"
     "The first failure stops the add; the files before it stay added.";
-
-const char* OutcomeText(TKtAddOutcome outcome) {
-    switch (outcome) {
-        case TKtAddOutcome::Added: return "added";
-        case TKtAddOutcome::Replaced: return "replaced";
-        case TKtAddOutcome::Unchanged: return "unchanged";
-    }
-    return "";
-}
-
-// A line a file, between the steps of the progress bar.
-class TerminalAddReport : public TKtAddReport {
-public:
-    TerminalAddReport(std::ostream& out, TerminalProgress& progress, bool quiet)
-        : FOut(out), FProgress(progress), FQuiet(quiet) {}
-
-    void ItemStarting(const std::string& file, size_t) override { FProgress.SetItem(ShowName(ExtractFileName(file))); }
-    void ItemDone(const std::string& file, size_t, const TKtAddResult& result) override {
-        if (!FQuiet) {
-            FProgress.Hide();
-            FOut << ShowPath(file) << " -> " << ShowName(result.Name) << " (" << OutcomeText(result.Outcome) << ")\n"
-                 << std::flush;
-            FProgress.Show();
-        }
-        FProgress.StepIt();
-    }
-
-private:
-    std::ostream& FOut;
-    TerminalProgress& FProgress;
-    bool FQuiet;
-};
 
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);

@@ -100,6 +100,11 @@ SetUp LodWithLeftovers(bool newStyle) {
         fs::create_directory(scene.dir / "in");
         WriteFileBytes(scene.dir / "in/b", NoiseBytes(1'000'000, 4));
         WriteFileBytes(scene.dir / "in/new", NoiseBytes(5'000, 5));
+        // A mod of the same kind, for a merge: a name the archive holds (larger,
+        // so that it goes past the data) and names it does not.
+        std::vector<StoredFile> mod = {{"b", NoiseBytes(1'100'000, 6)}};
+        for (uint32_t i = 0; i < 6; ++i) mod.push_back({"m" + std::to_string(i), NoiseBytes(400'000, 7 + i)});
+        WriteFileBytes(scene.dir / "in/mod.lod", newStyle ? NewLod("QVVI", "bitmaps", mod) : OldLod(mod));
         AddOrFail({"add", "-q", scene.archive, scene.dir / "in/b"});
     };
 }
@@ -149,6 +154,9 @@ uint32_t LargeRecordCrc() {
 std::vector<std::string> CompactCommand(const Scene& scene) { return {"compact", scene.archive}; }
 std::vector<std::string> AddNewCommand(const Scene& scene) { return {"add", scene.archive, scene.dir / "in/new"}; }
 std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", scene.archive, "b"}; }
+std::vector<std::string> MergeModCommand(const Scene& scene) {
+    return {"merge", scene.archive, scene.dir / "in/mod.lod"};
+}
 std::vector<std::string> AddChurnedCommand(const Scene& scene) {
     return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};
 }

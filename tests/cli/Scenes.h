@@ -80,6 +80,8 @@ uint32_t LargeRecordCrc();
 std::vector<std::string> CompactCommand(const Scene& scene);
 std::vector<std::string> AddNewCommand(const Scene& scene);
 std::vector<std::string> DeleteBCommand(const Scene& scene);
+// Merges in/mod.lod, which LodWithLeftovers makes: b replaced, m0 to m5 added.
+std::vector<std::string> MergeModCommand(const Scene& scene);
 std::vector<std::string> AddChurnedCommand(const Scene& scene);
 // Into the folder "out" beside the archive.
 std::vector<std::string> ExtractCommand(const Scene& scene);
