@@ -87,5 +87,9 @@ const std::vector<Command>& CommandTable();
 // How names are typed and shown, for the program's help and for the
 // commands that take names.
 extern const char* const kNamesHelp;
+// How names given as patterns match, for the commands that take them.
+extern const char* const kPatternsHelp;
+// The --exact flag of those commands.
+void AddExactFlag(Command& command, bool& exact);
 
 }  // namespace vantelm::cli

@@ -1,5 +1,6 @@
 #include "cli/ComparerSession.h"
 
+#include "archive/container/NamePattern.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
 #include "platform/Paths.h"
@@ -9,7 +10,8 @@ namespace vantelm::cli {
 void SkippingEntries::Append(const std::string& text, int32_t value) {
     bool skip = false;
     for (size_t k = 0; k < FSkipped.size(); ++k) {
-        if (SameTextAscii(text, FSkipped[k])) {
+        const TypedName& skipped = FSkipped[k];
+        if (skipped.pattern ? MatchesNamePattern(skipped.bytes, text) : SameTextAscii(text, skipped.bytes)) {
             FMatched[k] = true;
             skip = true;
         }
@@ -20,7 +22,7 @@ void SkippingEntries::Append(const std::string& text, int32_t value) {
 std::vector<std::string> SkippingEntries::Unmatched() const {
     std::vector<std::string> names;
     for (size_t k = 0; k < FSkipped.size(); ++k)
-        if (!FMatched[k]) names.push_back(FSkipped[k]);
+        if (!FMatched[k]) names.push_back(FSkipped[k].bytes);
     return names;
 }
 

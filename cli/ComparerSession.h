@@ -9,17 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "cli/EntryNames.h"
 #include "cli/TerminalProgress.h"
 #include "comparison/ArchiveComparer.h"
 
 namespace vantelm::cli {
 
-// The list export writes, less the files the user skips: those never
+// The list export writes, less the files the user skips (by name or
+// pattern): those never
 // enter it, so a comparison run again (the archive changed meanwhile)
 // leaves them out too.
 class SkippingEntries : public TResultEntries {
 public:
-    explicit SkippingEntries(std::vector<std::string> skipped)
+    explicit SkippingEntries(std::vector<TypedName> skipped)
         : FSkipped(std::move(skipped)), FMatched(FSkipped.size(), false) {}
 
     void Append(const std::string& text, int32_t value) override;
@@ -27,13 +29,13 @@ public:
     std::vector<std::string> Unmatched() const;
 
 private:
-    std::vector<std::string> FSkipped;
+    std::vector<TypedName> FSkipped;
     std::vector<bool> FMatched;
 };
 
 // The comparer with what it runs on here.
 struct ComparerSession {
-    ComparerSession(std::ostream& err, bool quiet, std::vector<std::string> skipped = {})
+    ComparerSession(std::ostream& err, bool quiet, std::vector<TypedName> skipped = {})
         : list(std::move(skipped)), progress(err, STDERR_FILENO, quiet), comparer(list, progress, pump) {}
     SkippingEntries list;
     TerminalProgress progress;

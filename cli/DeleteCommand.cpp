@@ -2,6 +2,7 @@
 // DeleteFiles.
 #include "archive/kinds/KtLod.h"
 #include "cli/Command.h"
+#include "cli/EntryNames.h"
 #include "cli/Failure.h"
 #include "cli/ReadBackWarning.h"
 #include "cli/Text.h"
@@ -13,6 +14,7 @@ namespace {
 struct DeleteOptions {
     std::string archive;
     std::vector<std::string> names;
+    bool exact = false;  // names are no patterns
     bool quiet = false;
 };
 
@@ -20,7 +22,18 @@ struct DeleteOptions {
 int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     std::vector<std::string> names;
-    for (const std::string& typed : options.names) names.push_back(ParseNameArgument(typed));
+    for (const std::string& typed : options.names) {
+        const TypedName name = ParseTypedName(typed, options.exact);
+        if (!name.pattern) names.push_back(name.bytes);
+    }
+    // Patterns go as the names of the entries they match, which the delete
+    // takes out by name as it takes the others.
+    if (names.size() < options.names.size()) {
+        names.clear();
+        for (const int32_t index :
+             ForFile(options.archive, [&] { return FindEntries(*archive, options.names, options.exact); }))
+            names.push_back(archive->GetName(index));
+    }
     const std::vector<std::string> deleted =
         ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
     if (!options.quiet) {
@@ -40,9 +53,10 @@ Command DeleteCommand() {
                     std::string("A NAME that several entries have takes them all out. Prints \"NAME (deleted)\" for "
                                 "each entry taken out, in table order. Nothing is written when any NAME is not in "
                                 "the archive.\n") +
-                        kNamesHelp};
+                        kPatternsHelp + "\n" + kNamesHelp};
     command.Add("ARCHIVE", options->archive, "The archive").Required();
-    command.Add("NAME", options->names, "The files' names (letters in either case)").Required();
+    command.Add("NAME", options->names, "The files' names or patterns (letters in either case)").Required();
+    AddExactFlag(command, options->exact);
     command.run = Runs(options, RunDelete);
     return command;
 }

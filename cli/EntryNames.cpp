@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "archive/container/NamePattern.h"
 #include "cli/Text.h"
 #include "platform/Exceptions.h"
 
@@ -9,13 +10,31 @@ namespace vantelm::cli {
 
 std::string ShownName(std::string_view bytes) { return ShowName(bytes); }
 
-std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed) {
+namespace {
+
+std::vector<int32_t> EntriesOf(TKtQvArchive& archive, const TypedName& name) {
+    if (!name.pattern) return archive.Files().FindAllByName(name.bytes);
+    std::vector<int32_t> entries;
+    for (int32_t i = 0; i < archive.Count(); ++i)
+        if (MatchesNamePattern(name.bytes, archive.GetName(i))) entries.push_back(i);
+    return entries;
+}
+
+}  // namespace
+
+TypedName ParseTypedName(const std::string& typed, bool exact) {
+    TypedName name{ParseNameArgument(typed)};
+    name.pattern = !exact && IsNamePattern(name.bytes);
+    return name;
+}
+
+std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed, bool exact) {
     std::vector<int32_t> found;
     std::vector<std::string> missing;
     for (const std::string& text : typed) {
-        const std::string name = ParseNameArgument(text);
-        const std::vector<int32_t> entries = archive.Files().FindAllByName(name);
-        if (entries.empty()) missing.push_back(name);
+        const TypedName name = ParseTypedName(text, exact);
+        const std::vector<int32_t> entries = EntriesOf(archive, name);
+        if (entries.empty()) missing.push_back(name.bytes);
         for (const int32_t index : entries)
             if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
     }

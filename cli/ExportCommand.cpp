@@ -14,6 +14,7 @@ struct ExportOptions {
     std::string modified;
     std::string target;
     std::vector<std::string> skip;  // entries deleted from the list before exporting
+    bool exact = false;             // the skipped names are no patterns
     bool quiet = false;
 };
 
@@ -33,8 +34,8 @@ void Exporting(const std::string& target, Work work) {
 
 int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
     CheckInputs(options.original, options.modified, options.quiet, err);
-    std::vector<std::string> skipped;
-    for (const std::string& typed : options.skip) skipped.push_back(ParseNameArgument(typed));
+    std::vector<TypedName> skipped;
+    for (const std::string& typed : options.skip) skipped.push_back(ParseTypedName(typed, options.exact));
     ComparerSession session(err, options.quiet, std::move(skipped));
     SkippingEntries& list = session.list;
     TArchiveComparer& comparer = session.comparer;
@@ -68,13 +69,14 @@ Command ExportCommand() {
     Command command{"export", "Write the new and changed files of MODIFIED, in stored form, to a new archive TARGET.",
                     std::string("Files that ORIGINAL has and MODIFIED lacks are never exported: a mod archive "
                                 "cannot delete them.\n") +
-                        kNamesHelp};
+                        kPatternsHelp + "\n" + kNamesHelp};
     command.Add("ORIGINAL", options->original, "The archive as the game ships it").Required();
     command.Add("MODIFIED", options->modified, "The archive after the changes").Required();
     command.Add("TARGET", options->target, "The mod archive to write").Required();
     command.Add("--skip", options->skip,
-                "Leave out the listed file of this name (letters in either case, escapes as the list shows "
-                "them); repeatable");
+                "Leave out the listed files of this name or pattern (letters in either case, escapes as the list "
+                "shows them); repeatable");
+    AddExactFlag(command, options->exact);
     command.run = Runs(options, RunExport);
     return command;
 }

@@ -26,6 +26,7 @@ struct ExtractOptions {
     bool overwrite = false;
     std::string palettes;   // the bitmaps archive holding the sprites' palettes
     bool manifest = false;  // also the manifest that vantelm pack builds the archive from
+    bool exact = false;     // names are no patterns
     bool quiet = false;
 };
 
@@ -48,7 +49,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     std::ostream silent(nullptr);
     std::ostream& warnings = options.quiet ? silent : err;
     const std::vector<int32_t> indices = ForFile(options.archive, [&] {
-        return options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names);
+        return options.names.empty() ? AllEntries(*archive) : FindEntries(*archive, options.names, options.exact);
     });
     TerminalProgress progress(err, STDERR_FILENO, options.quiet);
     progress.SetCaption("extracting", options.raw ? "files" : "steps (reading, then writing)");
@@ -95,10 +96,10 @@ Command ExtractCommand() {
     Command command{
         "extract",
         "Write files of an archive to a folder, decoded into files that vantelm add takes back, or as stored.",
-        std::string(kDecodedHelp) + kSafeNameHelp};
+        std::string(kDecodedHelp) + kPatternsHelp + "\n" + kSafeNameHelp};
     command.Add("ARCHIVE", options->archive, "The archive to read").Required();
     command.Add("NAME", options->names,
-                "Only the files of these names (whole names, letters in either case); all when none");
+                "Only the files of these names or patterns (letters in either case); all when none");
     command.Add("-C", options->folder, "The folder to write into (made when missing); the current one by default")
         .TypeName("DIR");
     command.Add("--raw", options->raw, "Write the stored bytes unchanged, under the stored names");
@@ -109,6 +110,7 @@ Command ExtractCommand() {
         .TypeName("BITMAPS_ARCHIVE");
     command.Add("--manifest", options->manifest,
                 "Also write DIR/vantelm.manifest, from which vantelm pack builds the archive again");
+    AddExactFlag(command, options->exact);
     command.run = Runs(options, RunExtract);
     return command;
 }

@@ -24,7 +24,8 @@ std::filesystem::path ProgramFolder() {
 }
 
 // Beside the program first (a build folder), then where an install puts it
-// relative to the program's folder (VANTELM_MODULE_FROM_BIN, "../lib/vantelm").
+// relative to the program's folder (VANTELM_MODULE_FROM_BIN, such as
+// "../lib/x86_64-linux-gnu/vantelm").
 std::vector<std::filesystem::path> Candidates() {
     const std::filesystem::path folder = ProgramFolder();
     return {folder / VANTELM_IMAGING_MODULE_FILE,

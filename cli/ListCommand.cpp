@@ -6,8 +6,10 @@
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/LodFormat.h"
 #include "cli/Command.h"
+#include "cli/EntryNames.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
+#include "extraction/Extraction.h"
 
 namespace vantelm::cli {
 
@@ -15,8 +17,10 @@ namespace {
 
 struct ListOptions {
     std::string archive;
+    std::vector<std::string> patterns;  // none: every file
     bool json = false;
     bool humanReadable = false;
+    bool exact = false;  // the patterns are whole names
 };
 
 const char* KindName(const TKtQvArchive& archive) {
@@ -30,7 +34,7 @@ std::string HeaderText(const TKtLodBase& lod, size_t at, size_t width) {
     return std::string(begin, static_cast<size_t>(std::find(begin, begin + width, '\0') - begin));
 }
 
-void PrintJson(TKtQvArchive& archive, std::ostream& out) {
+void PrintJson(TKtQvArchive& archive, const std::vector<int32_t>& indices, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     nlohmann::json result;
     result["kind"] = KindName(archive);
@@ -43,7 +47,7 @@ void PrintJson(TKtQvArchive& archive, std::ostream& out) {
     }
     if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) result["unpacked_sizes"] = snd->HasUnpackedSizes;
     nlohmann::json list = nlohmann::json::array();
-    for (int32_t i = 0; i < archive.Count(); ++i) {
+    for (const int32_t i : indices) {
         list.push_back({{"index", i},
                         {"name", BytesToUtf8(archive.GetName(i))},
                         {"offset", files.DataOffset(i)},
@@ -71,7 +75,7 @@ std::string HeaderLine(const TKtQvArchive& archive) {
     return line + ", " + FileCount(archive.Count());
 }
 
-void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
+void PrintText(TKtQvArchive& archive, const std::vector<int32_t>& indices, bool humanReadable, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     const auto size = [humanReadable](int64_t bytes) {
         return humanReadable ? HumanSize(bytes) : std::to_string(bytes);
@@ -80,7 +84,7 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
     ColumnTable table({true, false, true, true, false});
     table.AddRow({"index", "name", "stored", "unpacked", "packing"});
     int64_t stored = 0, unpacked = 0;
-    for (int32_t i = 0; i < archive.Count(); ++i) {
+    for (const int32_t i : indices) {
         stored += files.StoredSize(i);
         unpacked += files.UnpackedSize(i);
         table.AddRow({std::to_string(i), ShowName(archive.GetName(i)), size(files.StoredSize(i)),
@@ -93,10 +97,16 @@ void PrintText(TKtQvArchive& archive, bool humanReadable, std::ostream& out) {
 int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Comparer);
     ForFile(options.archive, [&] {
+        // Patterns list what they match in table order, each file once.
+        std::vector<int32_t> indices = AllEntries(*archive);
+        if (!options.patterns.empty()) {
+            const std::vector<int32_t> found = FindEntries(*archive, options.patterns, options.exact);
+            std::erase_if(indices, [&](int32_t i) { return std::find(found.begin(), found.end(), i) == found.end(); });
+        }
         if (options.json)
-            PrintJson(*archive, out);
+            PrintJson(*archive, indices, out);
         else
-            PrintText(*archive, options.humanReadable, out);
+            PrintText(*archive, indices, options.humanReadable, out);
     });
     return 0;
 }
@@ -105,10 +115,15 @@ int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
 
 Command ListCommand() {
     auto options = std::make_shared<ListOptions>();
-    Command command{"list", "List the files of an archive in table order."};
+    Command command{"list", "List the files of an archive in table order.",
+                    std::string("With PATTERNs, only the files they match, in table order; the first line and the "
+                                "JSON count still tell the whole archive, the total only the files listed.\n") +
+                        kPatternsHelp};
     command.Add("ARCHIVE", options->archive, "The archive (" + AllExtensions(", ") + ")").Required();
+    command.Add("PATTERN", options->patterns, "Only the files of these names or patterns (letters in either case)");
     command.Add("--json", options->json, "One JSON object instead of text");
     command.Add("--human-readable", options->humanReadable, "Sizes in KiB, MiB and GiB (powers of 1024)");
+    AddExactFlag(command, options->exact);
     command.run = Runs(options, RunList);
     return command;
 }

@@ -17,6 +17,7 @@ struct ShowOptions {
     std::string archive;
     std::string name;
     bool json = false;
+    bool exact = false;  // the name is no pattern
 };
 
 bool HasSides(TKtRecordKind kind) {
@@ -67,28 +68,43 @@ void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, 
     table.Print(out);
 }
 
+nlohmann::json EntryJson(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info) {
+    TKtQvFiles& files = archive.Files();
+    return {{"index", index},
+            {"name", BytesToUtf8(archive.GetName(index))},
+            {"offset", files.DataOffset(index)},
+            {"stored_size", files.StoredSize(index)},
+            {"unpacked_size", files.UnpackedSize(index)},
+            {"packed", files.IsPacked(index)},
+            {"record", RecordJson(info)}};
+}
+
+// A name shows its entry (the first of a shared name); a pattern every
+// entry it matches, in table order, as blocks one after the other or, in
+// JSON, as an array.
 int RunShow(const ShowOptions& options, std::ostream& out, std::ostream&) {
     const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
-    const int32_t index = ForFile(options.archive, [&] { return FindEntries(*archive, {options.name}).front(); });
-    TKtRecordInfo info;
-    try {
-        info = TKtEntryReader(*archive).Inspect(index);
-    } catch (const Exception& failure) {
-        throw CommandFailure(options.archive, ShownName(archive->GetName(index)) + ": " + MessageOf(failure));
+    const bool pattern = ParseTypedName(options.name, options.exact).pattern;
+    std::vector<int32_t> indices =
+        ForFile(options.archive, [&] { return FindEntries(*archive, {options.name}, options.exact); });
+    if (!pattern) indices.resize(1);
+    TKtEntryReader reader(*archive);
+    nlohmann::json shown = nlohmann::json::array();
+    for (const int32_t index : indices) {
+        TKtRecordInfo info;
+        try {
+            info = reader.Inspect(index);
+        } catch (const Exception& failure) {
+            throw CommandFailure(options.archive, ShownName(archive->GetName(index)) + ": " + MessageOf(failure));
+        }
+        if (options.json) {
+            shown.push_back(EntryJson(*archive, index, info));
+        } else {
+            if (index != indices.front()) out << '\n';
+            PrintText(*archive, index, info, out);
+        }
     }
-    if (!options.json) {
-        PrintText(*archive, index, info, out);
-        return 0;
-    }
-    TKtQvFiles& files = archive->Files();
-    const nlohmann::json result{{"index", index},
-                                {"name", BytesToUtf8(archive->GetName(index))},
-                                {"offset", files.DataOffset(index)},
-                                {"stored_size", files.StoredSize(index)},
-                                {"unpacked_size", files.UnpackedSize(index)},
-                                {"packed", files.IsPacked(index)},
-                                {"record", RecordJson(info)}};
-    out << result.dump(2) << '\n';
+    if (options.json) out << (pattern ? shown : shown.front()).dump(2) << '\n';
     return 0;
 }
 
@@ -96,10 +112,14 @@ int RunShow(const ShowOptions& options, std::ostream& out, std::ostream&) {
 
 Command ShowCommand() {
     auto options = std::make_shared<ShowOptions>();
-    Command command{"show", "Show one file's table entry and what its record holds, without extracting it."};
+    Command command{"show", "Show one file's table entry and what its record holds, without extracting it.",
+                    std::string("NAME shows the first entry of that name in table order. A pattern shows every "
+                                "file it matches, in table order; with --json as an array of the objects.\n") +
+                        kPatternsHelp};
     command.Add("ARCHIVE", options->archive, "The archive").Required();
-    command.Add("NAME", options->name, "The file's name (letters in either case)").Required();
+    command.Add("NAME", options->name, "The file's name or a pattern (letters in either case)").Required();
     command.Add("--json", options->json, "One JSON object instead of text");
+    AddExactFlag(command, options->exact);
     command.run = Runs(options, RunShow);
     return command;
 }

@@ -5,6 +5,7 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 
 namespace vantelm {
 
@@ -226,11 +227,15 @@ TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalet
     return CompareRecordSides(std::move(view.Original), std::move(view.Modified));
 }
 
-TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name) {
-    const auto readSide = [&name](const std::string& path, bool required) {
+TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name,
+                           int32_t modifiedIndex) {
+    // The listed entry where it still has the name, as the comparison held
+    // it against the original's of the same index; else the name's entry.
+    const auto readSide = [&](const std::string& path, bool required) {
         const auto archive = OpenToRead(path, TKtVariant::Comparer);
-        int32_t index = -1;
-        if (!archive->Files().FindByName(name, index)) {
+        int32_t index = modifiedIndex;
+        const bool listed = index >= 0 && index < archive->Count() && SameTextAscii(archive->GetName(index), name);
+        if (!listed && !archive->Files().FindByName(name, index)) {
             if (required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));
             return TRecordSide{};
         }

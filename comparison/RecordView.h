@@ -83,8 +83,12 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified);
 TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalette(int32_t)>& lookup);
 
 // Reads the entry name from both archives, each opened and closed again
-// here; an entry missing from the original makes a new file.
-TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name);
+// here; an entry missing from the original makes a new file. Of entries
+// that share the name, the one at modifiedIndex (the listed one) and the
+// original's at the same index, as the comparison held them; where that
+// index has another name, the name's entry (the first in table order).
+TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name,
+                           int32_t modifiedIndex = -1);
 
 // Text as the games' text files are: no control bytes but tab, line and
 // page breaks, and an end-of-file mark as the last byte; any other byte

@@ -240,7 +240,8 @@ bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {
 void TForm1::ListBox1Activate() {
     const int row = ListBox1->currentRow();
     if (row < 0) return;
-    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FListedOriginal, FListedModified, this)
+    OpenViewer({FDialogs, FSpritePalettes, FUrlOpener}, FResults->Text(row), FResults->Value(row), FListedOriginal,
+               FListedModified, this)
         ->show();
 }
 

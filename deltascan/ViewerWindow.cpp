@@ -48,9 +48,9 @@ void TViewerWindow::keyPressEvent(QKeyEvent* event) {
         QWidget::keyPressEvent(event);
 }
 
-TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, const std::string& originalPath,
-                          const std::string& modifiedPath, QWidget* parent) {
-    TRecordView view = ReadRecordView(originalPath, modifiedPath, name);
+TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, int32_t index,
+                          const std::string& originalPath, const std::string& modifiedPath, QWidget* parent) {
+    TRecordView view = ReadRecordView(originalPath, modifiedPath, name, index);
     return new TViewerWindow(services, name, modifiedPath, std::move(view), parent);
 }
 

@@ -39,10 +39,11 @@ private:
     TSoundPlayer FSounds;
 };
 
-// Reads entry name from both archives and opens a viewer of it; a record
-// that does not decode is shown with its reason, an archive that cannot be
-// read raises.
-TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, const std::string& originalPath,
-                          const std::string& modifiedPath, QWidget* parent);
+// Reads entry name from both archives (the one listed at index in the
+// modified archive, as ReadRecordView takes it) and opens a viewer of it; a
+// record that does not decode is shown with its reason, an archive that
+// cannot be read raises.
+TViewerWindow* OpenViewer(TViewerServices services, const std::string& name, int32_t index,
+                          const std::string& originalPath, const std::string& modifiedPath, QWidget* parent);
 
 }  // namespace vantelm

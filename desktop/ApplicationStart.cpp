@@ -6,12 +6,15 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "desktop/DesktopEntry.h"
+
 namespace vantelm {
 
 void StartApplication(QApplication& application, const QString& programName) {
     QApplication::setApplicationName(programName);
+    QApplication::setApplicationVersion(QStringLiteral(VANTELM_VERSION));
     QApplication::setApplicationDisplayName(QString::fromLatin1(kApplicationTitle));
-    QGuiApplication::setDesktopFileName(programName);
+    QGuiApplication::setDesktopFileName(QString::fromStdString(DesktopEntryName(programName.toStdString())));
     application.setFont(WindowFont());
 }
 

@@ -12,8 +12,9 @@ namespace vantelm {
 // The application's title, also every main window's caption.
 inline constexpr const char* kApplicationTitle = "Vantelm";
 
-// Names the program (programName is also its desktop entry, the Wayland app
-// id and the X11 instance name), sets the title and the windows' font.
+// Names the program (programName is also the X11 instance name; its desktop
+// entry and Wayland app id are DesktopEntryName's), sets the project's
+// version, the title and the windows' font.
 void StartApplication(QApplication& application, const QString& programName);
 
 // Tahoma at 8 points where it is installed, else the desktop's sans-serif

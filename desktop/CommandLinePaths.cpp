@@ -28,6 +28,8 @@ TCommandLinePaths ReadCommandLinePaths(const QStringList& arguments, const QStri
             options = false;
         } else if (options && (argument == QLatin1String("-h") || argument == QLatin1String("--help"))) {
             read.Help = true;
+        } else if (options && argument == QLatin1String("--version")) {
+            read.Version = true;
         } else if (options && argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-")) {
             read.Error = QStringLiteral("unknown option %1").arg(argument);
         } else if (read.Paths.size() == names.size()) {

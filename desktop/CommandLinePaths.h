@@ -9,11 +9,12 @@
 namespace vantelm {
 
 struct TCommandLinePaths {
-    QStringList Paths;  // absolute, at most as many as the program takes
-    QString Usage;      // "Usage: deltascan [ORIGINAL [MODIFIED]]"
-    bool Help = false;  // -h or --help: show the usage and end
-    QString Error;      // empty, or why the arguments were refused
-    QString Warning;    // empty, or which paths were left out
+    QStringList Paths;     // absolute, at most as many as the program takes
+    QString Usage;         // "Usage: deltascan [ORIGINAL [MODIFIED]]"
+    bool Help = false;     // -h or --help: show the usage and end
+    bool Version = false;  // --version: show the program's version and end
+    QString Error;         // empty, or why the arguments were refused
+    QString Warning;       // empty, or which paths were left out
 };
 
 // arguments: the program's, Qt's own options removed (QApplication::arguments),

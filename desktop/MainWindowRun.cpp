@@ -31,6 +31,12 @@ std::optional<QStringList> StartingPaths(const QString& program, const QStringLi
         *status = 0;
         return std::nullopt;
     }
+    if (read.Version) {
+        // The version StartApplication gave the application, as an About box shows it.
+        std::printf("%s %s\n", qPrintable(program), qPrintable(QCoreApplication::applicationVersion()));
+        *status = 0;
+        return std::nullopt;
+    }
     if (!read.Error.isEmpty()) {
         std::fprintf(stderr, "%s: %s\n%s\n", qPrintable(program), qPrintable(read.Error), qPrintable(read.Usage));
         *status = 2;

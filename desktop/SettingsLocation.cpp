@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cstdlib>
 
+#include "desktop/DesktopEntry.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -20,7 +21,7 @@ std::string Environment(const char* name) {
 bool Installed(const std::string& programName, const std::string& executable) {
     const std::string folder = ExcludeTrailingPathDelimiter(ExtractFilePath(executable));
     if (ExtractFileName(folder) != "bin") return false;
-    return FileExists(ExtractFilePath(folder) + "share/applications/" + programName + ".desktop");
+    return FileExists(ExtractFilePath(folder) + "share/applications/" + DesktopEntryName(programName) + ".desktop");
 }
 
 }  // namespace

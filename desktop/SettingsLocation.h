@@ -1,7 +1,7 @@
 // Where a program keeps its settings file.
 //
 // An installed copy (its executable in a bin/ folder whose
-// ../share/applications holds the program's .desktop file) cannot write
+// ../share/applications holds the program's desktop entry) cannot write
 // beside its executable, and showing "Unable to write to" at every close
 // would be a fault, so it keeps its file in the user's configuration folder.
 // Any other copy keeps it beside the executable, so that an unpacked or
@@ -27,8 +27,8 @@ struct TSettingsPlaces {
 // system's own permission test.
 TSettingsPlaces ProcessSettingsPlaces();
 
-// programName names the .desktop file and the settings file in the
-// configuration folder: <config>/vantelm/<programName>.ini.
+// programName names the desktop entry (DesktopEntryName) and the settings
+// file in the configuration folder: <config>/vantelm/<programName>.ini.
 std::string SettingsPath(const std::string& programName, const TSettingsPlaces& places);
 
 }  // namespace vantelm

@@ -12,6 +12,7 @@
 #include <cerrno>
 
 #include "controls/ApplicationErrors.h"
+#include "support/DeferredSignals.h"
 #include "support/SystemError.h"
 
 namespace vantelm {
@@ -24,6 +25,8 @@ volatile sig_atomic_t writeEnd = -1;
 volatile sig_atomic_t pending = 0;
 
 extern "C" void OnTerminationSignal(int number) {
+    // Also the second signal waits for an archive's writes to end.
+    if (DeferSignal(number)) return;
     if (pending != 0) {
         // Whatever the first request still waits for, the user means it.
         signal(number, SIG_DFL);

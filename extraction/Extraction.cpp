@@ -92,7 +92,7 @@ std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& rea
     }
     if (!changed.empty())
         throw Exception("Added back, these files would not give the same records: " + changed + options.RawAdvice);
-    const std::vector<std::string> shared = NameSharedEntries(names);
+    const std::vector<std::string> shared = NameSharedEntries(archive, !options.Raw, names);
     for (size_t i = 0; i < plan.size(); ++i) plan[i].FileName = SafeFileName(names[i].name);
 
     std::map<std::string, const TExtractFile*> taken;

@@ -1,12 +1,10 @@
 #include "extraction/SharedNames.h"
 
 #include <algorithm>
-#include <map>
-#include <set>
 
 #include "archive/common/NameEscapes.h"
-#include "archive/common/NameExtension.h"
-#include "extraction/SafeName.h"
+#include "archive/container/NameCompare.h"
+#include "archive/kinds/SharedFileNames.h"
 
 namespace vantelm {
 
@@ -19,45 +17,39 @@ std::string Listed(const std::vector<std::string>& items) {
     return text;
 }
 
+std::string GroupLine(const std::vector<WrittenName>& files, const std::vector<std::string>& firstNames,
+                      const std::vector<size_t>& positions) {
+    std::vector<std::string> indices, stored, written;
+    for (const size_t position : positions) {
+        indices.push_back(std::to_string(files[position].index));
+        stored.push_back(ShowName(files[position].stored));
+        written.push_back(ShowName(files[position].name));
+    }
+    const std::string& first = files[positions.front()].stored;
+    const bool oneStoredName = std::all_of(positions.begin(), positions.end(), [&](size_t position) {
+        return CompareNames(files[position].stored, first) == 0;
+    });
+    const std::string shared =
+        oneStoredName ? "share the name " + ShowName(first)
+                      : "(" + Listed(stored) + ") share the file name " + ShowName(firstNames[positions.front()]);
+    return "entries " + Listed(indices) + " " + shared + "; they are written as " + Listed(written);
+}
+
 }  // namespace
 
-std::vector<std::string> NameSharedEntries(std::vector<WrittenName>& files) {
-    std::map<std::string, std::vector<size_t>> byStored;  // positions in files, in table order
-    for (size_t i = 0; i < files.size(); ++i) byStored[files[i].stored].push_back(i);
-    std::set<std::string> taken;
-    for (const WrittenName& file : files) taken.insert(SafeFileName(file.name));
-
-    std::vector<std::vector<size_t>> groups;
-    for (auto& [stored, positions] : byStored) {
-        if (positions.size() < 2) continue;
-        std::sort(positions.begin(), positions.end(),
-                  [&](size_t a, size_t b) { return files[a].index < files[b].index; });
-        groups.push_back(std::move(positions));
+std::vector<std::string> NameSharedEntries(const TKtQvArchive& archive, bool decoded, std::vector<WrittenName>& files) {
+    std::vector<TKtNamedFile> named;
+    std::vector<std::string> firstNames;
+    for (const WrittenName& file : files) {
+        named.push_back({file.index, file.name});
+        firstNames.push_back(file.name);
     }
-    std::sort(groups.begin(), groups.end(),
-              [&](const auto& a, const auto& b) { return files[a.front()].index < files[b.front()].index; });
+    const std::vector<std::vector<size_t>> groups =
+        NameSharedFiles(named, [&](const std::string& name) { return FreeInArchive(archive, name, decoded); });
+    for (size_t i = 0; i < files.size(); ++i) files[i].name = named[i].FileName;
 
     std::vector<std::string> lines;
-    for (const std::vector<size_t>& positions : groups) {
-        const std::string stored = files[positions.front()].stored;
-        std::vector<std::string> indices{std::to_string(files[positions[0]].index)};
-        std::vector<std::string> written{ShowName(files[positions[0]].name)};
-        int suffix = 2;
-        for (size_t k = 1; k < positions.size(); ++k) {
-            WrittenName& file = files[positions[k]];
-            const std::string stem = WithoutExtension(file.name), extension = NameExtension(file.name);
-            std::string name;
-            do {
-                name = stem + "~" + std::to_string(suffix++) + extension;
-            } while (taken.count(SafeFileName(name)) > 0);
-            taken.insert(SafeFileName(name));
-            file.name = name;
-            indices.push_back(std::to_string(file.index));
-            written.push_back(ShowName(name));
-        }
-        lines.push_back("entries " + Listed(indices) + " share the name " + ShowName(stored) +
-                        "; they are written as " + Listed(written));
-    }
+    for (const std::vector<size_t>& positions : groups) lines.push_back(GroupLine(files, firstNames, positions));
     return lines;
 }
 

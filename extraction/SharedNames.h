@@ -1,10 +1,13 @@
-// Entries that share a stored name, as the two header.bin of every
-// savegame: extract writes each of them, under names that cannot clash.
+// Entries whose files would have one name, as the two header.bin of every
+// savegame, or X.TXT and x.txt: extract writes each of them, under names
+// that cannot clash, on any disk.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "archive/kinds/KtArchive.h"
 
 namespace vantelm {
 
@@ -16,11 +19,14 @@ struct WrittenName {
     std::string name;
 };
 
-// Where two or more entries share a stored name (byte for byte), the first
-// in table order keeps its name and each later one is written as the name's
-// stem, "~N" and its extension (header~2.bin), N from 2 up, skipping any
-// name that another file of the run has once escaped. Answers one line per
-// such group for the user: the entries by index and the files they became.
-std::vector<std::string> NameSharedEntries(std::vector<WrittenName>& files);
+// Where two or more files' names are equal in the archive's comparison
+// (ASCII letters in either case), the first in table order keeps its name
+// and each later one is written as its name's stem, "~N" and its extension
+// (header~2.bin), N from 2 up, skipping names that another file of the run
+// has and names adding would take to another entry of archive (decoded:
+// whether the files are written decoded), so that an entry gets the same
+// name in every run. Answers one line per such group for the user: the
+// entries by index and the files they became.
+std::vector<std::string> NameSharedEntries(const TKtQvArchive& archive, bool decoded, std::vector<WrittenName>& files);
 
 }  // namespace vantelm

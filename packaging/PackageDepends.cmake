@@ -1,13 +1,18 @@
-# Run by cpack after it packs: a package whose Depends has no libraries from
-# dpkg-shlibdeps is removed rather than shipped.
+# Run by cpack after it packs: a package whose dependencies hold no libraries
+# from dpkg-shlibdeps or rpmbuild's finder is removed rather than shipped.
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   if(package MATCHES "\\.deb$")
-    execute_process(COMMAND dpkg-deb --field "${package}" Depends
-                    OUTPUT_VARIABLE depends RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT status EQUAL 0 OR NOT depends MATCHES "libc6")
-      file(REMOVE "${package}")
-      message(FATAL_ERROR "${package} has no library dependencies (Depends: ${depends}); it was removed.")
-    endif()
-    message(STATUS "Depends: ${depends}")
+    set(read dpkg-deb --field "${package}" Depends)
+  elseif(package MATCHES "\\.rpm$")
+    set(read rpm -qp --requires "${package}")
+  else()
+    continue()
   endif()
+  execute_process(COMMAND ${read} OUTPUT_VARIABLE depends RESULT_VARIABLE status OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT status EQUAL 0 OR NOT depends MATCHES "libc(6|\\.so\\.6)")
+    file(REMOVE "${package}")
+    message(FATAL_ERROR "${package} has no library dependencies (${depends}); it was removed.")
+  endif()
+  string(REPLACE "\n" ", " depends "${depends}")
+  message(STATUS "${package}: ${depends}")
 endforeach()

@@ -21,8 +21,10 @@ packages=(
   qt6-qpa-plugins libxcb1-dev
   xvfb xauth x11-utils
   fonts-dejavu-core       # without a font Qt draws every letter as a box
-  # packaging
+  # packaging, and the checks distributions run on packages
   dpkg-dev file desktop-file-utils shared-mime-info
+  rpm                     # rpmbuild, for CPack's RPM
+  lintian rpmlint appstream
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/Exceptions.h"
+#include "support/DeferredSignals.h"
 
 namespace vantelm {
 
@@ -31,11 +32,14 @@ Slot gSlots[kSlots];
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 void RemoveAndEnd(int signal) {
+    // An archive half written: the end of its writes raises it again.
+    if (DeferSignal(signal)) return;
     const int savedErrno = errno;
     for (Slot& slot : gSlots)
         if (slot.state.load() == Ready) unlink(slot.path);
-    // The handler was reset to the default on entry: this ends the program
-    // with the signal, once the handler returns.
+    // With the default action back, this ends the program with the signal
+    // once the handler returns: the handler's mask holds it until then.
+    ::signal(signal, SIG_DFL);
     raise(signal);
     errno = savedErrno;
 }
@@ -64,7 +68,9 @@ void RemoveRegisteredFilesOnSignals() {
     sigemptyset(&action.sa_mask);
     // Both signals at once must not interrupt the removal half way.
     for (const int signal : kSignals) sigaddset(&action.sa_mask, signal);
-    action.sa_flags = SA_RESETHAND;
+    // Not reset on entry: a signal kept for the end of an archive's writes
+    // must come back to this handler, and so must a second one meanwhile.
+    action.sa_flags = 0;
     for (const int signal : kSignals) sigaction(signal, &action, nullptr);
 }
 

@@ -27,7 +27,8 @@ private:
 
 // For a program's start: from now on SIGINT, SIGTERM and SIGHUP remove every
 // registered file and then end the program as the signal would have without
-// a handler, so that the exit status still names the signal.
+// a handler, so that the exit status still names the signal; in the middle
+// of an archive's writes, once they are done (DeferredSignals.h).
 void RemoveRegisteredFilesOnSignals();
 
 }  // namespace vantelm

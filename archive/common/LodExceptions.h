@@ -29,6 +29,21 @@ public:
     void NameFile(const std::string& path) { SetMessage(path + ": " + Message()); }
 };
 
+// A new-style LOD header whose directory name no row of the version table
+// has ("Unknown LOD version"): what the header says, as its bytes, so that
+// those who explain the failure can show it.
+class EKtLodUnknownVersion : public EKtLodException {
+public:
+    EKtLodUnknownVersion(std::string version, std::string dirName)
+        : EKtLodException("Unknown LOD version"), FVersion(std::move(version)), FDirName(std::move(dirName)) {}
+    const std::string& Version() const noexcept { return FVersion; }
+    const std::string& DirName() const noexcept { return FDirName; }
+
+private:
+    std::string FVersion;
+    std::string FDirName;
+};
+
 // A file name that the table cannot hold.
 class EKtLodWrongFileName : public EKtLodException {
 public:

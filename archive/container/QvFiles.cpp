@@ -64,7 +64,7 @@ void TKtQvFiles::Clear() {
     FNameOrderKnown = true;
     FHookSizes.clear();
     FDiskState.Forget();
-    FTableSameUpTo = 0;
+    TableNoneKnown();
     FSaved.pending = false;
     FLowestData = 0;
     FWriteHold.SetPath(std::string());
@@ -131,7 +131,7 @@ void TKtQvFiles::ReadTable(TStream& in) {
     FLowestData = 0;
     ++FContentVersion;
     FDiskState.Capture(in, FLayout.TableStart, FTable);
-    FTableSameUpTo = FTable.size();
+    TableAllKnown();
 }
 
 void TKtQvFiles::RecomputeEndOfData() {
@@ -222,7 +222,10 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
         } else if (result < 0) {
             hi = mid - 1;
         } else {
+            // Of entries that share the name, the first in table order is
+            // the name's entry, in every order and for every caller.
             index = static_cast<int32_t>(mid);
+            while (index > 0 && CompareNames(name, NameView(index - 1)) == 0) --index;
             return true;
         }
     }
@@ -240,9 +243,7 @@ std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
         return found;
     }
     // Either order sorts equal names next to each other.
-    int32_t first = index;
-    while (first > 0 && CompareNames(name, NameView(first - 1)) == 0) --first;
-    for (int32_t i = first; i < FCount && CompareNames(name, NameView(i)) == 0; ++i) found.push_back(i);
+    for (int32_t i = index; i < FCount && CompareNames(name, NameView(i)) == 0; ++i) found.push_back(i);
     return found;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,6 +75,8 @@ public:
     // Reading (the table, lookup, stored data).
     void Load(const std::string& path);
     void Clear();
+    // The name's entry: of entries that share the name, the first in table
+    // order. Not found: the position a new entry of the name belongs at.
     bool FindByName(std::string_view name, int32_t& index) const;
     std::string EntryName(int32_t index) const;
     // index == Count gives EndOfData.
@@ -118,8 +121,10 @@ public:
         TKtQvFiles& FFiles;
     };
 
+    // entry: the entry to replace when several share the name (its index);
+    // -1, or an entry that no longer has the name, stands for the name's entry.
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
-                    int32_t unpackedSize = -1);
+                    int32_t unpackedSize = -1, int32_t entry = -1);
     void CheckName(std::string_view name) const;
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
@@ -194,8 +199,19 @@ private:
     void SetField(int32_t index, int32_t position, int32_t value) {
         PutI32LE(Entry(index), static_cast<size_t>(position), value);
     }
-    void TableChangedFrom(int32_t index) {
-        FTableSameUpTo = std::min(FTableSameUpTo, static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize));
+    // One entry changed, or (toTheEnd) every entry from it on.
+    void TableChangedFrom(int32_t index, bool toTheEnd = false) {
+        const size_t at = static_cast<size_t>(index) * static_cast<size_t>(FLayout.EntrySize);
+        FTableSameUpTo = std::min(FTableSameUpTo, at);
+        FTableChangedTo = std::max(FTableChangedTo, toTheEnd ? SIZE_MAX : at + static_cast<size_t>(FLayout.EntrySize));
+    }
+    void TableAllKnown() {
+        FTableSameUpTo = FTable.size();
+        FTableChangedTo = 0;
+    }
+    void TableNoneKnown() {
+        FTableSameUpTo = 0;
+        FTableChangedTo = SIZE_MAX;
     }
     void InsertEntry(int32_t index);
     void EraseEntry(int32_t index);
@@ -224,38 +240,31 @@ private:
     };
     void KeepMemoryState();
     void PutBack();
-    // Runs a change of the archive under the write hold. When it fails,
-    // every earlier file keeps its bytes on disk and the container keeps
-    // the table that still describes them.
-    template <typename Change>
-    void ChangeOnDisk(TStream& stream, Change change) {
-        KeepMemoryState();
-        FOverwrites.Clear();
-        FInChange = true;
-        try {
-            change();
-        } catch (...) {
-            FInChange = false;
-            FOverwrites.Undo(stream);
-            FSaved.pending = false;
-            PutBack();
-            throw;
-        }
-        FInChange = false;
-        CommitSave(stream);
-        CaptureTopFile();
-    }
+    // Runs a change of the archive under the write hold, with SIGINT,
+    // SIGTERM and SIGHUP held back until the file is sound again. When it
+    // fails, every earlier file keeps its bytes on disk and the container
+    // keeps the table that still describes them.
+    void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
 
     // Internal operations of AddFile.
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
     void MoveFileData(int32_t index, int32_t position);
+    void CheckRoomForMoves(int32_t tableEnd, int64_t size);
     bool FitsInPlace(int32_t index, int64_t newSize);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
     // A compacted copy's header and table in one buffer; bytes between a
     // short header and the table come from the archive file, source.
     void BuildHeaderAndTable(TStream& source, TMemoryStream& image);
+    // Save's writes when the file holds the known bytes: only what changed,
+    // in an order that leaves a sound archive between any two writes.
+    void WriteChangedHeadAndTable(TStream& out, std::span<const uint8_t> header);
+    // Bytes from..to of header and table as Save writes them, into
+    // FSaved.image; the bytes between a short header and the table come
+    // from the known bytes or the file.
+    std::span<const uint8_t> HeadAndTableImage(TStream& out, std::span<const uint8_t> header, int64_t from, int64_t to);
+    void WriteHeadAndTableRange(TStream& out, std::span<const uint8_t> header, int64_t from, int64_t to);
     // What Save wrote becomes what the file is known to hold.
     void CommitSave(TStream& stream);
     int64_t SizeToStore(TStream& data, int64_t size) const;
@@ -287,6 +296,9 @@ private:
     // The first bytes of the table that the disk state's known bytes hold
     // as they are: a save writes the table from here on only.
     size_t FTableSameUpTo = 0;
+    // And the end of what changed since: the table bytes past it are as
+    // the known bytes hold them too.
+    size_t FTableChangedTo = SIZE_MAX;
     // The last save, until it commits.
     struct TSaved {
         bool pending = false;
@@ -294,9 +306,11 @@ private:
         size_t from = 0;
         TMemoryStream header;
         int64_t headerEnd = 0;
+        std::vector<uint8_t> image;  // the bytes of one write
     };
     TSaved FSaved;
-    bool FInChange = false;  // ChangeOnDisk is running: Save's image commits at its end
+    bool FInChange = false;       // ChangeOnDisk is running: Save's image commits at its end
+    bool FMovedInChange = false;  // and moved a file out of the growing table's way
     // Every entry's data lies at or above this address (compared unsigned,
     // as PlaceFile compares): while the grown table ends below it, no file
     // is in its way and the entries need no look. 0 when not known.

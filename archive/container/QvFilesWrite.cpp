@@ -9,9 +9,11 @@
 #include "archive/common/Wrap32.h"
 #include "archive/common/ZlibPack.h"
 #include "archive/container/AssignGrowing.h"
+#include "archive/container/NameCompare.h"
 #include "archive/container/QvFiles.h"
 #include "platform/Exceptions.h"
 #include "support/CopyStreamData.h"
+#include "support/DeferredSignals.h"
 
 namespace vantelm {
 
@@ -56,7 +58,7 @@ bool TKtQvFiles::ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const {
 }
 
 int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, TKtPackLevel PackLevel,
-                            int32_t unpackedSize) {
+                            int32_t unpackedSize, int32_t entry) {
     CheckNameForAdd(name);
     size = SizeToStore(data, size);
     // Table fields are signed 32-bit: a larger file cannot be recorded.
@@ -87,7 +89,7 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
     TWriteHold hold(FWriteHold);
     KeepOpenForBatch();
     RereadIfChanged(hold.Stream());
-    int32_t index = 0;
+    int32_t index = entry;
     ChangeOnDisk(hold.Stream(), [&] {
         PlaceFile(index, name, *source, size);
         const auto entry = Entry(index);
@@ -102,8 +104,10 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 }
 
 // Finds the entry for name (or makes room for a new one) and writes the data.
+// index comes in as the entry asked for, when it still has the name.
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
-    if (FindByName(name, index)) {
+    const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), name) == 0;
+    if (asked || FindByName(name, index)) {
         if (!FitsInPlace(index, size)) {
             WriteData(index, source, size, FEndOfData);
             return;
@@ -120,6 +124,7 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     // tools write archives whose data starts right after a small table.
     const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
     if (static_cast<uint32_t>(tableEnd) > FLowestData) {
+        CheckRoomForMoves(tableEnd, size);
         uint32_t lowest = UINT32_MAX;
         for (int32_t j = 0; j < FCount; ++j) {
             auto offset = static_cast<uint32_t>(DataOffset(j));
@@ -138,6 +143,18 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     FHookSizes.insert(FHookSizes.begin() + index, std::nullopt);
     FEndOfData = std::max(WrapAdd(FLayout.TableStart, WrapMul(FCount, FLayout.EntrySize)), FEndOfData);
     WriteData(index, source, size, FEndOfData);
+}
+
+// The files that move out of the grown table's way, and then the new file,
+// must all fit below 2 GB: an add refused only at its new file's data
+// would have moved the others already.
+void TKtQvFiles::CheckRoomForMoves(int32_t tableEnd, int64_t size) {
+    int64_t end = std::max(FEndOfData, tableEnd);
+    for (int32_t j = 0; j < FCount; ++j)
+        if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
+            end += static_cast<uint32_t>(StoredSize(j));
+    end = std::max<int64_t>(end, int64_t{FLayout.TableStart} + (int64_t{FCount} + 1) * FLayout.EntrySize);
+    if (end + size > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
 }
 
 TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files) {
@@ -159,6 +176,26 @@ void TKtQvFiles::KeepOpenForBatch() {
     FBatchHolds = true;
 }
 
+void TKtQvFiles::ChangeOnDisk(TStream& stream, const std::function<void()>& change) {
+    const TSignalsDeferred untilSound;
+    KeepMemoryState();
+    FOverwrites.Clear();
+    FInChange = true;
+    FMovedInChange = false;
+    try {
+        change();
+    } catch (...) {
+        FInChange = false;
+        FOverwrites.Undo(stream);
+        FSaved.pending = false;
+        PutBack();
+        throw;
+    }
+    FInChange = false;
+    CommitSave(stream);
+    CaptureTopFile();
+}
+
 // The table before the change is the one the file holds, whenever the disk
 // state knows it: a failure takes it from there, and nothing is copied on
 // the way of an add that succeeds.
@@ -176,10 +213,10 @@ void TKtQvFiles::PutBack() {
     if (FBeforeAdd.tableOnDisk) {
         const std::span<const uint8_t> head = FDiskState.HeadAndTable();
         FTable.assign(head.begin() + FLayout.TableStart, head.end());
-        FTableSameUpTo = FTable.size();
+        TableAllKnown();
     } else {
         FTable.swap(FBeforeAdd.table);
-        FTableSameUpTo = 0;
+        TableNoneKnown();
     }
     FCount = FBeforeAdd.count;
     FEndOfData = FBeforeAdd.endOfData;
@@ -220,19 +257,20 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
 }
 
 void TKtQvFiles::MoveFileData(int32_t index, int32_t position) {
+    FMovedInChange = true;
     TKtStoredData copy = OpenStoredData(index);
     WriteData(index, copy.Stream(), copy->Size(), position);
     CloseStoredData(index, copy);
 }
 
 void TKtQvFiles::InsertEntry(int32_t index) {
-    TableChangedFrom(index);
+    TableChangedFrom(index, true);
     const auto at = FTable.begin() + static_cast<ptrdiff_t>(index) * FLayout.EntrySize;
     FTable.insert(at, static_cast<size_t>(FLayout.EntrySize), uint8_t{0});
 }
 
 void TKtQvFiles::EraseEntry(int32_t index) {
-    TableChangedFrom(index);
+    TableChangedFrom(index, true);
     const auto at = FTable.begin() + static_cast<ptrdiff_t>(index) * FLayout.EntrySize;
     FTable.erase(at, at + FLayout.EntrySize);
 }
@@ -247,27 +285,22 @@ void TKtQvFiles::Save() {
     const int64_t tableStart = FLayout.TableStart;
     // The table goes over whatever of a long header reaches into it.
     const int64_t headerEnd = FCount > 0 ? std::min(header.Size(), tableStart) : header.Size();
+    const std::span<const uint8_t> headerBytes = header.Bytes().first(static_cast<size_t>(headerEnd));
     // Inside an add the file holds what was last read or written: the check
     // at the add's start made sure of that under this same hold. Those bytes
     // stay as they are until the add commits, so the journal need not copy
-    // them, and the start of the table that did not change need not be
-    // written again: an add in the middle of a large table writes the
-    // entries from it on.
+    // them, and what did not change need not be written again.
     const std::span<const uint8_t> known = FDiskState.HeadAndTable();
-    const auto knownFrom = [&](int64_t position) {
-        return known.subspan(std::min(known.size(), static_cast<size_t>(position)));
-    };
     const bool inPlace =
         FDiskState.CheckedUnder(FWriteHold.OpenNumber()) && known.size() >= static_cast<size_t>(tableStart);
     const size_t from =
         inPlace ? std::min({FTableSameUpTo, FTable.size(), known.size() - static_cast<size_t>(tableStart)}) : 0;
     ++FContentVersion;
-    // The table before the header: when it grows past the file's end, a
-    // full disk fails it before the header counts the new entry.
-    if (FCount > 0)
-        FOverwrites.Write(out, tableStart + static_cast<int64_t>(from), std::span<const uint8_t>(FTable).subspan(from),
-                          knownFrom(tableStart + static_cast<int64_t>(from)), true);
-    FOverwrites.Write(out, 0, header.Bytes().first(static_cast<size_t>(headerEnd)), known, true);
+    if (inPlace)
+        WriteChangedHeadAndTable(out, headerBytes);
+    else
+        // Header and table in one write: no state between them to be caught in.
+        WriteHeadAndTableRange(out, headerBytes, 0, FCount > 0 ? TableEnd() : headerEnd);
     FSaved.pending = true;
     FSaved.inPlace = inPlace;
     FSaved.from = from;
@@ -285,7 +318,7 @@ void TKtQvFiles::CommitSave(TStream& stream) {
                           FTable, FSaved.from, stream.Size());
     else
         FDiskState.Capture(stream, TableEnd());
-    FTableSameUpTo = FTable.size();
+    TableAllKnown();
 }
 
 std::unique_ptr<TKtQvFiles> TKtQvFiles::NewLike(const std::string& path, int32_t expectedCount) const {

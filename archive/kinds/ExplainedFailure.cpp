@@ -1,9 +1,13 @@
 #include "archive/kinds/ExplainedFailure.h"
 
 #include "archive/common/LodExceptions.h"
+#include "archive/common/NameEscapes.h"
 #include "archive/common/ReadExactly.h"
 #include "archive/kinds/ArchiveKinds.h"
+#include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/LodRows.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "archive/kinds/VidBase.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
 
@@ -24,8 +28,50 @@ std::string NotThatKind(const std::string& path, const std::exception& failure) 
     return hint;
 }
 
+// A LOD header of the new style whose directory no row has: what the
+// header says, and what the table knows.
+std::string UnknownVersion(const EKtLodUnknownVersion& failure) {
+    return "its header gives version \"" + ShowName(failure.Version()) + "\" and directory \"" +
+           ShowName(failure.DirName()) + "\", and no type of LOD archive has that directory: the known ones are " +
+           KnownDirectories();
+}
+
+// Whether the file holds at least one entry of the kind, its first entry's
+// data what that kind stores: the SND reader looks at it already, the VID
+// one does not.
+bool ReadsAs(TKtQvArchive& archive, const std::string& path) {
+    try {
+        archive.Files().KeepReadHandle();
+        archive.Load(path);
+        if (archive.Count() == 0) return false;
+        return dynamic_cast<TKtVidBase*>(&archive) == nullptr ||
+               !TKtEntryReader(archive).Glance(0).VideoExtension.empty();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A sound or video archive under another extension is refused as a LOD
+// archive: the kind its table reads as, when it reads as one.
+const TKtArchiveFiles* OtherKindItReadsAs(const std::string& path, TKtVariant variant) {
+    if (ArchiveFilesOf(path).Kind != TKtArchiveFamily::Lod) return nullptr;
+    for (const TKtArchiveFiles& files : kArchiveFiles) {
+        if (files.Kind == TKtArchiveFamily::Lod) continue;
+        if (ReadsAs(*NewArchiveOf(files.Kind, variant), path)) return &files;
+    }
+    return nullptr;
+}
+
+std::string WhyNotAnArchive(const std::string& path, TKtVariant variant, const std::exception& failure) {
+    if (const TKtArchiveFiles* other = OtherKindItReadsAs(path, variant))
+        return "not " + KindWithArticle(path) + " archive; it reads as a " + std::string(other->KindName) +
+               " archive: name it " + std::string(other->DefaultExt);
+    if (const auto* unknown = dynamic_cast<const EKtLodUnknownVersion*>(&failure)) return UnknownVersion(*unknown);
+    return NotThatKind(path, failure);
+}
+
 template <typename Open>
-std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open open) {
+std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, TKtVariant variant, Open open) {
     try {
         return open();
     } catch (const std::exception& failure) {
@@ -33,7 +79,7 @@ std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, Open o
         if (path.empty())
             about.AddHint("no archive is named: the path is empty");
         else if (!FailedToOpen(failure))
-            about.AddHint(NotThatKind(path, failure));
+            about.AddHint(WhyNotAnArchive(path, variant, failure));
         throw about;
     }
 }
@@ -82,11 +128,11 @@ EExplainedFailure AboutFile(const std::string& file, const std::exception& failu
 }
 
 std::unique_ptr<TKtQvArchive> OpenArchive(const std::string& path, TKtVariant variant) {
-    return OpenNamingFailures(path, [&] { return OpenByExtension(path, variant); });
+    return OpenNamingFailures(path, variant, [&] { return OpenByExtension(path, variant); });
 }
 
 std::unique_ptr<TKtQvArchive> OpenArchiveToRead(const std::string& path, TKtVariant variant) {
-    return OpenNamingFailures(path, [&] { return OpenToRead(path, variant); });
+    return OpenNamingFailures(path, variant, [&] { return OpenToRead(path, variant); });
 }
 
 const char* KindOfPath(const std::string& path) { return ArchiveFilesOf(path).KindName.data(); }

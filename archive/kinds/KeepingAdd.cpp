@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "archive/common/LodExceptions.h"
+#include "archive/container/NameCompare.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/SameContent.h"
+#include "archive/kinds/SharedFileNames.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -38,6 +40,29 @@ std::optional<int32_t> BarePaletteFor(TKtQvArchive& archive, const TKtPreparedAd
     return palette ? std::optional<int32_t>(index) : std::nullopt;
 }
 
+// One of several entries whose files share a name: the file is prepared
+// under the entry's own file name (so that a record holding its name holds
+// that one) and goes to that entry, under its stored name.
+TKtAddResult AddToSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TStream& stream, int64_t size,
+                              int32_t paletteIndex, const TKtAddRules& rules) {
+    // A sprite keeps the palette number of the sprite it replaces.
+    if (paletteIndex <= 0 && entry.Info.Kind == TKtRecordKind::Sprite && entry.Info.Palette)
+        paletteIndex = *entry.Info.Palette;
+    TKtPreparedAdd add = archive.PrepareAdd(entry.FileName, stream, size, paletteIndex);
+    TKtAddResult result;
+    result.Name = archive.GetName(entry.Index);
+    result.ToBareName = entry.Info.Kind == TKtRecordKind::Palette && CompareNames(add.Name, result.Name) != 0;
+    add.Name = result.Name;
+    add.Entry = entry.Index;
+    if (!rules.Force && HoldsPreparedContent(archive, entry.Index, add)) {
+        result.Outcome = TKtAddOutcome::Unchanged;
+        return result;
+    }
+    archive.StoreAdd(add);
+    result.Outcome = TKtAddOutcome::Replaced;
+    return result;
+}
+
 }  // namespace
 
 bool HoldsPreparedContent(TKtQvArchive& archive, int32_t index, const TKtPreparedAdd& add) {
@@ -53,6 +78,13 @@ bool HoldsPreparedContent(TKtQvArchive& archive, int32_t index, const TKtPrepare
 
 TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                  int32_t paletteIndex, const TKtAddRules& rules) {
+    std::optional<TKtSharedEntry> shared = SharedNameEntry(archive, name);
+    // The adder's own rule stores a palette X.act beside X.
+    if (shared && shared->Info.Kind == TKtRecordKind::Palette && !rules.PaletteToBareName &&
+        CompareNames(StoredNameOfAdded(archive, shared->FileName), archive.GetName(shared->Index)) != 0)
+        shared.reset();
+    if (shared) return AddToSharedEntry(archive, *shared, stream, size, paletteIndex, rules);
+
     TKtPreparedAdd add = archive.PrepareAdd(name, stream, size, paletteIndex);
     TKtAddResult result;
     int32_t index = 0;

@@ -31,12 +31,16 @@ struct TKtAddRules {
     // A palette file X.act goes to the palette record X when the archive
     // has one and no X.act. The game looks palettes up by the name without
     // ".act", and extract writes the record X as X.act; the adder's own
-    // rule stores X.act beside X.
+    // rule stores X.act beside X. With both there, X.act goes to the first
+    // of them in table order, as extract names them (SharedFileNames.h).
     bool PaletteToBareName = false;
 };
 
 // Prepares the add (TKtQvArchive::PrepareAdd), and stores it unless the
-// entry of that name holds the same content already. A stored record that
+// entry of that name holds the same content already. The entry of the
+// name is the first in table order of the entries that have it; where
+// several entries' files share a name, the file goes to the entry extract
+// writes under that name (NAME~2.EXT the second, SharedFileNames.h). A stored record that
 // cannot be read back (damaged, or lying outside the file) counts as
 // different, so that the add replaces it as it always would. Fails as the
 // add would; nothing is written when it fails before storing.

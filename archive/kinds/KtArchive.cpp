@@ -31,7 +31,7 @@ TKtPreparedAdd TKtQvArchive::PrepareAdd(const std::string& name, TStream& stream
 
 void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
     RequireAdderLibrary();
-    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, -1);
+    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, -1, add.Entry);
 }
 
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {

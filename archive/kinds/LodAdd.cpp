@@ -57,7 +57,7 @@ TKtPreparedAdd TKtLodBase::PrepareAdd(const std::string& name, TStream& stream, 
     if (IsSpriteArchive(TypeIndex)) throw EKtLodException("Cannot add files other than bitmap into sprites.lod");
     if (IsMapFile(extension)) {
         auto record = std::make_unique<TMemoryStream>();
-        WriteMapRecord(TypeIndex, stream, size, *record);
+        WriteMapRecord(TypeIndex, stream, size, *record, MapTag.value_or(kOwnMapTag));
         return PreparedRecord(name, TKtRecordKind::Map, std::move(record), plNone);
     }
     return PreparedAsIs(name, stream, size, plNone);

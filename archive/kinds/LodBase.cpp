@@ -8,7 +8,6 @@
 #include "archive/common/ReadExactly.h"
 #include "archive/common/Wrap32.h"
 #include "archive/kinds/LodFormat.h"
-#include "archive/kinds/LodTypes.h"
 
 namespace vantelm {
 
@@ -22,6 +21,27 @@ std::string_view FieldText(const std::array<uint8_t, 288>& header, size_t at, si
 
 }  // namespace
 
+std::string_view TKtLodBase::VersionText() const {
+    return TypeIndex == 0 ? std::string_view() : FieldText(Header, lod::kVersionAt, lod::kVersionWidth);
+}
+
+std::string_view TKtLodBase::DirNameText() const {
+    return TypeIndex == 0 ? std::string_view() : FieldText(Header, lod::kDirNameAt, lod::kDirNameWidth);
+}
+
+std::vector<uint8_t> TKtLodBase::ChooseRow() {
+    const std::string_view version = FieldText(Header, lod::kVersionAt, lod::kVersionWidth);
+    const std::string_view dirName = FieldText(Header, lod::kDirNameAt, lod::kDirNameWidth);
+    TypeIndex = MatchingRow(version, dirName);
+    RowChoice = TKtLodRowChoice::Matched;
+    if (TypeIndex != 0) return {TypeIndex};
+    std::vector<uint8_t> rows = RowsOfDirectory(dirName);
+    if (rows.empty()) throw EKtLodUnknownVersion(std::string(version), std::string(dirName));
+    TypeIndex = rows.front();
+    RowChoice = rows.size() == 1 ? TKtLodRowChoice::ByDirectory : TKtLodRowChoice::FirstOfTwo;
+    return rows;
+}
+
 TKtLodBase::TKtLodBase(TKtVariant variant) : TKtLodBase(std::make_unique<TKtQvFiles>(variant)) {}
 
 TKtLodBase::TKtLodBase(std::unique_ptr<TKtQvFiles> container) : TKtQvArchive(std::move(container)) {}
@@ -30,6 +50,8 @@ void TKtLodBase::ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout
     const TKtVariant variant = files.Variant();
     ReadOrFail(variant, stream, Header.data(), lod::kOldHeaderSize);
     TypeIndex = 0;
+    RowChoice = TKtLodRowChoice::Matched;
+    MapTag.reset();
     if (GetU32LE(Header, lod::kStyleMarkerAt) <= lod::kOldStyleMarkerMax) {
         count = GetI32LE(Header, lod::kOldCountAt);
         layout = lod::OldStyleLayout();
@@ -37,15 +59,7 @@ void TKtLodBase::ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout
     }
 
     ReadOrFail(variant, stream, Header.data() + lod::kOldHeaderSize, lod::kNewHeaderSize - lod::kOldHeaderSize);
-    const std::string_view version = FieldText(Header, lod::kVersionAt, lod::kVersionWidth);
-    const std::string_view dirName = FieldText(Header, lod::kDirNameAt, lod::kDirNameWidth);
-    for (uint8_t row = 1; row < LodTypes.size(); ++row) {
-        if (version == LodTypes[row].Version && dirName == LodTypes[row].DirName) {
-            TypeIndex = row;
-            break;
-        }
-    }
-    if (TypeIndex == 0) throw EKtLodException("Unknown LOD version");
+    const std::vector<uint8_t> rows = ChooseRow();
 
     count = GetI32LE(Header, lod::kNewCountAt);
     const int32_t tableStart = GetI32LE(Header, lod::kTableAt);
@@ -57,6 +71,15 @@ void TKtLodBase::ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout
     if (stream.Size() - stream.Position() < extraSize) RaiseShortRead(variant, extraSize, stream.Position());
     HeaderExtra.assign(static_cast<size_t>(extraSize), 0);
     if (extraSize > 0) ReadOrFail(variant, stream, HeaderExtra.data(), extraSize);
+
+    if (MapHeaderSize(TypeIndex) == 0) return;
+    // The rows of one directory share their layout: the table can tell them apart.
+    const TKtMapRecordsFound found = FindMapRecords(stream, layout, count, rows);
+    if (RowChoice == TKtLodRowChoice::FirstOfTwo && found.Row != 0) {
+        TypeIndex = found.Row;
+        RowChoice = TKtLodRowChoice::ByMapRecords;
+    }
+    MapTag = found.Tag;
 }
 
 void TKtLodBase::WriteHeader(TKtQvFiles& files, TStream& stream) {
@@ -75,6 +98,7 @@ std::unique_ptr<TKtQvArchive> TKtLodBase::CreateLike(const std::string& path, in
     auto like = std::make_unique<TKtLodBase>(Files().NewLike(path, expectedCount));
     like->Header = Header;
     like->TypeIndex = TypeIndex;
+    like->RowChoice = RowChoice;
     like->HeaderExtra = HeaderExtra;
     if (TypeIndex == 0) {
         PutI32LE(like->Header, lod::kOldCountAt, 0);

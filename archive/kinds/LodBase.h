@@ -3,9 +3,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/LodRows.h"
 #include "archive/records/ImageWork.h"
 
 namespace vantelm {
@@ -39,14 +42,27 @@ public:
     // this is not a sprite archive.
     int32_t SpritePalette(int32_t index);
 
+    // The new style's version text and directory name as the header holds
+    // them, up to their first zero byte; empty for the old style.
+    std::string_view VersionText() const;
+    std::string_view DirNameText() const;
+
     // The header exactly as read (the old style uses its first 92 bytes).
     std::array<uint8_t, 288> Header{};
     // The bytes between the 288-byte header and the table (new style only).
     std::vector<uint8_t> HeaderExtra;
-    // 0 for the old style, else the row of LodTypes the header matched.
+    // 0 for the old style, else the row of LodTypes the archive is read as.
     uint8_t TypeIndex = 0;
+    // How that row was found (LodRows.h).
+    TKtLodRowChoice RowChoice = TKtLodRowChoice::Matched;
+    // The tag of the archive's first map record with the 16-byte header, as
+    // Load found it: the tag that map files added to the archive get.
+    std::optional<TKtMapTag> MapTag;
 
 private:
+    // Sets TypeIndex and RowChoice from the header's texts; answers the rows
+    // the map records may still choose between.
+    std::vector<uint8_t> ChooseRow();
     TKtPreparedAdd PrepareBitmap(const std::string& name, TKtImageWork::TBitmap& bitmap, bool keepBitmap,
                                  int32_t paletteIndex);
 };

@@ -10,15 +10,19 @@ namespace vantelm {
 namespace {
 
 std::unique_ptr<TKtQvArchive> KindFor(const std::string& path, TKtVariant variant) {
-    switch (ArchiveFilesOf(path).Kind) {
+    return NewArchiveOf(ArchiveFilesOf(path).Kind, variant);
+}
+
+}  // namespace
+
+std::unique_ptr<TKtQvArchive> NewArchiveOf(TKtArchiveFamily family, TKtVariant variant) {
+    switch (family) {
         case TKtArchiveFamily::Snd: return std::make_unique<TKtSndBase>(variant);
         case TKtArchiveFamily::Vid: return std::make_unique<TKtVidBase>(variant);
         case TKtArchiveFamily::Lod: break;
     }
     return std::make_unique<TKtLodBase>(variant);
 }
-
-}  // namespace
 
 std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant) {
     std::unique_ptr<TKtQvArchive> archive = KindFor(path, variant);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive/kinds/KtArchive.h"
+#include "archive/records/RecordKind.h"
 
 namespace vantelm {
 
@@ -12,6 +13,9 @@ namespace vantelm {
 // of archive kinds (archive/kinds/ArchiveKinds.h): ".snd" SND,
 // ".vid" VID (ASCII letters in either case), anything else LOD.
 std::unique_ptr<TKtQvArchive> OpenByExtension(const std::string& path, TKtVariant variant);
+
+// A new, empty object of the kind, not loaded.
+std::unique_ptr<TKtQvArchive> NewArchiveOf(TKtArchiveFamily family, TKtVariant variant);
 
 // The same for code that only reads: the file stays open, shared for
 // reading only, until the object goes, and its stored data is read through

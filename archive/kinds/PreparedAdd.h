@@ -28,6 +28,8 @@ struct TKtPreparedAdd {
     int64_t Size = 0;
     // How the container packs the data (only old-style LOD archives do).
     TKtPackLevel PackLevel = plNone;
+    // The entry it replaces where several share Name; -1: the name's entry.
+    int32_t Entry = -1;
 
     // The bytes to store, standing at their first byte, and their count.
     TStream& Data() const;

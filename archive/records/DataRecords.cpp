@@ -19,7 +19,6 @@ constexpr size_t kStoredLengthAt = 4, kUnpackedLengthAt = 24;
 constexpr size_t kActExtensionLength = 4;
 
 constexpr int32_t kMapSignature = 91969;
-constexpr char kMapMagic[4] = {'w', 'y', 'r', 't'};
 
 int64_t SizeToTake(TStream& source, int64_t size) {
     return size >= 0 ? size : std::max<int64_t>(0, source.Size() - source.Position());
@@ -65,19 +64,19 @@ void WritePaletteRecord(std::string_view name, int32_t nameWidth, TStream& sourc
     AppendUnpacked(source, kRgbPaletteSize, record);
 }
 
-void WriteMapRecord(uint8_t typeIndex, TStream& source, int64_t size, TMemoryStream& record) {
-    if (typeIndex < 5 || typeIndex > 8) throw EAssertionFailed();
+void WriteMapRecord(uint8_t typeIndex, TStream& source, int64_t size, TMemoryStream& record, const TKtMapTag& tag) {
+    const int64_t headerSize = MapHeaderSize(typeIndex);
+    if (headerSize == 0) throw EAssertionFailed();
     size = SizeToTake(source, size);
-    const bool longHeader = typeIndex == 6 || typeIndex == 8;
+    const bool longHeader = headerSize == 16;
     const bool countsHeader = typeIndex == 7 || typeIndex == 8;
-    const int64_t headerSize = longHeader ? 16 : 8;
     const size_t storedAt = longHeader ? 8 : 0;
     const size_t unpackedAt = storedAt + 4;
 
     const int64_t header = AppendZeros(record, headerSize);
     if (longHeader) {
         PutI32LE(BytesFrom(record, header), 0, kMapSignature);
-        std::copy(std::begin(kMapMagic), std::end(kMapMagic), BytesFrom(record, header).begin() + 4);
+        std::copy(tag.begin(), tag.end(), BytesFrom(record, header).begin() + 4);
     }
     PutI32LE(BytesFrom(record, header), unpackedAt, Wrap32(size));
     const int64_t packed = ZlibPackInto(record, source, size, kZlibDefaultLevel);

@@ -7,6 +7,7 @@
 // default level.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -35,10 +36,24 @@ void WriteDataRecord(std::string_view name, int32_t nameWidth, TStream& source, 
 // anything is read or written.
 void WritePaletteRecord(std::string_view name, int32_t nameWidth, TStream& source, int64_t size, TMemoryStream& record);
 
+// The four bytes after 91969 that open a map record's 16-byte header. The
+// games' archives carry tags of their own; a record added to one takes the
+// tag its other map records carry, and this one only where none does.
+using TKtMapTag = std::array<uint8_t, 4>;
+inline constexpr TKtMapTag kOwnMapTag = {'w', 'y', 'r', 't'};
+
+// The map record's header for an archive of TypeIndex: 16 bytes (6, 8),
+// 8 bytes (5, 7), none for the other rows.
+constexpr int64_t MapHeaderSize(uint8_t typeIndex) {
+    if (typeIndex == 6 || typeIndex == 8) return 16;
+    return typeIndex == 5 || typeIndex == 7 ? 8 : 0;
+}
+
 // The map record (LOD TypeIndex 5 to 8, the map files): an 8-byte header
-// (TypeIndex 5, 7) or a 16-byte one with 91969 and "wyrt" first (6, 8),
+// (TypeIndex 5, 7) or a 16-byte one with 91969 and tag first (6, 8),
 // then size bytes of source packed. The stored length counts the zlib
 // stream alone for maps (5, 6) and the whole record for chapters (7, 8).
-void WriteMapRecord(uint8_t typeIndex, TStream& source, int64_t size, TMemoryStream& record);
+void WriteMapRecord(uint8_t typeIndex, TStream& source, int64_t size, TMemoryStream& record,
+                    const TKtMapTag& tag = kOwnMapTag);
 
 }  // namespace vantelm

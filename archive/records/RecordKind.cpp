@@ -4,6 +4,7 @@
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/NameExtension.h"
+#include "archive/records/LodRecords.h"
 #include "archive/records/RgbPalette.h"
 #include "platform/Paths.h"
 
@@ -160,9 +161,9 @@ std::optional<TKtRecordInfo> OldBitmapRecord(TEntryBytes bytes) {
 }
 
 std::optional<TKtRecordInfo> MapRecord(uint8_t typeIndex, TEntryBytes bytes) {
-    const bool longHeader = typeIndex == 6 || typeIndex == 8;
+    const auto headerSize = static_cast<size_t>(MapHeaderSize(typeIndex));
+    const bool longHeader = headerSize == 16;
     const bool countsHeader = typeIndex == 7 || typeIndex == 8;
-    const size_t headerSize = longHeader ? 16 : 8;
     const size_t storedAt = longHeader ? 8 : 0;
     if (!bytes.Holds(headerSize)) return std::nullopt;
     if (longHeader && GetI32LE(bytes.head, 0) != kMapSignature) return std::nullopt;

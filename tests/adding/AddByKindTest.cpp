@@ -6,6 +6,7 @@
 #include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 #include "tests/kit/TestKind.h"
 
@@ -141,6 +142,44 @@ TEST_F(AddByKindTest, MapFilesArePackedBehindTheHeaderOfTheirArchive) {
 
         maps->AddFromFile(FileOf("readme.txt", PatternBytes(700, 7)), 0);  // stored as it is
         EXPECT_EQ(Stored(*maps, "readme.txt"), PatternBytes(700, 7)) << c.row;
+    }
+}
+
+TEST_F(AddByKindTest, MapFilesTakeTheTagTheArchivesMapRecordsCarry) {
+    const Bytes map = PatternBytes(2000, 8);
+    const Bytes longMap = MapRecordBytes(true, false, PatternBytes(50, 1), "abcd");
+    struct Case {
+        std::string label;
+        Bytes archive;
+        std::string header;  // the new record's first bytes: 91969 and the tag, or none
+    };
+    const auto foreign = [](std::string_view dirName, MapRecords maps) {
+        for (const ForeignHeader& header : ForeignHeaders())
+            if (header.dirName == dirName && header.maps == maps) return ForeignLod(header);
+        return Bytes{};
+    };
+    const Case cases[] = {
+        {"maps/long", foreign("maps", MapRecords::Long), std::string(kForeignMapTag)},
+        {"chapter/long", foreign("chapter", MapRecords::Long), std::string(kForeignMapTag)},
+        {"maps/none: 8-byte headers", foreign("maps", MapRecords::None), ""},
+        {"matched, a tag of its own", NewLod("GameQVVI", "maps", {{"a.txt", PatternBytes(3, 1)}, {"d.odm", longMap}}),
+         "abcd"},
+        {"matched, no map record", NewLod("GameQVVI", "maps", {{"a.txt", PatternBytes(3, 1)}}), "wyrt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteFileBytes(dir / "m.lod", c.archive);
+        auto maps = OpenByExtension(dir / "m.lod", TKtVariant::Adder);
+        for (const char* name : {"new01.blv", "new02.ddm"}) {  // the second add takes the same tag
+            maps->AddFromFile(FileOf(name, map), 0);
+            const Bytes record = Stored(*maps, name);
+            if (c.header.empty()) {
+                EXPECT_EQ(I32At(record, 4), 2000);  // the unpacked length right after the stored one
+            } else {
+                EXPECT_EQ(Slice(record, 0, 8), ByteBuilder().I32(91969).Text(c.header).Build());
+                EXPECT_EQ(I32At(record, 12), 2000);
+            }
+        }
     }
 }
 

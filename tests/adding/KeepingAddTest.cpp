@@ -7,6 +7,7 @@
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/MemoryStream.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -47,6 +48,19 @@ TEST_F(KeepingAddTest, TheSameContentWritesNothingAndForceWritesItAll) {
     EXPECT_EQ(AddBytes(*archive, "new.txt", PatternBytes(9, 3), {}).Outcome, TKtAddOutcome::Added);
 }
 
+TEST_F(KeepingAddTest, AMapAddedBackUnchangedStaysWhateverItsTag) {
+    for (const ForeignHeader& header : ForeignHeaders()) {
+        if (header.maps == MapRecords::None) continue;
+        SCOPED_TRACE(Label(header));
+        WriteFileBytes(path, ForeignLod(header));
+        auto archive = OpenByExtension(path, TKtVariant::Adder);
+        const Bytes before = ReadFileBytes(path);
+        EXPECT_EQ(AddBytes(*archive, "d01.blv", ForeignMapContent(), {}).Outcome, TKtAddOutcome::Unchanged);
+        EXPECT_EQ(ReadFileBytes(path), before);
+        EXPECT_EQ(AddBytes(*archive, "d01.blv", PatternBytes(10, 1), {}).Outcome, TKtAddOutcome::Replaced);
+    }
+}
+
 TEST_F(KeepingAddTest, APaletteFileGoesToItsBareRecordOnlyWhenAskedAndWhenThatIsAPalette) {
     struct Case {
         const char* what;
@@ -66,8 +80,15 @@ TEST_F(KeepingAddTest, APaletteFileGoesToItsBareRecordOnlyWhenAskedAndWhenThatIs
          kPalette,
          "pal012.act",
          TKtAddOutcome::Added},
-        {"X.act is there",
+        // X and X.act both: extract writes the first as X.act, the other as X~2.act
+        {"X.act is there too",
          {{"pal012", kPaletteRecord}, {"pal012.act", kPaletteRecord}},
+         true,
+         kPalette,
+         "pal012",
+         TKtAddOutcome::Unchanged},
+        {"X.act comes first",
+         {{"pal012.act", kPaletteRecord}, {"pal012", kPaletteRecord}},
          true,
          kPalette,
          "pal012.act",

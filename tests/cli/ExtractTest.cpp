@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <sstream>
 
 #include "tests/cli/RunProgram.h"
 #include "tests/kit/Archives.h"
@@ -206,11 +207,6 @@ TEST_F(ExtractTest, RunsThatCannotComeBackFailBeforeWritingAnything) {
          NewLod("QVVI", "bitmaps",
                 {{"a.txt", ByteBuilder().Name("a.txt", 16).Zeros(32).Build()}, {"x.bmp", dataRecord}}),
          {"x.bmp", "--raw"}},
-        // two old-style bitmaps whose names differ in the extension's case
-        {"same file",
-         OldLod({{"a.pcx", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()},
-                 {"a.PCX", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()}}),
-         {"a.pcx", "a.PCX", "a.bmp", "--raw"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -224,7 +220,7 @@ TEST_F(ExtractTest, RunsThatCannotComeBackFailBeforeWritingAnything) {
     }
 
     // Names not in the archive: all of them named, nothing written.
-    const ProgramResult r = Vantelm({"extract", dir / "a.lod", "A.PCX", "none", "other", "-C", dir / "missing"});
+    const ProgramResult r = Vantelm({"extract", dir / "a.lod", "X.BMP", "none", "other", "-C", dir / "missing"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "vantelm: " + dir / "a.lod" + ": Not in the archive: none, other\n");
     EXPECT_FALSE(fs::exists(dir / "missing"));
@@ -268,13 +264,101 @@ TEST_F(ExtractTest, EntriesThatShareANameAreAllWrittenUnderNamesOfTheirOwn) {
         EXPECT_EQ(ReadFileBytes(out + "/header~4.bin"), PatternBytes(14, 5));
     }
 
-    // asked for by name, every entry of the name
+    // asked for by name, every entry of the name, under the names a whole run gives them
     const ProgramResult r = Vantelm({"extract", save, "HEADER.BIN", "-C", dir / "named"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(FilesIn(dir / "named"), (std::vector<std::string>{"header.bin", "header~2.bin", "header~3.bin"}));
-    EXPECT_EQ(ReadFileBytes(dir / "named/header~2.bin"), PatternBytes(12, 3));
+    EXPECT_EQ(FilesIn(dir / "named"), (std::vector<std::string>{"header.bin", "header~3.bin", "header~4.bin"}));
+    EXPECT_EQ(ReadFileBytes(dir / "named/header~3.bin"), PatternBytes(12, 3));
     EXPECT_EQ(Vantelm({"extract", save, "", "-C", dir / "none"}).err,
               "vantelm: " + save + ": Not in the archive: \"\"\n");
+}
+
+// Names one to the archive (ASCII case folded), stored or derived, are
+// shared names: every entry gets a file of its own, and the folder added
+// back unedited goes, file by file, to the entry it came from.
+TEST_F(ExtractTest, SharedNamesComeBackToTheEntriesTheyCameFrom) {
+    const auto palette = [](std::string_view name, uint32_t seed) {
+        return ByteBuilder().Name(name, 16).Zeros(32).Raw(PatternBytes(768, seed)).Build();
+    };
+    struct Case {
+        std::string label;
+        std::string archive;  // file name
+        Bytes bytes;
+        std::vector<std::string> files;  // sorted
+        std::string warning;
+    };
+    const Case cases[] = {
+        // the lookup's binary search meets the second b.txt first
+        {"sorted",
+         "a.lod",
+         OldLod({{"b.txt", PatternBytes(10, 1)}, {"b.txt", PatternBytes(11, 2)}, {"c.txt", PatternBytes(12, 3)}}),
+         {"b.txt", "b~2.txt", "c.txt"},
+         "entries 0 and 1 share the name b.txt; they are written as b.txt and b~2.txt"},
+        {"unsorted",
+         "a.lod",
+         OldLod({{"z.txt", PatternBytes(10, 1)},
+                 {"b.txt", PatternBytes(11, 2)},
+                 {"a.txt", PatternBytes(12, 3)},
+                 {"b.txt", PatternBytes(13, 4)}}),
+         {"a.txt", "b.txt", "b~2.txt", "z.txt"},
+         "entries 1 and 3 share the name b.txt; they are written as b.txt and b~2.txt"},
+        // an entry of that name: the next free one, in every run
+        {"stored like an alias",
+         "a.lod",
+         OldLod({{"b.txt", PatternBytes(10, 1)}, {"b.txt", PatternBytes(11, 2)}, {"b~2.txt", PatternBytes(12, 3)}}),
+         {"b.txt", "b~2.txt", "b~3.txt"},
+         "entries 0 and 1 share the name b.txt; they are written as b.txt and b~3.txt"},
+        {"letter case",
+         "a.lod",
+         OldLod({{"X.TXT", PatternBytes(10, 1)}, {"x.txt", PatternBytes(11, 2)}}),
+         {"X.TXT", "x~2.txt"},
+         "entries 0 and 1 share the name X.TXT; they are written as X.TXT and x~2.txt"},
+        {"old bitmaps",
+         "a.lod",
+         OldLod({{"a.pcx", ByteBuilder().I32(1).I32(1).I32(1).Zeros(769).Build()},
+                 {"a.PCX", ByteBuilder().I32(1).I32(1).I32(1).U8(1).Zeros(768).Build()}}),
+         {"a.bmp", "a~2.bmp"},
+         "entries 0 and 1 share the name a.pcx; they are written as a.bmp and a~2.bmp"},
+        // palette p is written as p.act, and so is the palette record P.ACT
+        {"derived",
+         "a.lod",
+         NewLod("QVVI", "bitmaps", {{"p", palette("p", 1)}, {"P.ACT", palette("P.ACT", 2)}}),
+         {"P~2.act", "p.act"},
+         "entries 0 and 1 (p and P.ACT) share the file name p.act; they are written as p.act and P~2.act"},
+        {"sounds",
+         "a.snd",
+         Snd({{"boom", Wave(20, 1)}, {"BOOM", Wave(24, 2)}}, false),
+         {"BOOM~2.wav", "boom.wav"},
+         "entries 0 and 1 share the name boom; they are written as boom.wav and BOOM~2.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string archive = dir / (c.label + "/" + c.archive), out = dir / (c.label + "/out");
+        fs::create_directories(dir / c.label);
+        WriteFileBytes(archive, c.bytes);
+        ProgramResult r = Vantelm({"extract", archive, "-C", out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "vantelm: warning: " + c.warning + "\n");
+        EXPECT_EQ(FilesIn(out), c.files);
+
+        r = Vantelm({"add", archive, out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(" (unchanged)")) << line;
+        EXPECT_EQ(ReadFileBytes(archive), c.bytes);
+    }
+
+    // An edited later entry goes to that entry, and only there.
+    const std::string archive = dir / "sorted/a.lod", out = dir / "sorted/out";
+    WriteFileBytes(out + "/b~2.txt", TextBytes("edited"));
+    ProgramResult r = Vantelm({"add", archive, out + "/b~2.txt"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, out + "/b~2.txt -> b.txt (replaced)\n");
+    fs::remove_all(out);
+    ASSERT_EQ(Vantelm({"extract", archive, "-C", out}).status, 0);
+    EXPECT_EQ(ReadFileBytes(out + "/b.txt"), PatternBytes(10, 1));
+    EXPECT_EQ(ReadFileBytes(out + "/b~2.txt"), TextBytes("edited"));
+    EXPECT_EQ(ReadFileBytes(out + "/c.txt"), PatternBytes(12, 3));
 }
 
 TEST_F(ExtractTest, HostileNamesStayInsideTheFolder) {

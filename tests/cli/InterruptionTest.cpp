@@ -115,7 +115,7 @@ void MergeLeavesWholeEntries(const Scene& scene, const ProgramResult& r, const S
         EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
     }
     const StoredFiles after = StoredOf(scene.archive);
-    const StoredFiles mod = StoredOf(scene.dir / "in/mod.lod");
+    const StoredFiles mod = StoredOf(scene.dir / "in/bigmod.lod");
     for (const auto& [name, bytes] : before.stored) EXPECT_TRUE(after.contains(name)) << name << " lost";
     for (const auto& [name, bytes] : after) {
         const auto was = before.stored.find(name);
@@ -141,13 +141,25 @@ const Interruption kInterruptions[] = {
      {SIGKILL, -1},
      12,
      CompactKilledAndClearedByTheNext},
-    {"merge, SIGTERM", "a.lod", LodWithLeftovers(true), MergeModCommand, {SIGTERM, -1}, 8, MergeLeavesWholeEntries},
-    {"merge, SIGKILL", "a.lod", LodWithLeftovers(false), MergeModCommand, {SIGKILL, -1}, 8, MergeLeavesWholeEntries},
+    {"merge, SIGTERM",
+     "a.lod",
+     LodWithLeftoversAndMods(true),
+     MergeBigModCommand,
+     {SIGTERM, -1},
+     8,
+     MergeLeavesWholeEntries},
+    {"merge, SIGKILL",
+     "a.lod",
+     LodWithLeftoversAndMods(false),
+     MergeBigModCommand,
+     {SIGKILL, -1},
+     8,
+     MergeLeavesWholeEntries},
     // Past the limit partway: the entries before it stay merged.
     {"merge, a file-size limit",
      "a.lod",
-     LodWithLeftovers(true),
-     MergeModCommand,
+     LodWithLeftoversAndMods(true),
+     MergeBigModCommand,
      {0, 6 * 1024 * 1024},
      1,
      MergeLeavesWholeEntries},

@@ -26,12 +26,14 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
     TempDir dir;
     const std::string lod = dir / "a.lod";
     WriteFileBytes(lod, OldLod({{"a.txt", PatternBytes(5, 1)}}));
-    WriteFileBytes(dir / "lower.lod", NewLod("qvvi", "bitmaps", {}));
+    // a directory no row has, in the case the version table does not write
+    WriteFileBytes(dir / "upper.lod", NewLod("QVVI", "Bitmaps\x01", {}));
     // read as an old-style header whose count runs far past the file
     WriteFileBytes(dir / "picture.lod",
                    BmpBuilder(16, 16, 8).Palette(RampPalette()).Pixels(std::vector<uint32_t>(256, 1)).Build());
     WriteFileBytes(dir / "empty.lod", {});
     WriteFileBytes(dir / "sounds.lod", Snd({{"boom", Wave(400)}}, true));
+    WriteFileBytes(dir / "x.vid.prev", Vid({{"intro.smk", SmackerVideo(2, 0, 8, 200)}}));
     WriteFileBytes(dir / "s.snd", Snd({{"boom", Wave(100)}}, true));
     WriteFileBytes(dir / "sprites.lod", NewLod("QVVI", "sprites", {}));
     WriteFileBytes(dir / "imp.bmp", BmpBuilder(2, 2, 8).Palette(RampPalette()).Pixels({0, 3, 4, 0}).Build());
@@ -59,12 +61,20 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
         {{"list", dir / "picture.lod"},
          "vantelm: " + dir / "picture.lod" + ": Stream read error",
          notAnArchive + ": its table would be larger than the file"},
-        {{"list", dir / "lower.lod"}, "vantelm: " + dir / "lower.lod" + ": Unknown LOD version", notAnArchive},
+        {{"list", dir / "upper.lod"},
+         "vantelm: " + dir / "upper.lod" + ": Unknown LOD version",
+         "vantelm: its header gives version \"QVVI\" and directory \"Bitmaps\\x01\", and no type of LOD archive has "
+         "that directory: the known ones are bitmaps, icons, sprites, sprites08, maps, chapter and language"},
         {{"list", dir / "empty.lod"}, "vantelm: " + dir / "empty.lod" + ": Stream read error", notAnArchive},
         {{"add", dir / "empty.lod", dir / "one.wav"},
          "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0",
          notAnArchive},
-        {{"list", dir / "sounds.lod"}, "vantelm: " + dir / "sounds.lod" + ": Unknown LOD version", notAnArchive},
+        {{"list", dir / "sounds.lod"},
+         "vantelm: " + dir / "sounds.lod" + ": Unknown LOD version",
+         "vantelm: not a LOD archive; it reads as a SND archive: name it .snd"},
+        {{"show", dir / "x.vid.prev", "intro.smk"},
+         "vantelm: " + dir / "x.vid.prev" + ": Unknown LOD version",
+         "vantelm: not a LOD archive; it reads as a VID archive: name it .vid"},
         {{"add", dir / "sprites.lod", dir / "imp.bmp"},
          "vantelm: " + dir / "imp.bmp" + ": Palette index for sprite must be specified",
          "vantelm: give the sprite's palette number with --palette NUMBER"},

@@ -28,14 +28,20 @@ Scene SceneModel::CopyInto(const TempDir& dir) const {
 }
 
 StoredFiles StoredOf(const std::string& path) {
-    const auto archive = OpenToRead(path, TKtVariant::Adder);
     StoredFiles files;
+    for (auto& [name, bytes] : StoredEntriesOf(path)) files[name] = std::move(bytes);
+    return files;
+}
+
+StoredEntries StoredEntriesOf(const std::string& path) {
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    StoredEntries entries;
     TKtEntryReader reader(*archive);
     for (int32_t i = 0; i < archive->Count(); ++i) {
         const std::vector<uint8_t> bytes = reader.StoredBytes(i);
-        files[archive->GetName(i)] = Bytes(bytes.begin(), bytes.end());
+        entries.emplace_back(archive->GetName(i), Bytes(bytes.begin(), bytes.end()));
     }
-    return files;
+    return entries;
 }
 
 std::vector<std::string> FolderListing(const std::string& folder) {
@@ -100,12 +106,21 @@ SetUp LodWithLeftovers(bool newStyle) {
         fs::create_directory(scene.dir / "in");
         WriteFileBytes(scene.dir / "in/b", NoiseBytes(1'000'000, 4));
         WriteFileBytes(scene.dir / "in/new", NoiseBytes(5'000, 5));
-        // A mod of the same kind, for a merge: a name the archive holds (larger,
-        // so that it goes past the data) and names it does not.
-        std::vector<StoredFile> mod = {{"b", NoiseBytes(1'100'000, 6)}};
-        for (uint32_t i = 0; i < 6; ++i) mod.push_back({"m" + std::to_string(i), NoiseBytes(400'000, 7 + i)});
-        WriteFileBytes(scene.dir / "in/mod.lod", newStyle ? NewLod("QVVI", "bitmaps", mod) : OldLod(mod));
         AddOrFail({"add", "-q", scene.archive, scene.dir / "in/b"});
+    };
+}
+
+SetUp LodWithLeftoversAndMods(bool newStyle) {
+    return [newStyle, leftovers = LodWithLeftovers(newStyle)](const Scene& scene) {
+        leftovers(scene);
+        // Mods of the same kind: a small one, which a merge adds quickly, and
+        // a large one, which takes a while and replaces b (larger, so that it
+        // goes past the data).
+        const std::vector<StoredFile> mod = {{"m0", NoiseBytes(6'000, 6)}, {"m1", NoiseBytes(4'000, 7)}};
+        std::vector<StoredFile> big = {{"b", NoiseBytes(1'100'000, 8)}};
+        for (uint32_t i = 0; i < 12; ++i) big.push_back({"m" + std::to_string(i), NoiseBytes(400'000, 9 + i)});
+        WriteFileBytes(scene.dir / "in/mod.lod", newStyle ? NewLod("QVVI", "bitmaps", mod) : OldLod(mod));
+        WriteFileBytes(scene.dir / "in/bigmod.lod", newStyle ? NewLod("QVVI", "bitmaps", big) : OldLod(big));
     };
 }
 
@@ -156,6 +171,9 @@ std::vector<std::string> AddNewCommand(const Scene& scene) { return {"add", scen
 std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", scene.archive, "b"}; }
 std::vector<std::string> MergeModCommand(const Scene& scene) {
     return {"merge", scene.archive, scene.dir / "in/mod.lod"};
+}
+std::vector<std::string> MergeBigModCommand(const Scene& scene) {
+    return {"merge", scene.archive, scene.dir / "in/bigmod.lod"};
 }
 std::vector<std::string> AddChurnedCommand(const Scene& scene) {
     return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};

@@ -41,6 +41,10 @@ private:
 using StoredFiles = std::map<std::string, Bytes>;
 StoredFiles StoredOf(const std::string& path);
 
+// The same in table order, entries that share a name each on its own.
+using StoredEntries = std::vector<std::pair<std::string, Bytes>>;
+StoredEntries StoredEntriesOf(const std::string& path);
+
 // The files in the folder and in the folders in it, by their paths inside
 // it, sorted.
 std::vector<std::string> FolderListing(const std::string& folder);
@@ -57,6 +61,8 @@ std::string TestNameOf(const std::string& what);
 // replaced by larger data, so that a compact has bytes to take out; beside
 // it, in the folder "in", the file "new" to add.
 SetUp LodWithLeftovers(bool newStyle);
+// The same, with two mods of its kind in in/ for a merge (MergeModCommand).
+SetUp LodWithLeftoversAndMods(bool newStyle);
 
 // Two bitmaps LODs, "original.lod" and the scene's archive, of the fixed
 // files and the churned file of FileVersions.h. The churned file's data
@@ -80,8 +86,10 @@ uint32_t LargeRecordCrc();
 std::vector<std::string> CompactCommand(const Scene& scene);
 std::vector<std::string> AddNewCommand(const Scene& scene);
 std::vector<std::string> DeleteBCommand(const Scene& scene);
-// Merges in/mod.lod, which LodWithLeftovers makes: b replaced, m0 to m5 added.
+// Merge the mods LodWithLeftovers makes: in/mod.lod adds m0 and m1;
+// in/bigmod.lod replaces b and adds m0 to m11.
 std::vector<std::string> MergeModCommand(const Scene& scene);
+std::vector<std::string> MergeBigModCommand(const Scene& scene);
 std::vector<std::string> AddChurnedCommand(const Scene& scene);
 // Into the folder "out" beside the archive.
 std::vector<std::string> ExtractCommand(const Scene& scene);

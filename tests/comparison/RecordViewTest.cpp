@@ -201,6 +201,32 @@ TEST(RecordView, ReadsBothArchivesByName) {
     EXPECT_THROW(ReadRecordView(original, modified, "gone"), Exception);
 }
 
+// Of entries that share a name, the viewer reads the one listed, against
+// the original's the comparison held it against; the name alone is the
+// first in table order.
+TEST(RecordView, ReadsTheListedEntryOfASharedName) {
+    TempDir dir;
+    const std::string original = dir / "original.lod";
+    const std::string modified = dir / "modified.lod";
+    WriteFileBytes(original, OldLod({{"h.txt", TextBytes("one\n")}, {"h.txt", TextBytes("two\n")}}));
+    WriteFileBytes(modified, OldLod({{"h.txt", TextBytes("one\n")}, {"H.TXT", TextBytes("2\n")}}));
+    struct Case {
+        int32_t index;
+        Bytes original, modified;
+    };
+    const Case cases[] = {
+        {1, TextBytes("two\n"), TextBytes("2\n")},
+        {0, TextBytes("one\n"), TextBytes("one\n")},
+        {-1, TextBytes("one\n"), TextBytes("one\n")},
+        {7, TextBytes("one\n"), TextBytes("one\n")},  // no longer there: the name's entry
+    };
+    for (const Case& c : cases) {
+        const TRecordView view = ReadRecordView(original, modified, "h.txt", c.index);
+        EXPECT_EQ(view.Original.Content, c.original) << c.index;
+        EXPECT_EQ(view.Modified.Content, c.modified) << c.index;
+    }
+}
+
 // A 3 x 1 sprite drawn with palette number: columns 0 to 2 hold 1 2 1.
 Bytes Sprite(int32_t palette) {
     ByteBuilder sprite;

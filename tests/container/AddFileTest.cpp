@@ -1,6 +1,8 @@
 // Adding and replacing files: placement, moving, packing, names, NewLike.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -309,6 +311,35 @@ TEST_P(AddFileTest, ReplacingAnEntryWhoseAddressIsNegativeNamesTheEntry) {
         EXPECT_EQ(e.Message().find("2 GB"), std::string::npos) << e.Message();
     }
     EXPECT_EQ(ReadFileBytes(path), file.Build());
+}
+
+// Refused before a byte is written: the file that would have moved out of
+// the growing table's way stays where it is, and the file keeps its size
+// and its time.
+TEST_P(AddFileTest, AnAddRefusedAtTwoGigabytesWritesNothing) {
+    ByteBuilder file;
+    file.Raw(BuildTestArchive(SizedLayout(), {{"a", PatternBytes(30, 1)}, {"b", PatternBytes(5, 2)}}));
+    // b's data just below 2 GB, in a file that is sparse up to it: a's 30
+    // bytes still fit after it, a new file of 20 does not
+    const int32_t bAt = INT32_MAX - 45;
+    file.PatchI32(4 + 24 + 16, bAt);
+    const Bytes head = file.Build();
+    WriteFileBytes(path, head);
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(bAt) + 5);
+    const auto time = std::filesystem::last_write_time(path);
+    auto kind = std::make_unique<TestKind>(GetParam(), SizedLayout());
+    kind->Load(path);
+    try {
+        kind->Files().AddFile("c", *MemoryStreamOf(PatternBytes(20, 3)));
+        ADD_FAILURE() << "added";
+    } catch (const EKtLodException& e) {
+        EXPECT_EQ(e.Message(), "The archive cannot grow past 2 GB");
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(bAt) + 5);
+    EXPECT_EQ(std::filesystem::last_write_time(path), time);
+    Bytes headNow(head.size());
+    std::ifstream(path, std::ios::binary).read(reinterpret_cast<char*>(headNow.data()), std::ssize(headNow));
+    EXPECT_EQ(headNow, head);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothVariants, AddFileTest, ::testing::Values(TKtVariant::Adder, TKtVariant::Comparer),

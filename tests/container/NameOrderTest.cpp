@@ -91,6 +91,10 @@ TEST_F(NameOrderTest, FindsNamesAndInsertPositionsInEveryOrder) {
         {{"zz", "ab", "ad"}, "zy", false, 0},
         {{"zz", "ab", "ad"}, "AD", true, 2},
         {{"zz", "ab", "ab"}, "ab", true, 1},  // the first equal entry wins
+        // sorted: the first equal entry too, wherever the search meets the name
+        {{"a", "b", "B", "b", "b", "c"}, "b", true, 1},
+        {{"b", "b"}, "B", true, 0},
+        {{"a.bmp", "h.pcx", "H.PCX", "h.pcx"}, "h.pcx", true, 1},
         {{}, "any", false, 0},
     };
     for (const LookupCase& c : cases) {

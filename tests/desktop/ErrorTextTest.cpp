@@ -82,7 +82,10 @@ TEST(CommandLinePaths, FillTheEditsAbsoluteAndOnlyAsManyAsTheProgramTakes) {
         EXPECT_TRUE(starts(read.Error, c.error)) << read.Error.toStdString();
         EXPECT_TRUE(starts(read.Warning, c.warning)) << read.Warning.toStdString();
         EXPECT_EQ(read.Usage, "Usage: deltascan [ORIGINAL [MODIFIED]]");
+        EXPECT_FALSE(read.Version);
     }
+    EXPECT_TRUE(ReadCommandLinePaths({"deltascan", "--version", "a.lod"}, "deltascan", names).Version);
+    EXPECT_FALSE(ReadCommandLinePaths({"deltascan", "--", "--version"}, "deltascan", names).Version);
 }
 
 TEST(FolderGlyph, IsSixteenSquareWithTheMagentaLeftOut) {

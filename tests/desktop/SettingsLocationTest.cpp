@@ -20,10 +20,11 @@ struct Case {
 
 TEST(SettingsLocation, InstalledCopiesUseTheConfigFolderOthersTheirOwn) {
     const Case cases[] = {
-        {"installed", "usr/bin/deltascan", "usr/share/applications/deltascan.desktop", true, true, "<config>"},
+        {"installed", "usr/bin/deltascan", "usr/share/applications/org.vantelm.deltascan.desktop", true, true,
+         "<config>"},
         {"bin without desktop entry", "opt/bin/deltascan", nullptr, true, true, "opt/bin/deltascan.ini"},
-        {"another program's entry", "usr/bin/deltascan", "usr/share/applications/packfill.desktop", true, true,
-         "usr/bin/deltascan.ini"},
+        {"another program's entry", "usr/bin/deltascan", "usr/share/applications/org.vantelm.packfill.desktop", true,
+         true, "usr/bin/deltascan.ini"},
         {"portable, writable", "unpacked/deltascan", nullptr, true, true, "unpacked/deltascan.ini"},
         {"portable, file kept", "cd/deltascan", "cd/deltascan.ini", false, true, "cd/deltascan.ini"},
         {"read-only folder", "cd/deltascan", nullptr, false, true, "<config>"},

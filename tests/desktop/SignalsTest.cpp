@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include "desktop/TerminationSignals.h"
+#include "support/DeferredSignals.h"
 
 namespace vantelm {
 namespace {
@@ -33,6 +34,23 @@ TEST(TerminationSignals, ASecondSignalEndsTheProgramAtOnce) {
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// Not even a second signal cuts an archive's writes in two: the program ends
+// once they are done.
+TEST(TerminationSignals, ASecondSignalInTheMiddleOfAnArchivesWritesEndsTheProgramAfterThem) {
+    EXPECT_EXIT(
+        {
+            const TTerminationSignals quitSignals([] {});
+            {
+                const TSignalsDeferred writes;
+                raise(SIGTERM);
+                raise(SIGTERM);
+                std::fputs("writes done", stderr);
+            }
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "writes done");
 }
 
 TEST(TerminationSignals, CloseRequestCancelsModalDialogsThenClosesTheWindow) {

@@ -1,37 +1,19 @@
 # cmake -DBUILD_DIR=... -DPREFIX=... -DMODULE=lib/vantelm/vantelm-imaging.so -DWINDOWS=deltascan,packfill
-#       -P CheckInstall.cmake
+#       -DIDS=org.vantelm.deltascan,org.vantelm.packfill -DVERSION=1.2.3 -P CheckInstall.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Layout.cmake)
 string(REPLACE "," ";" WINDOWS "${WINDOWS}")
+string(REPLACE "," ";" IDS "${IDS}")
 set(work ${PREFIX}-work)
 file(REMOVE_RECURSE ${PREFIX} ${work})
 file(MAKE_DIRECTORY ${work})
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}${err}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_file path)
-  if(NOT EXISTS ${PREFIX}/${path})
-    message(FATAL_ERROR "not installed: ${path}")
-  endif()
-endfunction()
-
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX})
-
-expect_file(bin/vantelm)
-expect_file(share/man/man1/vantelm.1)
-expect_file(share/bash-completion/completions/vantelm)
+expect_layout(${PREFIX})
+expect_versions(${PREFIX}/bin)
 
 # The installed program runs on its own: an empty old-style archive (92 zero
 # bytes), a file added, listed and extracted again.
-run(${PREFIX}/bin/vantelm --version)
-if(NOT out MATCHES "^vantelm [0-9]+\\.[0-9]+")
-  message(FATAL_ERROR "unexpected version: ${out}")
-endif()
 run(truncate -s 92 ${work}/empty.lod)
 file(WRITE ${work}/note.txt "installed and working\n")
 run(${PREFIX}/bin/vantelm add ${work}/empty.lod ${work}/note.txt)
@@ -47,7 +29,6 @@ endif()
 
 # A bitmap is converted by the image module, which the installed vantelm
 # finds in the library folder: a 1x1 24-bit BMP, stored as pixel.pcx.
-expect_file(${MODULE})
 run(sh -c "printf '\\102\\115\\072\\000\\000\\000\\000\\000\\000\\000\\066\\000\\000\\000\\050\\000\\000\\000\\001\\000\\000\\000\\001\\000\\000\\000\\001\\000\\030\\000\\000\\000\\000\\000\\004\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\377\\000' > ${work}/pixel.bmp")
 run(${PREFIX}/bin/vantelm add ${work}/empty.lod ${work}/pixel.bmp)
 run(${PREFIX}/bin/vantelm list ${work}/empty.lod)
@@ -68,16 +49,10 @@ find_program(VALIDATE desktop-file-validate)
 if(NOT VALIDATE)
   message(FATAL_ERROR "desktop-file-validate is missing (package desktop-file-utils, see scripts/install-deps.sh)")
 endif()
-foreach(program IN LISTS WINDOWS)
-  expect_file(bin/${program})
-  expect_file(share/man/man1/${program}.1)
-  expect_file(share/icons/hicolor/scalable/apps/${program}.svg)
-  set(entry ${PREFIX}/share/applications/${program}.desktop)
-  expect_file(share/applications/${program}.desktop)
+foreach(program id IN ZIP_LISTS WINDOWS IDS)
+  set(entry ${PREFIX}/share/applications/${id}.desktop)
   run(${VALIDATE} ${entry})
-  if(NOT out STREQUAL "")
-    message(FATAL_ERROR "desktop-file-validate ${entry}:\n${out}")
-  endif()
+  expect_silent("desktop-file-validate ${entry}")
   # The entry starts the installed program, shows its icon, and matches its
   # windows (X11 instance name; on Wayland the app id is the entry's name).
   file(STRINGS ${entry} lines)
@@ -97,14 +72,6 @@ endforeach()
 
 # The archives' MIME types: LOD archives and savegames by extension and by
 # the "LOD\0" of the newer header, the others by extension.
-expect_file(share/mime/packages/vantelm.xml)
-# A double click on an archive opens the browser.
-file(STRINGS ${PREFIX}/share/applications/mimeapps.list defaults)
-foreach(type lod snd vid)
-  if(NOT "application/x-quorvan-${type}=vantelm-browser.desktop" IN_LIST defaults)
-    message(FATAL_ERROR "share/applications/mimeapps.list does not make the browser open application/x-quorvan-${type}")
-  endif()
-endforeach()
 find_program(UPDATE_MIME update-mime-database)
 if(NOT UPDATE_MIME)
   message(FATAL_ERROR "update-mime-database is missing (package shared-mime-info, see scripts/install-deps.sh)")
@@ -129,6 +96,27 @@ string(HEX "application/x-quorvan-lod]\n>0=" wanted)
 if(NOT magic MATCHES "${wanted}00044c4f4400")
   message(FATAL_ERROR "share/mime/magic has no LOD\\0 rule for application/x-quorvan-lod")
 endif()
+
+# The software centres' entries: each one valid, its desktop entry beside it,
+# and its newest release the project's version.
+find_checker(APPSTREAMCLI appstreamcli appstream)
+if(APPSTREAMCLI)
+  run(${APPSTREAMCLI} validate-tree --no-net --pedantic --explain ${PREFIX})
+  if(NOT out MATCHES "^[^\n]*Validation was successful\\.[^\n]*\n$")
+    message(FATAL_ERROR "appstreamcli validate-tree ${PREFIX}:\n${out}${err}")
+  endif()
+endif()
+foreach(id IN LISTS IDS)
+  file(READ ${PREFIX}/share/metainfo/${id}.metainfo.xml metainfo)
+  foreach(expected "<id>${id}</id>" "<launchable type=\"desktop-id\">${id}.desktop</launchable>"
+                   "<release version=\"${VERSION}\"" "<mediatype>application/x-quorvan-lod</mediatype>"
+                   "<mediatype>application/x-quorvan-snd</mediatype>" "<mediatype>application/x-quorvan-vid</mediatype>")
+    string(FIND "${metainfo}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "share/metainfo/${id}.metainfo.xml lacks ${expected}")
+    endif()
+  endforeach()
+endforeach()
 
 file(REMOVE_RECURSE ${PREFIX} ${work})
 message(STATUS "installed layout checked: vantelm ${WINDOWS}")

@@ -1,6 +1,7 @@
 // Reading LOD headers: which style and row a header is, the layout each sets,
 // and how damaged or short headers fail in each variant.
 #include "tests/kinds/KindTest.h"
+#include "tests/kit/ForeignHeaders.h"
 
 namespace vantelm::test {
 namespace {
@@ -48,23 +49,100 @@ TEST_P(LodReadTest, EachVersionAndDirectoryGivesItsRowAndLayout) {
     }
 }
 
-TEST_P(LodReadTest, HeadersThatMatchNoRowAreUnknownVersions) {
+TEST_P(LodReadTest, VersionTextsOfNoRowAreReadByTheirDirectory) {
+    for (const ForeignHeader& header : ForeignHeaders()) {
+        SCOPED_TRACE(Label(header));
+        auto lod = LoadAs<TKtLodBase>(ForeignLod(header));
+        EXPECT_EQ(lod->TypeIndex, header.row);
+        EXPECT_EQ(lod->RowChoice, header.choice);
+        EXPECT_EQ(lod->VersionText(), kForeignVersion);
+        EXPECT_EQ(lod->DirNameText(), header.dirName);
+        EXPECT_EQ(lod->Files().Layout().EntrySize, header.row == 9 ? 76 : 32);
+        ASSERT_EQ(lod->Count(), header.maps == MapRecords::None ? 1 : 2);
+        EXPECT_EQ(lod->GetName(0), "readme.txt");
+        if (header.maps == MapRecords::Long)
+            EXPECT_EQ(lod->MapTag, (TKtMapTag{'t', 'k', 'q', 'v'}));
+        else
+            EXPECT_FALSE(lod->MapTag.has_value());
+    }
+    // what the table once refused: a known version with another row's directory, and the like
     const std::string noZero = "QVVI" + std::string(76, 'x');  // fills all 80 bytes
+    const VersionRow others[] = {
+        {"qvvi", "bitmaps", 1}, {"GameQVVI", "bitmaps", 1}, {"QVVIII", "chapter", 7}, {noZero.c_str(), "icons", 2}};
+    for (const VersionRow& r : others) {
+        SCOPED_TRACE(std::string(r.version) + "/" + r.dirName);
+        auto lod = LoadAs<TKtLodBase>(NewLod(r.version, r.dirName, {{"a", PatternBytes(4, 1)}}));
+        EXPECT_EQ(lod->TypeIndex, r.row);
+        EXPECT_NE(lod->RowChoice, TKtLodRowChoice::Matched);
+        EXPECT_EQ(lod->VersionText(), r.version);
+    }
+}
+
+TEST_P(LodReadTest, DirectoriesOfNoRowAreUnknownVersions) {
     const VersionRow unknown[] = {
-        {"qvvi", "bitmaps", 0},      // the version is compared case and all
-        {"QVVI", "Bitmaps", 0},      // and so is the directory name
-        {"GameQVVI", "bitmaps", 0},  // a known version with another row's directory
-        {"QVVIII", "chapter", 0},   {noZero.c_str(), "bitmaps", 0},
+        {"QVVI", "Bitmaps", 0},  // the directory name is compared case and all
+        {"QVVI", "", 0},
+        {"GameQVVI", "map", 0},
     };
     for (const VersionRow& r : unknown) {
         SCOPED_TRACE(std::string(r.version) + "/" + r.dirName);
         try {
             LoadAs<TKtLodBase>(NewLod(r.version, r.dirName, {{"a", PatternBytes(4, 1)}}));
             ADD_FAILURE() << "loaded";
-        } catch (const EKtLodException& e) {
+        } catch (const EKtLodUnknownVersion& e) {
             EXPECT_EQ(e.Message(), "Unknown LOD version");
+            EXPECT_EQ(e.Version(), r.version);
+            EXPECT_EQ(e.DirName(), r.dirName);
         }
     }
+}
+
+TEST_P(LodReadTest, TheFirstMapRecordThatFitsChoosesBetweenTheTwoRowsOfADirectory) {
+    const Bytes content = PatternBytes(900, 5);
+    const Bytes longMap = MapRecordBytes(true, false, content), shortMap = MapRecordBytes(false, false, content);
+    const StoredFile notAMapFile{"note.txt", longMap};           // only map files hold map records
+    const StoredFile damaged{"d00.odm", Slice(longMap, 0, 40)};  // its lengths fit no record
+    const StoredFile outside{"d02.ddm", PatternBytes(4, 1)};
+    struct Case {
+        std::string label;
+        std::string version;
+        std::vector<StoredFile> files;
+        uint8_t row;
+        TKtLodRowChoice choice;
+        bool tagged;
+    } cases[] = {
+        {"past what fits neither",
+         "Mod",
+         {notAMapFile, damaged, {"d01.blv", longMap}},
+         6,
+         TKtLodRowChoice::ByMapRecords,
+         true},
+        {"the first decides",
+         "Mod",
+         {{"d01.dlv", shortMap}, {"d02.blv", longMap}},
+         5,
+         TKtLodRowChoice::ByMapRecords,
+         false},
+        {"none fits", "Mod", {notAMapFile, damaged}, 5, TKtLodRowChoice::FirstOfTwo, false},
+        // a row the header matches stays, and its map records give their tag
+        {"matched, 16-byte", "GameQVVI", {notAMapFile, {"d01.blv", longMap}}, 6, TKtLodRowChoice::Matched, true},
+        {"matched, 8-byte", "QVVI", {{"d01.blv", longMap}}, 5, TKtLodRowChoice::Matched, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Bytes file = NewLod(c.version, "maps", c.files);
+        auto lod = LoadAs<TKtLodBase>(file);
+        EXPECT_EQ(lod->TypeIndex, c.row);
+        EXPECT_EQ(lod->RowChoice, c.choice);
+        EXPECT_EQ(lod->MapTag.has_value(), c.tagged);
+        EXPECT_EQ(lod->Count(), static_cast<int32_t>(c.files.size()));
+    }
+    // an entry pointing past the end of the file is passed over, and the table is still read whole
+    ByteBuilder pastEnd;
+    pastEnd.Raw(NewLod("Mod", "maps", {outside, {"d01.blv", longMap}})).PatchI32(288 + 20, 1 << 30);
+    auto lod = LoadAs<TKtLodBase>(pastEnd.Build());
+    EXPECT_EQ(lod->TypeIndex, 6);
+    EXPECT_EQ(lod->Files().UnpackedSize(0), 1 << 30);
 }
 
 TEST_P(LodReadTest, VersionTextEndsAtItsFirstZeroByte) {

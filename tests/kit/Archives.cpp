@@ -53,7 +53,7 @@ Bytes OldLod(const std::vector<StoredFile>& files, uint32_t marker, int32_t data
 
 Bytes NewLod(std::string_view version, std::string_view dirName, const std::vector<StoredFile>& files,
              const Bytes& extra) {
-    const bool language = version == "QVVIII" && dirName == "language";
+    const bool language = dirName == "language";
     const size_t tableAt = kNewLodHeaderSize + extra.size();
     const TableShape shape{tableAt, language ? 76u : 32u, language ? 64u : 16u, static_cast<int32_t>(tableAt)};
     size_t dataSize = 0;

@@ -30,8 +30,8 @@ Bytes OldLod(const std::vector<StoredFile>& files, uint32_t marker = 0x1234, int
 
 // New-style LOD: 288-byte header with the version text at 4 and the
 // directory name at 256, then extra (T = 288 + its size), the table and the
-// data. Entries are 76 bytes with 64-byte names for "QVVIII"/"language",
-// 32 with 16-byte names otherwise. version is written as given: a text of 80
+// data. Entries are 76 bytes with 64-byte names for the "language"
+// directory, 32 with 16-byte names otherwise. version is written as given: a text of 80
 // bytes leaves no zero byte in its field.
 Bytes NewLod(std::string_view version, std::string_view dirName, const std::vector<StoredFile>& files,
              const Bytes& extra = {});

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "support/DeferredSignals.h"
 #include "support/RemoveIfKilled.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/TempDir.h"
@@ -33,6 +34,34 @@ TEST(RemoveIfKilled, ACaughtSignalRemovesTheRegisteredFilesAndStillEndsTheProgra
         EXPECT_FALSE(std::filesystem::exists(dir / "registered")) << strsignal(signal);
         EXPECT_TRUE(std::filesystem::exists(dir / "released")) << strsignal(signal);
         EXPECT_TRUE(std::filesystem::exists(dir / "never")) << strsignal(signal);
+    }
+}
+
+// An archive's writes run to their end first: the program then ends as the
+// signal would have ended it, and removes what it would have removed.
+TEST(RemoveIfKilled, ASignalInTheMiddleOfWritesThatMustNotBeCutWaitsForTheirEnd) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        TempDir dir;
+        WriteFileBytes(dir / "registered", PatternBytes(5, 1));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RemoveRegisteredFilesOnSignals();
+            TRemoveIfKilled registered(dir / "registered");
+            {
+                const TSignalsDeferred writes;
+                raise(signal);
+                raise(signal);  // a second one meanwhile waits too
+                { const TSignalsDeferred nested; }
+                WriteFileBytes(dir / "finished", PatternBytes(5, 2));
+            }
+            _exit(0);  // not reached
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << strsignal(signal) << ": status " << status;
+        EXPECT_TRUE(std::filesystem::exists(dir / "finished")) << strsignal(signal);
+        EXPECT_FALSE(std::filesystem::exists(dir / "registered")) << strsignal(signal);
     }
 }
 

@@ -53,7 +53,7 @@ protected:
     TViewerWindow& View(const std::string& name) { return View(name, original, modified); }
     TViewerWindow& View(const std::string& name, const std::string& from, const std::string& to) {
         if (!form) Open();
-        TViewerWindow& viewer = *OpenViewer({dialogs, palettes, opener}, name, from, to, form.get());
+        TViewerWindow& viewer = *OpenViewer({dialogs, palettes, opener}, name, -1, from, to, form.get());
         // Whatever the record shows, every control says what it is.
         EXPECT_EQ(UnnamedControls(viewer), std::vector<std::string>()) << name;
         return viewer;
