@@ -40,8 +40,10 @@ TRange HeaderChange(std::span<const uint8_t> header, std::span<const uint8_t> kn
 
 std::span<const uint8_t> TKtQvFiles::HeadAndTableImage(TStream& out, std::span<const uint8_t> header, int64_t from,
                                                        int64_t to) {
+    // Every byte is filled below: the buffer is only sized, not cleared,
+    // which would cost a pass over a large table on every add.
     std::vector<uint8_t>& image = FSaved.image;
-    image.assign(static_cast<size_t>(to - from), 0);
+    image.resize(static_cast<size_t>(to - from));
     const int64_t tableStart = FLayout.TableStart;
     const int64_t headerEnd = static_cast<int64_t>(header.size());
     const std::span<const uint8_t> known = FDiskState.HeadAndTable();
@@ -57,7 +59,8 @@ std::span<const uint8_t> TKtQvFiles::HeadAndTableImage(TStream& out, std::span<c
                 std::copy_n(known.begin() + at, count, into);
             } else {
                 out.SetPosition(at);
-                out.Read(into, count);  // past the file's end: zeros
+                const int64_t read = std::max<int64_t>(out.Read(into, count), 0);
+                std::fill_n(into + read, count - read, uint8_t{0});  // past the file's end: zeros
             }
             at += count;
         } else {
