@@ -65,16 +65,16 @@ std::vector<std::string> UnlistedFiles(const std::string& folder, const TFolderM
 
 void CheckListed(const std::string& folder, const TFolderManifest& manifest) {
     const std::string manifestPath = InFolder(folder, kManifestName);
-    for (size_t i = 0; i < manifest.Entries.size(); ++i) {
-        const TManifestEntry& entry = manifest.Entries[i];
+    const auto before = [](const std::string& a, const std::string& b) { return CompareNames(a, b) < 0; };
+    std::set<std::string, decltype(before)> names(before);
+    for (const TManifestEntry& entry : manifest.Entries) {
         const std::string path = InFolder(folder, entry.File);
         if (!fs::is_regular_file(path))
             throw EExplainedFailure(path, "The manifest lists this file, but the folder has none of that name",
                                     {"restore it, or take its line out of " + manifestPath});
-        for (size_t j = 0; j < i; ++j)
-            if (CompareNames(manifest.Entries[j].Name, entry.Name) == 0)
-                throw EExplainedFailure(manifestPath, "Two entries are named " + entry.Name +
-                                                          ": a table built by adding holds a name once");
+        if (!names.insert(entry.Name).second)
+            throw EExplainedFailure(
+                manifestPath, "Two entries are named " + entry.Name + ": a table built by adding holds a name once");
     }
 }
 
@@ -110,6 +110,19 @@ private:
     std::string FFolder;
 };
 
+// The order the manifest's names are in, which the new table keeps: the
+// listed entries then go in at its end, one after the other, in their order.
+TKtNameOrder NameOrderOf(const TFolderManifest& manifest) {
+    const auto sortedBy = [&](int (*compare)(std::string_view, std::string_view)) {
+        for (size_t i = 1; i < manifest.Entries.size(); ++i)
+            if (compare(manifest.Entries[i - 1].Name, manifest.Entries[i].Name) > 0) return false;
+        return true;
+    };
+    if (sortedBy(CompareNames)) return TKtNameOrder::ByName;
+    if (sortedBy(CompareByExtension)) return TKtNameOrder::ByExtension;
+    return TKtNameOrder::Unsorted;
+}
+
 // The new archive at path, empty, of the manifest's kind and header, with
 // room for count entries before its data.
 std::unique_ptr<TKtQvArchive> TargetLike(const TFolderManifest& manifest, const TPackRequest& request,
@@ -126,7 +139,9 @@ std::unique_ptr<TKtQvArchive> TargetLike(const TFolderManifest& manifest, const 
             throw EKtLodException("Its header makes entries of " +
                                   std::to_string(empty.Archive->Files().Layout().EntrySize) + " bytes, not the " +
                                   std::to_string(manifest.EntrySize) + " it records");
-        return empty.Archive->CreateLike(path, count);
+        std::unique_ptr<TKtQvArchive> target = empty.Archive->CreateLike(path, count);
+        target->Files().AssumeNameOrder(NameOrderOf(manifest));
+        return target;
     });
 }
 
