@@ -144,6 +144,7 @@ std::vector<std::string> ExtractWithManifest(TKtQvArchive& archive, const TExtra
     text.Write({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
     text.Commit();
     written.emplace_back(kManifestName);
+    if (report.Written) report.Written(std::string(kManifestName));
     return written;
 }
 
