@@ -7,6 +7,7 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "comparison/RecordReading.h"
 #include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -45,19 +46,7 @@ TRecordView ReadEntryView(const std::string& path, const TEntryRef& ref, const s
                           std::vector<std::string>& notes) {
     const auto archive = OpenToRead(path, TKtVariant::Adder);
     const int32_t index = ResolveEntries(*archive, {ref}).front();
-    TKtEntryReader reader(*archive);
-    TKtEntryRecord record;
-    TRecordSide side;
-    try {
-        record = reader.Record(index);
-        side = DecodeRecordSide(record.Info, record.Bytes);
-    } catch (const Exception& failure) {
-        // The table's packing does not undo: the stored bytes are all there is.
-        side.Present = true;
-        side.Failure = failure.Message();
-        side.Stored = reader.StoredBytes(index);
-    }
-    TRecordView view = CompareRecordSides(TRecordSide{}, std::move(side));
+    TRecordView view = CompareRecordSides(TRecordSide{}, ReadRecordSide(*archive, index, path));
     if (view.Modified.Info.Kind == TKtRecordKind::Sprite && view.Modified.Decoded())
         view = WithSpritePalettesFrom(std::move(view), palettesPath, notes);
     return view;

@@ -256,11 +256,16 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     FStamp = StampOf(FPath);
     FPreview->ShowMessage(QStringLiteral("Select a file to see it here."));
     ShowListing(std::move(listing), {});
-    setWindowTitle(
-        QStringLiteral("%1 - %2").arg(QFileInfo(Text(FPath)).fileName(), QString::fromLatin1(kApplicationTitle)));
+    const TArchiveListing& listed = FModel->Listing();
+    // The type an archive of a version no row holds is read as stays in sight.
+    const QString readAs = listed.ReadAs.empty() ? QString() : QStringLiteral(", read as %1").arg(Text(listed.ReadAs));
+    setWindowTitle(QStringLiteral("%1%2 - %3")
+                       .arg(QFileInfo(Text(FPath)).fileName(), readAs, QString::fromLatin1(kApplicationTitle)));
     Watch();
-    SetStatus(QStringLiteral("%1: %2 archive, %3")
-                  .arg(Text(FPath), Text(FModel->Listing().KindName), Files(FModel->rowCount())));
+    QString status =
+        QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(listed.KindName), Files(FModel->rowCount()));
+    if (!listed.TypeNote.empty()) status += QStringLiteral("; ") + Text(listed.TypeNote);
+    SetStatus(status);
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
     ShareWidth();
     // The keys move through the list at once.

@@ -15,7 +15,9 @@ Command PackCommand();
 Command ShowCommand();
 Command CreateCommand();
 Command DeleteCommand();
+Command RenameCommand();
 Command CompactCommand();
+Command CheckCommand();
 
 const std::vector<Command>& CommandTable() {
     static const std::vector<Command> table = [] {
@@ -31,7 +33,9 @@ const std::vector<Command>& CommandTable() {
         commands.push_back(ShowCommand());
         commands.push_back(CreateCommand());
         commands.push_back(DeleteCommand());
+        commands.push_back(RenameCommand());
         commands.push_back(CompactCommand());
+        commands.push_back(CheckCommand());
         return commands;
     }();
     return table;

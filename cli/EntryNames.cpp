@@ -30,13 +30,17 @@ TypedName ParseTypedName(const std::string& typed, bool exact) {
 
 std::vector<int32_t> FindEntries(TKtQvArchive& archive, const std::vector<std::string>& typed, bool exact) {
     std::vector<int32_t> found;
+    std::vector<bool> taken(static_cast<size_t>(std::max(archive.Count(), 0)), false);  // "*" takes them all
     std::vector<std::string> missing;
     for (const std::string& text : typed) {
         const TypedName name = ParseTypedName(text, exact);
         const std::vector<int32_t> entries = EntriesOf(archive, name);
         if (entries.empty()) missing.push_back(name.bytes);
-        for (const int32_t index : entries)
-            if (std::find(found.begin(), found.end(), index) == found.end()) found.push_back(index);
+        for (const int32_t index : entries) {
+            if (taken[static_cast<size_t>(index)]) continue;
+            taken[static_cast<size_t>(index)] = true;
+            found.push_back(index);
+        }
     }
     if (!missing.empty()) throw Exception("Not in the archive: " + MissingNames(missing));
     return found;

@@ -2,9 +2,10 @@
 // comparer reads them.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/KtLod.h"
-#include "archive/kinds/LodFormat.h"
 #include "cli/Command.h"
 #include "cli/EntryNames.h"
 #include "cli/Failure.h"
@@ -29,21 +30,16 @@ const char* KindName(const TKtQvArchive& archive) {
     return "lod";
 }
 
-std::string HeaderText(const TKtLodBase& lod, size_t at, size_t width) {
-    const auto* begin = reinterpret_cast<const char*>(lod.Header.data() + at);
-    return std::string(begin, static_cast<size_t>(std::find(begin, begin + width, '\0') - begin));
-}
-
 void PrintJson(TKtQvArchive& archive, const std::vector<int32_t>& indices, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     nlohmann::json result;
     result["kind"] = KindName(archive);
     result["count"] = archive.Count();
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive)) {
-        const bool newStyle = lod->TypeIndex != 0;
         result["type_index"] = lod->TypeIndex;
-        result["version"] = newStyle ? BytesToUtf8(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) : "";
-        result["directory"] = newStyle ? BytesToUtf8(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth)) : "";
+        result["type_chosen_by"] = RowChoiceKey(*lod);
+        result["version"] = BytesToUtf8(lod->VersionText());
+        result["directory"] = BytesToUtf8(lod->DirNameText());
     }
     if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) result["unpacked_sizes"] = snd->HasUnpackedSizes;
     nlohmann::json list = nlohmann::json::array();
@@ -59,14 +55,16 @@ void PrintJson(TKtQvArchive& archive, const std::vector<int32_t>& indices, std::
     out << result.dump(2) << '\n';
 }
 
-// "LOD archive, version QVVI, directory bitmaps, 12 files".
+// "LOD archive, version QVVI, directory bitmaps, 12 files", and on a line
+// of its own how the type was chosen when the version is no row's.
 std::string HeaderLine(const TKtQvArchive& archive) {
     std::string line;
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive)) {
-        line = lod->TypeIndex == 0
-                   ? "LOD archive (old style)"
-                   : "LOD archive, version " + ShowName(HeaderText(*lod, lod::kVersionAt, lod::kVersionWidth)) +
-                         ", directory " + ShowName(HeaderText(*lod, lod::kDirNameAt, lod::kDirNameWidth));
+        line = lod->TypeIndex == 0 ? "LOD archive (old style)"
+                                   : "LOD archive, version " + ShowName(lod->VersionText()) + ", directory " +
+                                         ShowName(lod->DirNameText());
+        const std::string note = RowChoiceNote(*lod);
+        if (!note.empty()) return line + ", " + FileCount(archive.Count()) + "\n" + note;
     } else if (const auto* snd = dynamic_cast<const TKtSndBase*>(&archive)) {
         line = snd->HasUnpackedSizes ? "SND archive (52-byte entries)" : "SND archive (48-byte entries)";
     } else {
@@ -100,8 +98,8 @@ int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
         // Patterns list what they match in table order, each file once.
         std::vector<int32_t> indices = AllEntries(*archive);
         if (!options.patterns.empty()) {
-            const std::vector<int32_t> found = FindEntries(*archive, options.patterns, options.exact);
-            std::erase_if(indices, [&](int32_t i) { return std::find(found.begin(), found.end(), i) == found.end(); });
+            indices = FindEntries(*archive, options.patterns, options.exact);
+            std::sort(indices.begin(), indices.end());
         }
         if (options.json)
             PrintJson(*archive, indices, out);

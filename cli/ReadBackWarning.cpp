@@ -1,6 +1,7 @@
 #include "cli/ReadBackWarning.h"
 
 #include "archive/kinds/KtLod.h"
+#include "archive/kinds/LodRows.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "cli/Failure.h"
 #include "cli/Text.h"
@@ -23,6 +24,13 @@ void WarnWhenReadBackDiffers(const TKtQvArchive& model, const std::string& model
         err << "vantelm: warning: the names of " << (modelPath.empty() ? "the deleted files" : ShowPath(modelPath))
             << " have no extensions, but files added to " << ShowPath(path)
             << " keep theirs: an empty VID archive is read as one whose names have them\n";
+    const auto* modelLod = dynamic_cast<const TKtLodBase*>(&model);
+    const auto* newLod = dynamic_cast<const TKtLodBase*>(created.get());
+    if (modelLod != nullptr && newLod != nullptr && modelLod->TypeIndex != newLod->TypeIndex)
+        err << "vantelm: warning: " << ShowPath(path) << " reads back as " << RowText(newLod->TypeIndex) << ", "
+            << modelHas << " " << RowText(modelLod->TypeIndex) << ": its version " << ShowName(newLod->VersionText())
+            << " is not in the version table, and an empty archive holds no map record to tell its directory's two "
+               "types apart\n";
 }
 
 }  // namespace vantelm::cli

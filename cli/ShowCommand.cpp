@@ -65,18 +65,25 @@ void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, 
     if (info.Palette) table.AddRow({"palette", std::to_string(*info.Palette)});
     if (info.PackedSize) table.AddRow({"record packed size", std::to_string(*info.PackedSize)});
     if (info.UnpackedSize) table.AddRow({"record unpacked size", std::to_string(*info.UnpackedSize)});
+    // The record's kind follows from the archive's type: how it was chosen, when the version is no row's.
+    if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive); lod != nullptr && !RowChoiceNote(*lod).empty())
+        table.AddRow({"archive", RowChoiceNote(*lod)});
     table.Print(out);
 }
 
 nlohmann::json EntryJson(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info) {
     TKtQvFiles& files = archive.Files();
-    return {{"index", index},
-            {"name", BytesToUtf8(archive.GetName(index))},
-            {"offset", files.DataOffset(index)},
-            {"stored_size", files.StoredSize(index)},
-            {"unpacked_size", files.UnpackedSize(index)},
-            {"packed", files.IsPacked(index)},
-            {"record", RecordJson(info)}};
+    nlohmann::json entry{{"index", index},
+                         {"name", BytesToUtf8(archive.GetName(index))},
+                         {"offset", files.DataOffset(index)},
+                         {"stored_size", files.StoredSize(index)},
+                         {"unpacked_size", files.UnpackedSize(index)},
+                         {"packed", files.IsPacked(index)},
+                         {"record", RecordJson(info)}};
+    // The record's kind follows from the archive's type.
+    if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive))
+        entry["archive"] = {{"type_index", lod->TypeIndex}, {"type_chosen_by", RowChoiceKey(*lod)}};
+    return entry;
 }
 
 // A name shows its entry (the first of a shared name); a pattern every

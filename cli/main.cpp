@@ -82,7 +82,9 @@ int main(int argc, char** argv) {
     // a full disk, with every file and archive left whole, instead of the
     // signal ending the program in the middle of a write.
     std::signal(SIGXFSZ, SIG_IGN);
-    CLI::App app{"Lists, compares, exports and fills the LOD, SND and VID archives of the Quorvan games.", "vantelm"};
+    CLI::App app{
+        "Lists, compares, exports, fills, renames and checks the LOD, SND and VID archives of the Quorvan games.",
+        "vantelm"};
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
     app.fallthrough();  // -q and -v before or after the command

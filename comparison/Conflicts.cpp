@@ -3,9 +3,9 @@
 #include <memory>
 #include <unordered_map>
 
+#include "archive/common/NameEscapes.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/LodBase.h"
-#include "archive/kinds/LodTypes.h"
 #include "archive/kinds/SameContent.h"
 #include "platform/Paths.h"
 

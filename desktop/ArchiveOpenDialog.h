@@ -11,8 +11,10 @@ namespace vantelm {
 // for any other.
 QString DefaultExtForFilter(int filterIndex);
 
-// Titled "Open", default extension ".lod", the archive filters. The window's
-// type-change handler sets the default extension by DefaultExtForFilter.
+// Titled "Open", default extension ".lod", the archive filters and all
+// files; the first filter also offers files that start as LOD archives
+// do. The window's type-change handler sets the default extension by
+// DefaultExtForFilter.
 void MakeArchiveOpenDialog(TFileDialog& dialog);
 
 // Titled "Save As", default extension ".lod", the archive filters.

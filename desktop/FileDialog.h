@@ -27,6 +27,10 @@ struct TFileDialog {
     bool MultiSelect = false;
     // Every chosen full path after a confirmed dialog, in the dialog's order.
     QStringList FileNames;
+    // Files the first filter also offers, beyond those its patterns match,
+    // judged by their path: archives by their first bytes. Qt's own
+    // dialog is shown then, as the desktop's own cannot ask.
+    std::function<bool(const QString& path)> FirstFilterAlso;
     // The user picked another filter; FilterIndex already tells which. It
     // may change DefaultExt, which the open dialog then takes.
     std::function<void()> OnTypeChange;

@@ -23,6 +23,12 @@ QStringList QtNameFilters(const QString& filterText) {
     return filters;
 }
 
+QStringList FilterPatterns(const QString& filterText, int index) {
+    const QStringList parts = filterText.split(QLatin1Char('|'));
+    if (index < 1 || 2 * index > parts.size()) return {};
+    return QtPatterns(parts[2 * index - 1]).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 int FilterIndexOf(const QString& filterText, const QString& chosen) {
     const QStringList parts = filterText.split(QLatin1Char('|'));
     const QStringList filters = QtNameFilters(filterText);

@@ -15,6 +15,10 @@ namespace vantelm {
 // A trailing description without patterns is dropped.
 QStringList QtNameFilters(const QString& filterText);
 
+// The patterns of the filter at a 1-based position, as Qt matches them
+// ("*.*" as "*"); none past the end.
+QStringList FilterPatterns(const QString& filterText, int index);
+
 // The 1-based position of a chosen filter, given either as the Qt filter or
 // as the description a dialog shows for it; 0 when it is neither.
 int FilterIndexOf(const QString& filterText, const QString& chosen);

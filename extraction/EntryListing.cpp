@@ -6,8 +6,10 @@
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/LodBase.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Exceptions.h"
+#include "platform/Paths.h"
 
 namespace vantelm {
 
@@ -31,15 +33,17 @@ void DescribeRecord(TEntrySummary& row, TKtArchiveFamily family, const TKtRecord
     if (info.Packed || info.PackedSize) row.Packing = "zlib";
 }
 
+// Names are one to the archive with their ASCII letters folded.
 void MarkSharedNames(std::vector<TEntrySummary>& entries) {
     std::unordered_map<std::string, int32_t> counts;
-    for (const TEntrySummary& row : entries) ++counts[row.Name];
+    for (const TEntrySummary& row : entries) ++counts[LowerCaseAscii(row.Name)];
     std::unordered_map<std::string, int32_t> seen;
     for (TEntrySummary& row : entries) {
-        const int32_t count = counts[row.Name];
+        const std::string name = LowerCaseAscii(row.Name);
+        const int32_t count = counts[name];
         if (count < 2) continue;
         row.Shared = count;
-        row.SharedRank = ++seen[row.Name];
+        row.SharedRank = ++seen[name];
     }
 }
 
@@ -50,7 +54,11 @@ TArchiveListing ListArchive(const std::string& path) {
     TKtQvFiles& files = archive->Files();
     const TKtEntryContext context = ContextOf(*archive);
     TKtEntryReader reader(*archive);
-    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}};
+    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}, {}, {}};
+    if (const auto* lod = dynamic_cast<const TKtLodBase*>(archive.get())) {
+        listing.TypeNote = RowChoiceNote(*lod);
+        if (!listing.TypeNote.empty()) listing.ReadAs = RowText(lod->TypeIndex);
+    }
     listing.Entries.resize(static_cast<size_t>(std::max(archive->Count(), 0)));
     for (int32_t i = 0; i < archive->Count(); ++i) {
         TEntrySummary& row = listing.Entries[static_cast<size_t>(i)];

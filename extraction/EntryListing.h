@@ -28,7 +28,7 @@ struct TEntrySummary {
     int32_t Width = 0;  // images
     int32_t Height = 0;
     int32_t Levels = 0;  // bitmap records: the stored sizes, the full one included
-    // Entries that share this name (byte for byte), and which of them this
+    // Entries that share this name (ASCII letters in either case), and which of them this
     // is in table order, from 1; 0 and 0 when the name is the entry's own.
     int32_t Shared = 0;
     int32_t SharedRank = 0;
@@ -37,6 +37,11 @@ struct TEntrySummary {
 struct TArchiveListing {
     std::string Path;
     std::string KindName;  // "LOD", "SND", "VID"
+    // For a LOD archive whose version text no row holds, the type it is
+    // read as ("type 6 (GameQVVI maps)") and how that was chosen
+    // (RowChoiceNote); else both empty.
+    std::string ReadAs;
+    std::string TypeNote;
     std::vector<TEntrySummary> Entries;
 };
 

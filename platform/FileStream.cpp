@@ -98,6 +98,13 @@ void TFileStream::SetSize(int64_t newSize) {
     }
 }
 
+void TFileStream::Flush() {
+    if (!FlushFileBuffers(FHandle)) {
+        FWriteErrorCode = GetLastError();
+        RaiseWriteError();
+    }
+}
+
 void TFileStream::RaiseWriteError() {
     // A write before the file's start fails before the system is asked.
     const uint32_t code = FWriteErrorCode != 0 ? FWriteErrorCode : EINVAL;

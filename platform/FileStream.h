@@ -33,6 +33,9 @@ public:
     void SetSize(int64_t newSize) override;
 
     THandle Handle() const { return FHandle; }
+    // Waits until what was written is on the device, so that a power loss
+    // cannot take it back; a failure is a write error.
+    void Flush();
     // Copies up to count bytes from source's position to this stream's, in
     // the system (FileCopyAt), moving both positions on; answers how many.
     int64_t CopyFrom(TFileStream& source, int64_t count);

@@ -230,6 +230,24 @@ int64_t FileSizeOf(THandle handle) {
     return info.st_size;
 }
 
+namespace {
+
+std::atomic<TFileFlush> gFlusher{&SystemFlushFileBuffers};
+
+}  // namespace
+
+bool FlushFileBuffers(THandle handle) { return gFlusher.load(std::memory_order_relaxed)(handle); }
+
+TFileFlush ReplaceFileFlusher(TFileFlush flusher) { return gFlusher.exchange(flusher); }
+
+bool SystemFlushFileBuffers(THandle handle) {
+    if (fsync(static_cast<int>(handle)) != 0) {
+        tLastError = static_cast<uint32_t>(errno);
+        return false;
+    }
+    return true;
+}
+
 bool FileSetSize(THandle handle, int64_t size) {
     if (ftruncate(static_cast<int>(handle), size) != 0) {
         tLastError = static_cast<uint32_t>(errno);

@@ -50,4 +50,18 @@ public:
     using EKtLodException::EKtLodException;
 };
 
+// A rename of a name that several entries share, when it was not asked to
+// rename them all.
+class EKtSharedName : public EKtLodException {
+public:
+    using EKtLodException::EKtLodException;
+};
+
+// A rename to a name that another entry holds, when it was not asked to
+// replace that entry.
+class EKtNameTaken : public EKtLodException {
+public:
+    using EKtLodException::EKtLodException;
+};
+
 }  // namespace vantelm

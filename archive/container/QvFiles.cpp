@@ -247,6 +247,24 @@ std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
     return found;
 }
 
+std::vector<int32_t> TKtQvFiles::FindAllByNames(const std::vector<std::string>& names) const {
+    std::vector<int32_t> found;
+    if (NameOrder() == TKtNameOrder::Unsorted) {
+        for (int32_t i = 0; i < FCount; ++i) {
+            const std::string_view entry = NameView(i);
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const std::string& name) { return CompareNames(name, entry) == 0; }))
+                found.push_back(i);
+        }
+        return found;
+    }
+    for (const std::string& name : names)
+        for (const int32_t index : FindAllByName(name)) found.push_back(index);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
 // One pass; a new name belongs beside the entry it shares the longest
 // beginning with: after it when it sorts after it, before it otherwise.
 int32_t TKtQvFiles::FindUnsorted(std::string_view name, bool& found) const {

@@ -92,6 +92,9 @@ public:
     // Every entry of that name (compared as FindByName compares), in table
     // order; none when there is no such entry.
     std::vector<int32_t> FindAllByName(std::string_view name) const;
+    // Every entry of any of these names, in table order, each once: one
+    // pass over an unsorted table, where each name alone would take one.
+    std::vector<int32_t> FindAllByNames(const std::vector<std::string>& names) const;
 
     // For code that only reads: from here on Load keeps the handle it read
     // the table through, and every read of stored data goes through it,
@@ -108,17 +111,20 @@ public:
     // A batch of adds (or deletes): from the first write in it until the
     // batch ends, the archive file stays open for writing, so no other
     // writer can come in between, and only that first write checks the file
-    // for another program's changes. Each add is still complete on disk
-    // when it returns.
+    // for another program's changes. Each add is still complete in the file
+    // when it returns; the batch's end waits until the file is on its
+    // device (an add or a delete outside a batch does so at its own end),
+    // and raises the write error when that fails.
     class TWriteBatch {
     public:
         explicit TWriteBatch(TKtQvFiles& files);
         TWriteBatch(const TWriteBatch&) = delete;
         TWriteBatch& operator=(const TWriteBatch&) = delete;
-        ~TWriteBatch();
+        ~TWriteBatch() noexcept(false);
 
     private:
         TKtQvFiles& FFiles;
+        int FUnwinding;  // exceptions under way when the batch began
     };
 
     // entry: the entry to replace when several share the name (its index);
@@ -135,6 +141,27 @@ public:
     // entries taken out, in table order. Raises, naming them, before
     // anything is written when names are not there (the empty name too).
     std::vector<std::string> DeleteFiles(const std::vector<std::string>& names);
+    // What a rename does besides the table (RenameFiles).
+    struct TRenameRules {
+        bool All = false;      // every entry of a shared name; otherwise one is an EKtSharedName
+        bool Replace = false;  // takes out the other entries of the new name; otherwise one is an EKtNameTaken
+        // The bytes that the record of the entry at index starts with once
+        // renamed (its name field), written over its first stored bytes;
+        // none when the record does not carry its name. Asked under the
+        // write hold, before anything is written.
+        std::function<std::optional<std::vector<uint8_t>>(int32_t index)> NameField;
+    };
+    struct TRenamed {
+        std::vector<std::string> Renamed;  // the entries' names before, in table order
+        std::vector<std::string> Taken;    // the names of the entries taken out (Replace), in table order
+    };
+    // Gives the entry of oldName (every entry, with All) the name newName,
+    // in one write of header and table: each renamed entry moves to where an
+    // add of newName puts a new entry, after any entry of that name already
+    // there. Raises, before anything is written, when oldName is not there,
+    // when newName is too long, and for a shared oldName or a taken newName
+    // that the rules do not allow.
+    TRenamed RenameFiles(std::string_view oldName, std::string_view newName, const TRenameRules& rules);
     // Rewrites the archive without unreferenced bytes: the data of every
     // file, in table order, from the end of the table (or the lowest data
     // position the layout allows), and only the addresses changed. The new
@@ -176,6 +203,9 @@ private:
     // Inside a batch, the first write takes one more hold that lasts until
     // the batch ends.
     void KeepOpenForBatch();
+    // Waits until the writes of the changes made since the last sync are
+    // on the device.
+    void SyncWritten();
 
     // Table entries. Inline: loading and adding walk every entry.
     void CheckIndex(int32_t index) const {
@@ -253,12 +283,21 @@ private:
     // keeps the table that still describes them.
     void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
 
+    // Internal operations of RenameFiles.
+    void PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
+                      TStream& stream);
+    void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
+
     // Internal operations of AddFile.
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
     void MoveFileData(int32_t index, int32_t position);
     void CheckRoomForMoves(int32_t tableEnd, int64_t size);
     bool FitsInPlace(int32_t index, int64_t newSize);
+    // For a replacement that would once have gone over the file's old
+    // bytes: the free room just before or just after them when it holds the
+    // new data, else EndOfData.
+    int32_t FreePlaceBeside(int32_t index, int64_t size, int64_t fileLength);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
     // A compacted copy's header and table in one buffer; bytes between a
@@ -284,6 +323,7 @@ private:
     TKtWriteHold FWriteHold;
     bool FInBatch = false;     // a TWriteBatch is running
     bool FBatchHolds = false;  // and holds the write stream
+    bool FUnsynced = false;    // changes were written since the last sync
     std::vector<uint8_t> FTable;
     int32_t FCount = 0;
     int32_t FEndOfData = 0;

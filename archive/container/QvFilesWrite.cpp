@@ -2,6 +2,7 @@
 // and moving data, packing, and writing header and table back.
 #include <algorithm>
 #include <climits>
+#include <exception>
 
 #include "archive/common/ByteOrder.h"
 #include "archive/common/LodExceptions.h"
@@ -108,6 +109,8 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
     const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), name) == 0;
     if (asked || FindByName(name, index)) {
+        // Data that would not fit over the old bytes goes to the end, as
+        // it always did.
         if (!FitsInPlace(index, size)) {
             WriteData(index, source, size, FEndOfData);
             return;
@@ -116,7 +119,8 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
         if (DataOffset(index) < 0)
             throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
                                              EntryName(index).c_str(), DataOffset(index)));
-        WriteData(index, source, size, DataOffset(index));
+        TWriteHold hold(FWriteHold);
+        WriteData(index, source, size, FreePlaceBeside(index, size, hold.Stream().Size()));
         return;
     }
     // Files that the grown table would cover move out of its way first.
@@ -157,17 +161,25 @@ void TKtQvFiles::CheckRoomForMoves(int32_t tableEnd, int64_t size) {
     if (end + size > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
 }
 
-TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files) {
+TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files), FUnwinding(std::uncaught_exceptions()) {
     if (files.FInBatch) throw EAssertionFailed();
     files.FInBatch = true;
 }
 
-TKtQvFiles::TWriteBatch::~TWriteBatch() {
+TKtQvFiles::TWriteBatch::~TWriteBatch() noexcept(false) {
     FFiles.FInBatch = false;
-    if (FFiles.FBatchHolds) {
-        FFiles.FBatchHolds = false;
+    if (!FFiles.FBatchHolds) return;
+    FFiles.FBatchHolds = false;
+    try {
+        FFiles.SyncWritten();
+    } catch (...) {
         FFiles.ReleaseWriteStream();
+        // A failure that ended the batch early is the one to report; the
+        // files added before it are written all the same.
+        if (std::uncaught_exceptions() > FUnwinding) return;
+        throw;
     }
+    FFiles.ReleaseWriteStream();
 }
 
 void TKtQvFiles::KeepOpenForBatch() {
@@ -194,6 +206,16 @@ void TKtQvFiles::ChangeOnDisk(TStream& stream, const std::function<void()>& chan
     FInChange = false;
     CommitSave(stream);
     CaptureTopFile();
+    // Once for a whole batch, at its end: a sync per file would cost a
+    // batch of thousands more than all its writes.
+    FUnsynced = true;
+    if (!FInBatch) SyncWritten();
+}
+
+void TKtQvFiles::SyncWritten() {
+    if (!FUnsynced) return;
+    FUnsynced = false;
+    FWriteHold.Sync();
 }
 
 // The table before the change is the one the file holds, whenever the disk

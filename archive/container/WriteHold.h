@@ -32,6 +32,10 @@ public:
     // One holder fewer; the last closes the file.
     void Release();
     bool IsOpen() const { return FStream != nullptr; }
+    // Waits until what was written through the open file is on its device.
+    void Sync() {
+        if (FStream != nullptr) FStream->Flush();
+    }
     // Counts the opens of the file, from 1; 0 stands for none. While one
     // open lasts, no other writer can have changed the file.
     uint64_t OpenNumber() const { return FOpenNumber; }

@@ -47,6 +47,12 @@ std::string ArchiveFilter() {
     return filter;
 }
 
+std::string ArchiveOpenFilter() { return ArchiveFilter() + '|' + Pair("All files", "*"); }
+
+bool StartsLikeLodArchive(std::span<const uint8_t> firstBytes) {
+    return firstBytes.size() >= kLodMagic.size() && std::equal(kLodMagic.begin(), kLodMagic.end(), firstBytes.begin());
+}
+
 int32_t FilterIndexOfExtension(std::string_view extension) {
     const TKtArchiveFiles* files = ArchiveFilesListing(extension);
     return files == nullptr ? 0 : static_cast<int32_t>(files - kArchiveFiles.data()) + 2;

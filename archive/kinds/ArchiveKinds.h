@@ -53,7 +53,17 @@ const TKtArchiveFiles* ArchiveFilesListing(std::string_view extension);
 // The dialogs' filter list, description and pattern pairs separated by "|":
 // all supported files first, then one pair a row.
 std::string ArchiveFilter();
-// The filter index of the row listing the extension; 0 for none.
+// The open dialogs' list: ArchiveFilter, then all files, so that an archive
+// under any name can be picked.
+std::string ArchiveOpenFilter();
+
+// The first bytes of LOD archives as the games write them. A savegame whose
+// extension no row lists is still found by them (the open dialogs' "All
+// supported files", the MIME type's magic).
+inline constexpr std::string_view kLodMagic{"LOD\0", 4};
+bool StartsLikeLodArchive(std::span<const uint8_t> firstBytes);
+// The filter index of the row listing the extension; 0 for none. The
+// open dialogs' all-files filter comes after the rows.
 int32_t FilterIndexOfExtension(std::string_view extension);
 // The default extension of a filter index; kOtherFiles' for 0, 1 and
 // indices past the rows.

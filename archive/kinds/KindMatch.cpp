@@ -1,7 +1,9 @@
 #include "archive/kinds/KindMatch.h"
 
+#include "archive/common/NameEscapes.h"
 #include "archive/kinds/EntryRecord.h"
-#include "archive/kinds/LodTypes.h"
+#include "archive/kinds/LodBase.h"
+#include "archive/kinds/LodRows.h"
 
 namespace vantelm {
 
@@ -12,9 +14,13 @@ std::string KindDescription(const TKtQvArchive& archive) {
         case TKtArchiveFamily::Vid: return "a VID archive";
         case TKtArchiveFamily::Lod: break;
     }
-    if (context.TypeIndex == 0 || context.TypeIndex >= LodTypes.size()) return "a LOD archive (old style)";
-    const TLodType& row = LodTypes[context.TypeIndex];
-    return "a LOD archive, version " + std::string(row.Version) + ", directory " + std::string(row.DirName);
+    const auto* lod = dynamic_cast<const TKtLodBase*>(&archive);
+    if (lod == nullptr || lod->TypeIndex == 0) return "a LOD archive (old style)";
+    // As its header has them: an archive of a version no row holds is read as a row's type.
+    std::string text =
+        "a LOD archive, version " + ShowName(lod->VersionText()) + ", directory " + ShowName(lod->DirNameText());
+    if (lod->RowChoice != TKtLodRowChoice::Matched) text += " (read as " + RowText(lod->TypeIndex) + ")";
+    return text;
 }
 
 bool SameKind(const TKtQvArchive& a, const TKtQvArchive& b) {

@@ -35,11 +35,6 @@ uint8_t RowTheRecordFits(std::span<const uint8_t> rows, int32_t nameWidth, std::
     return 0;
 }
 
-std::string RowText(uint8_t row) {
-    return "type " + std::to_string(row) + " (version " + std::string(LodTypes[row].Version) + ", directory " +
-           std::string(LodTypes[row].DirName) + ")";
-}
-
 }  // namespace
 
 uint8_t MatchingRow(std::string_view version, std::string_view dirName) {
@@ -103,22 +98,25 @@ TKtMapRecordsFound FindMapRecords(TStream& stream, const TKtQvTableLayout& layou
 
 std::string RowChoiceNote(const TKtLodBase& lod) {
     if (lod.TypeIndex == 0 || lod.RowChoice == TKtLodRowChoice::Matched) return {};
-    std::string note = "version " + ShowName(lod.VersionText()) +
-                       " is not in the version table: read by its directory as " + RowText(lod.TypeIndex);
+    std::string note = "version " + ShowName(lod.VersionText()) + " is not in the version table: read as " +
+                       RowText(lod.TypeIndex) + ", by its directory";
     switch (lod.RowChoice) {
         case TKtLodRowChoice::ByMapRecords:
-            note += ", whose " + std::to_string(MapHeaderSize(lod.TypeIndex)) +
-                    "-byte map-record headers its map records have";
+            note += " and the " + std::to_string(MapHeaderSize(lod.TypeIndex)) + "-byte headers of its map records";
             break;
         case TKtLodRowChoice::FirstOfTwo:
-            note +=
-                ", the first of the directory's two types: it holds no map record to tell 8-byte from 16-byte "
-                "map-record headers";
+            note += "; it holds no map record to tell the directory's two types apart, so the first is taken";
             break;
         case TKtLodRowChoice::Matched:
         case TKtLodRowChoice::ByDirectory: break;
     }
     return note;
+}
+
+std::string RowText(uint8_t row) {
+    if (row == 0 || row >= LodTypes.size()) return "the old style";
+    return "type " + std::to_string(row) + " (" + std::string(LodTypes[row].Version) + " " +
+           std::string(LodTypes[row].DirName) + ")";
 }
 
 const char* RowChoiceKey(const TKtLodBase& lod) {

@@ -51,9 +51,11 @@ TKtMapRecordsFound FindMapRecords(TStream& stream, const TKtQvTableLayout& layou
                                   std::span<const uint8_t> candidates);
 
 // For people: how the row of lod was chosen when its version text is no
-// row's ("version MMVI is not in the version table: read by its directory
-// as type 1 (QVVI bitmaps)"); empty when the header matched its row.
+// row's ("version MMVI is not in the version table: read as type 1 (QVVI
+// bitmaps), by its directory"); empty when the header matched its row.
 std::string RowChoiceNote(const TKtLodBase& lod);
+// "type 6 (GameQVVI maps)"; "the old style" for row 0.
+std::string RowText(uint8_t row);
 // For scripts: "old_style", "version", "directory", "map_records" or "first_of_two".
 const char* RowChoiceKey(const TKtLodBase& lod);
 

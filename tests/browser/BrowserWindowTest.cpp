@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "browser/EntryPreview.h"
@@ -35,6 +36,7 @@
 #include "display/ZoomBox.h"
 #include "tests/browser/BrowserKit.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/window/Accessible.h"
 #include "tests/window/Drops.h"
 
@@ -254,6 +256,29 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_TRUE(Status().startsWith("Extracted 3 files to")) << Status().toStdString();
     EXPECT_TRUE(Status().contains("share the name header.bin")) << "the warning";
 
+    // added back, each file goes to the entry it came from
+    const Bytes before = ReadFileBytes(path);
+    DropFiles(*window->Table().viewport(),
+              {QString::fromStdString(out + "/header.bin"), QString::fromStdString(out + "/header~2.bin")});
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_TRUE(Status().startsWith("Kept 2 files unchanged")) << Status().toStdString();
+    EXPECT_EQ(ReadFileBytes(path), before);
+
+    // the second alone is written under its own name all the same
+    const std::string second = dir / "second";
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(second);
+        return true;
+    };
+    SelectRows({2});
+    Trigger("ExtractAction");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(Listing(second), std::vector<std::string>{"header~2.bin"});
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(out);
+        return true;
+    };
+
     SelectRows({1});
     Trigger("ExtractAction");
     EXPECT_TRUE(questions.Extracts.back().SelectedOnly);
@@ -368,6 +393,32 @@ TEST_F(BrowserWindowTest, FilesDroppedOnTheListAreAddedWithThePaletteNumberAndTh
     WriteFileBytes(bmp, BmpBuilder(2, 2, 8).Palette({0xff00ff, 0x112233}).Pixels({1, 1, 1, 0}).Build());
     Trigger("AddAction");
     EXPECT_EQ(Status(), "Replaced 1 file (palette number 7 for sprites)");
+}
+
+TEST_F(BrowserWindowTest, AnArchiveOfAVersionNoRowHoldsOpensSaysWhatItIsReadAsAndTakesMapsWithItsTag) {
+    const ForeignHeader header{"maps", MapRecords::Long, 6, TKtLodRowChoice::ByMapRecords};
+    const std::string path = dir / "games.lod";
+    WriteFileBytes(path, ForeignLod(header));
+    Open(path);
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(Names(), (QStringList{"readme.txt", "d01.blv"}));
+    EXPECT_TRUE(
+        Status().endsWith("LOD archive, 2 files; version QVMod 2.1 is not in the version table: read as type 6 "
+                          "(GameQVVI maps), by its directory and the 16-byte headers of its map records"))
+        << Status().toStdString();
+    window->Table().sortByColumn(-1, Qt::AscendingOrder);
+    SelectRows({1});
+    EXPECT_EQ(window->Preview().View().Kind, TRecordViewKind::Binary) << "the map file it unpacks to";
+
+    const std::string map = dir / "d02.blv";
+    WriteFileBytes(map, PatternBytes(700, 3));
+    DropFiles(*window->Table().viewport(), {QString::fromStdString(map)});
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    int32_t index = 0;
+    ASSERT_TRUE(archive->Files().FindByName("d02.blv", index));
+    const Bytes record = TKtEntryReader(*archive).StoredBytes(index);
+    EXPECT_EQ(Slice(record, 0, 8), ByteBuilder().I32(91969).Text(kForeignMapTag).Build());
 }
 
 TEST_F(BrowserWindowTest, DeleteAsksFirstAndCompactShrinksTheArchive) {

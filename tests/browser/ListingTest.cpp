@@ -43,6 +43,12 @@ std::vector<ListingCase> Cases() {
          {{"header.bin", "raw", "1", "1", "none", "", "", "1 of 2"},
           {"notes.txt", "raw", QString::number(Packed(text).size()), "300", "zlib", "", "", ""},
           {"header.bin", "raw", "2", "2", "none", "", "", "2 of 2"}}},
+        {"names that differ only in letter case",
+         "a.lod",
+         [] {
+             return OldLod({{"X.TXT", {1}}, {"x.txt", {2}}});
+         },
+         {{"X.TXT", "raw", "1", "1", "none", "", "", "1 of 2"}, {"x.txt", "raw", "1", "1", "none", "", "", "2 of 2"}}},
         {"sounds",
          "audio.snd",
          [] {

@@ -44,6 +44,9 @@ struct Interruption {
     Stop stop;
     int rounds;
     InterruptionCheck check;
+    // The signal's moments are spread from the command's first file on; a
+    // command that makes no file (rename) gets them spread from its start.
+    bool waitsForAFile = true;
     friend void PrintTo(const Interruption& row, std::ostream* out) { *out << row.what; }
 };
 
@@ -80,8 +83,6 @@ void CompactKilledAndClearedByTheNext(const Scene& scene, const ProgramResult& r
 // but, where the signal cannot be caught, the hidden temporary file.
 InterruptionCheck ExtractLeavesNoPart(bool leavesTemporary) {
     return [leavesTemporary](const Scene& scene, const ProgramResult& r, const Stop& stop, const Before&) {
-        // A busy machine may let the run finish before the signal comes.
-        const bool finished = r.status == 0 && stop.signal != 0;
         if (stop.signal != 0) {
             ExpectFinishedOrEndedBy(r, stop.signal);
         } else {
@@ -92,7 +93,7 @@ InterruptionCheck ExtractLeavesNoPart(bool leavesTemporary) {
         const std::string out = scene.dir / "out";
         for (const std::string& name : fs::exists(out) ? FolderListing(out) : std::vector<std::string>{}) {
             if (name == "big.bin") {
-                EXPECT_TRUE(finished) << "a file under its name from an interrupted run";
+                // The signal may come after the file took its name: it is whole then.
                 EXPECT_EQ(FileCrc(out + "/big.bin"), LargeRecordCrc()) << "a part of the file under its name";
                 fs::remove(out + "/big.bin");
             } else {
@@ -125,6 +126,23 @@ void MergeLeavesWholeEntries(const Scene& scene, const ProgramResult& r, const S
             << name << " holds torn bytes";
     }
     EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+}
+
+// A rename of e000000 that a signal stops: the archive as it was or as the
+// finished rename leaves it, never a part of each; nothing beside it.
+void RenameWholeOrNotAtAll(const Scene& scene, const ProgramResult& r, const Stop& stop, const Before& before) {
+    ExpectFinishedOrEndedBy(r, stop.signal);
+    StoredFiles renamed = before.stored;
+    auto entry = renamed.extract("e000000");
+    entry.key() = "renamed";
+    renamed.insert(std::move(entry));
+    const StoredFiles now = StoredOf(scene.archive);
+    EXPECT_TRUE(now == before.stored || now == renamed) << now.size() << " files";
+    EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+}
+
+std::vector<std::string> RenameFirstCommand(const Scene& scene) {
+    return {"rename", scene.archive, "e000000", "renamed"};
 }
 
 // A compact's copy lives for a part of its time only, so its rows take more
@@ -173,6 +191,14 @@ const Interruption kInterruptions[] = {
      {0, 8 * 1024 * 1024},
      1,
      ExtractLeavesNoPart(false)},
+    {"rename, SIGINT",
+     "many.lod",
+     LodWithManyEntries(),
+     RenameFirstCommand,
+     {SIGINT, -1},
+     8,
+     RenameWholeOrNotAtAll,
+     false},
 };
 
 // Until the command has made a file of its own (a compact its copy, an
@@ -212,7 +238,7 @@ TEST_P(InterruptionTest, TheArchiveIsWholeAndNothingIsLeftBehind) {
         ChildProgram command(VANTELM_PROGRAM, row.command(scene),
                              {.stdoutPath = {}, .fileSizeLimit = row.stop.fileSizeLimit, .environment = {}});
         if (row.stop.signal != 0) {
-            WaitForItsFirstFile(scene, before, command);
+            if (row.waitsForAFile) WaitForItsFirstFile(scene, before, command);
             std::this_thread::sleep_for(alone * round / row.rounds);
             command.Signal(row.stop.signal);
         }

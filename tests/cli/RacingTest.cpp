@@ -152,6 +152,8 @@ const RacingPair kPairs[] = {
      Writer(MergeModCommand, "m1 (added)"), 24},
     {"compact against merge, new-style LOD", "a.lod", LodWithLeftoversAndMods(true), kCompact,
      Writer(MergeModCommand, "m1 (added)"), 24},
+    {"compact against rename, new-style LOD", "a.lod", LodWithLeftovers(true), kCompact,
+     Writer(RenameBCommand, "b -> renamed (renamed)"), 24},
     {"extract against compact", "modified.lod", VersionsToCompact(), Reader(ExtractCommand, ExtractedRight), kCompact,
      8},
     {"extract against an in-place add", "modified.lod", VersionsToAddInPlace(false),
@@ -210,12 +212,15 @@ TEST_P(RacingTest, WhatEitherReportsDoneHappened) {
     ArchiveInTurn inTurn(model, pair);
     const auto alone = TimeAlone(model, pair.first.command, OptionsFor(pair.first, pair.archiveName));
     int together = 0;
-    for (int round = 0; round < pair.rounds && !HasFailure(); ++round) {
+    // On a loaded machine the first may end before the second starts in every
+    // round: further rounds, at the early delays, until the two have met.
+    const int mostRounds = pair.rounds * 4;
+    for (int round = 0; (round < pair.rounds || (together == 0 && round < mostRounds)) && !HasFailure(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         TempDir dir;
         const Scene scene = model.CopyInto(dir);
         ChildProgram first(VANTELM_PROGRAM, pair.first.command(scene), OptionsFor(pair.first, pair.archiveName));
-        std::this_thread::sleep_for(alone * round / pair.rounds);
+        std::this_thread::sleep_for(alone * (round % pair.rounds) / pair.rounds / (round < pair.rounds ? 1 : 4));
         const ProgramResult second =
             ChildProgram(VANTELM_PROGRAM, pair.second.command(scene), OptionsFor(pair.second, pair.archiveName)).Wait();
         if (!first.HasEnded()) ++together;

@@ -124,6 +124,18 @@ SetUp LodWithLeftoversAndMods(bool newStyle) {
     };
 }
 
+SetUp LodWithManyEntries() {
+    return [](const Scene& scene) {
+        std::vector<StoredFile> files;
+        for (int i = 0; i < 100'000; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "e%06d", i);
+            files.push_back({name, PatternBytes(4, static_cast<uint32_t>(i))});
+        }
+        WriteFileBytes(scene.archive, NewLod("QVVI", "maps", files));
+    };
+}
+
 SetUp VersionsToCompact() {
     return [](const Scene& scene) {
         VersionedArchives(scene, true);
@@ -175,6 +187,7 @@ std::vector<std::string> MergeModCommand(const Scene& scene) {
 std::vector<std::string> MergeBigModCommand(const Scene& scene) {
     return {"merge", scene.archive, scene.dir / "in/bigmod.lod"};
 }
+std::vector<std::string> RenameBCommand(const Scene& scene) { return {"rename", scene.archive, "b", "renamed"}; }
 std::vector<std::string> AddChurnedCommand(const Scene& scene) {
     return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};
 }

@@ -77,6 +77,11 @@ SetUp VersionsToCompact();
 // archive and the replacement puts the original's version back.
 SetUp VersionsToAddInPlace(bool modifiedDiffers);
 
+// A new-style LOD archive of 100,000 small entries, "e000000" first: a
+// rename of that one to "renamed" moves it to the end and rewrites the
+// whole table.
+SetUp LodWithManyEntries();
+
 // A LOD archive holding big.bin, a data record that unpacks to 32 MB: an
 // extract writes it for a while.
 SetUp LodWithLargeRecord();
@@ -90,6 +95,7 @@ std::vector<std::string> DeleteBCommand(const Scene& scene);
 // in/bigmod.lod replaces b and adds m0 to m11.
 std::vector<std::string> MergeModCommand(const Scene& scene);
 std::vector<std::string> MergeBigModCommand(const Scene& scene);
+std::vector<std::string> RenameBCommand(const Scene& scene);
 std::vector<std::string> AddChurnedCommand(const Scene& scene);
 // Into the folder "out" beside the archive.
 std::vector<std::string> ExtractCommand(const Scene& scene);

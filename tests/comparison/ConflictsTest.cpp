@@ -5,6 +5,7 @@
 #include "archive/kinds/OpenByExtension.h"
 #include "comparison/Conflicts.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -158,18 +159,31 @@ TEST(Conflicts, NamesInTheOrderTheyAppearTheLastArchiveWinningAndTwiceInOneArchi
 
 TEST(Conflicts, ArchivesOfDifferentKindsAreRefused) {
     TempDir dir;
-    WriteFileBytes(dir / "a.lod", NewLod("QVVI", "bitmaps", {}));
-    WriteFileBytes(dir / "b.lod", NewLod("QVVI", "icons", {}));
+    const std::pair<Bytes, std::string> cases[] = {
+        {NewLod("QVVI", "bitmaps", {}), "version QVVI, directory icons"},
+        // the type it is read as decides, and the message gives the header's own texts
+        {ForeignLod({"bitmaps", MapRecords::None, 1, TKtLodRowChoice::ByDirectory}),
+         "version QVMod 2.1, directory bitmaps (read as type 1 (QVVI bitmaps))"},
+    };
+    WriteFileBytes(dir / "a.lod", NewLod("QVVI", "icons", {}));
+    for (const auto& [bytes, described] : cases) {
+        WriteFileBytes(dir / "b.lod", bytes);
+        const auto a = OpenToRead(dir / "a.lod", TKtVariant::Comparer);
+        const auto b = OpenToRead(dir / "b.lod", TKtVariant::Comparer);
+        TSilentProgress progress;
+        try {
+            FindConflicts({b.get(), a.get()}, progress);
+            ADD_FAILURE() << "no failure";
+        } catch (const ECompareError& failure) {
+            EXPECT_NE(std::string(failure.what()).find(described), std::string::npos) << failure.what();
+        }
+    }
+    // of one type, whatever their version texts
+    WriteFileBytes(dir / "b.lod", ForeignLod({"icons", MapRecords::None, 2, TKtLodRowChoice::ByDirectory}));
     const auto a = OpenToRead(dir / "a.lod", TKtVariant::Comparer);
     const auto b = OpenToRead(dir / "b.lod", TKtVariant::Comparer);
     TSilentProgress progress;
-    try {
-        FindConflicts({a.get(), b.get()}, progress);
-        FAIL() << "no failure";
-    } catch (const ECompareError& failure) {
-        EXPECT_NE(std::string(failure.what()).find("version QVVI, directory icons"), std::string::npos)
-            << failure.what();
-    }
+    EXPECT_NO_THROW(FindConflicts({a.get(), b.get()}, progress));
 }
 
 }  // namespace

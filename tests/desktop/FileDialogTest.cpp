@@ -56,8 +56,8 @@ TEST(NameFilters, QtsOwnDialogShowsTheDescriptionsAndMatchesThePatterns) {
 }
 
 TEST(ArchiveDialogs, DefaultExtensionFollowsTheFilter) {
-    const std::pair<int, QString> cases[] = {{0, ".lod"}, {1, ".lod"}, {2, ".lod"},
-                                             {3, ".snd"}, {4, ".vid"}, {5, ".kyr"}};
+    const std::pair<int, QString> cases[] = {{0, ".lod"}, {1, ".lod"}, {2, ".lod"}, {3, ".snd"},
+                                             {4, ".vid"}, {5, ".kyr"}, {6, ".lod"}};
     for (const auto& [index, extension] : cases) EXPECT_EQ(DefaultExtForFilter(index), extension) << index;
 
     TFileDialog open, save;
@@ -66,10 +66,14 @@ TEST(ArchiveDialogs, DefaultExtensionFollowsTheFilter) {
     EXPECT_EQ(open.Title, "Open");
     EXPECT_EQ(save.Title, "Save As");
     EXPECT_EQ(save.Kind, TFileDialog::TKind::Save);
-    for (const TFileDialog* dialog : {&open, &save}) {
-        EXPECT_EQ(dialog->Filter, kArchives);
-        EXPECT_EQ(dialog->DefaultExt, ".lod");
-    }
+    for (const TFileDialog* dialog : {&open, &save}) EXPECT_EQ(dialog->DefaultExt, ".lod");
+    // an archive under any name can be opened; one is saved under an extension that chooses its kind
+    EXPECT_EQ(open.Filter, kArchives + "|All files (*)|*");
+    EXPECT_EQ(save.Filter, kArchives);
+    EXPECT_EQ(FilterPatterns(open.Filter, 1), (QStringList{"*.lod", "*.snd", "*.vid", "*.qv6", "*.qv7", "*.kyr"}));
+    EXPECT_EQ(FilterPatterns(open.Filter, 6), QStringList{"*"});
+    EXPECT_EQ(FilterPatterns(open.Filter, 7), QStringList{});
+    EXPECT_FALSE(save.FirstFilterAlso);
 }
 
 }  // namespace

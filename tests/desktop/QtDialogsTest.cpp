@@ -2,12 +2,16 @@
 // timer: Qt's widget dialogs here, as no platform theme offers its own.
 #include <gtest/gtest.h>
 
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <filesystem>
 
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/ErrorBox.h"
@@ -70,6 +74,56 @@ TEST(QtFileDialogs, CancelledOpenDialogKeepsTheFileName) {
     });
     EXPECT_FALSE(TQtFileDialogs().Execute(dialog));
     EXPECT_EQ(dialog.FileName, "typed.lod");
+}
+
+// The names the dialog's file list shows, in its order, once they are the
+// expected ones (the folder is read, filtered and sorted in the background),
+// or after two seconds.
+QStringList ListedNames(QFileDialog& box, const QStringList& expected) {
+    auto* view = box.findChild<QListView*>("listView");
+    QAbstractItemModel* model = box.proxyModel();
+    QStringList names;
+    for (int wait = 0; wait < 200 && names != expected; ++wait) {
+        QTest::qWait(10);
+        names.clear();
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
+            names << model->index(row, 0, view->rootIndex()).data().toString();
+    }
+    return names;
+}
+
+TEST(QtFileDialogs, AllSupportedFilesAlsoFindsArchivesByTheirFirstBytesAndAllFilesFindsEveryFile) {
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "slot1.sav", {'L', 'O', 'D', 0, 1, 2});  // a savegame of an extension no row lists
+    test::WriteFileBytes(dir / "notes.txt", {'L', 'O', 'D'});
+    test::WriteFileBytes(dir / "a.lod", {1});
+    test::WriteFileBytes(dir / "b.SND", {1});
+    std::filesystem::create_directory(dir / "sub");
+    TFileDialog dialog;
+    MakeArchiveOpenDialog(dialog);
+    dialog.InitialDir = QString::fromStdString(dir.Path());
+    WhenShown<QFileDialog>([&](QFileDialog& box) {
+        const QStringList supported{"sub", "a.lod", "b.SND", "slot1.sav"};  // folders first, as always
+        EXPECT_EQ(ListedNames(box, supported), supported);
+        auto* combo = box.findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(combo, nullptr);
+        EXPECT_EQ(combo->itemText(0), "All supported files (*.lod;*.snd;*.vid;*.qv6;*.qv7;*.kyr)");
+        EXPECT_EQ(combo->itemText(5), "All files (*)");
+        // as a click on "All files" would: the dialog filters by the index, and tells the text
+        combo->setCurrentIndex(5);
+        emit combo->activated(5);
+        emit combo->textActivated(combo->currentText());
+        const QStringList all{"sub", "a.lod", "b.SND", "notes.txt", "slot1.sav"};
+        EXPECT_EQ(ListedNames(box, all), all);
+        combo->setCurrentIndex(1);
+        emit combo->activated(1);
+        emit combo->textActivated(combo->currentText());
+        const QStringList lod{"sub", "a.lod"};
+        EXPECT_EQ(ListedNames(box, lod), lod);
+        box.reject();
+    });
+    EXPECT_FALSE(TQtFileDialogs().Execute(dialog));
+    EXPECT_EQ(dialog.FilterIndex, 2);
 }
 
 TEST(QtFileDialogs, SeveralFilesComeBackInTheirOrder) {

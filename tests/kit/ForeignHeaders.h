@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ const std::vector<ForeignHeader>& ForeignHeaders();
 
 // "maps/long" and the like, for traces and test names.
 std::string Label(const ForeignHeader& header);
+// What GoogleTest prints of a parameter.
+inline void PrintTo(const ForeignHeader& header, std::ostream* out) { *out << Label(header); }
 
 // A map record: the header (8 bytes, or 16 with 91969 and tag first), then
 // the content packed; the stored length counts the header for chapters.

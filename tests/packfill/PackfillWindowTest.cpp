@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "controls/ApplicationErrors.h"
@@ -24,6 +25,8 @@
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/FaultInjection.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 #include "tests/window/Accessible.h"
 #include "tests/window/Drops.h"
@@ -217,6 +220,22 @@ TEST_F(PackfillWindowTest, AddStopsAtTheRefusedFileAndKeepsTheOnesBefore) {
     EXPECT_EQ(ReadFileBytes(archive), ReadFileBytes(reference));
 }
 
+// Once Add is done the archive is on its device: synced once, not once a file.
+TEST_F(PackfillWindowTest, AddSyncsTheArchiveOnceForAllItsFiles) {
+    const std::string archive = dir / "sprites.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "sprites", {}));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Palette().SetValue(7);
+    Choose({FileOf("first.bmp", SmallBmp(0)), FileOf("second.bmp", SmallBmp(1)), FileOf("third.bmp", SmallBmp(2))});
+    FaultInjection::Reset();
+    Click("Button1");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].toStdString());
+    EXPECT_EQ(OpenByExtension(archive, TKtVariant::Adder)->Count(), 3);
+    EXPECT_EQ(FaultInjection::SyncsSeen(), 1);
+    FaultInjection::Reset();
+}
+
 TEST_F(PackfillWindowTest, AddWithoutFilesOpensTheArchiveAndChangesNothing) {
     const std::string archive = dir / "data.lod";
     const Bytes bytes = OldLod({{"a", Bytes{1, 2, 3}}});
@@ -250,6 +269,29 @@ TEST_F(PackfillWindowTest, AFileThatIsNoArchiveIsNamedWithTheReason) {
               QString::fromStdString("File: " + picture +
                                      "\nNot a LOD archive, the kind its extension chooses (.snd: SND, "
                                      ".vid: VID, any other: LOD): its table would be larger than the file."));
+}
+
+TEST_F(PackfillWindowTest, AMapAddedToAnArchiveOfAVersionNoRowHoldsTakesItsRecordsTag) {
+    const std::string archive = dir / "games.lod";
+    WriteFileBytes(archive, ForeignLod({"maps", MapRecords::Long, 6, TKtLodRowChoice::ByMapRecords}));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Choose({FileOf("d02.odm", PatternBytes(800, 4))});
+    Click("Button1");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    const auto result = OpenToRead(archive, TKtVariant::Adder);
+    int32_t index = 0;
+    ASSERT_TRUE(result->Files().FindByName("d02.odm", index));
+    EXPECT_EQ(Slice(TKtEntryReader(*result).StoredBytes(index), 0, 8),
+              ByteBuilder().I32(91969).Text(kForeignMapTag).Build());
+
+    // a sound archive under another extension is named as one
+    const std::string sounds = FileOf("sounds.snd.prev", Snd({{"boom", Wave(400)}}, true));
+    PathEdit().setText(QString::fromStdString(sounds));
+    Click("Button1");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_EQ(details[0], QString::fromStdString("File: " + sounds +
+                                                 "\nNot a LOD archive; it reads as a SND archive: name it .snd."));
 }
 
 TEST_F(PackfillWindowTest, WideningStretchesThePathAndMovesFilesAndAddTogether) {

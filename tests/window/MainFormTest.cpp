@@ -7,6 +7,7 @@
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/window/Accessible.h"
 #include "tests/window/WindowKit.h"
 
@@ -256,6 +257,39 @@ TEST_F(WindowTest, CreateModArchiveWritesTheRemainingEntriesThroughTheSaveDialog
     Click("Button3");
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(dialogs.Shown[2].InitialDir, save.InitialDir);
+}
+
+TEST_F(WindowTest, ArchivesOfAVersionNoRowHoldsCompareAndExportWithTheirHeader) {
+    const ForeignHeader header{"chapter", MapRecords::Long, 8, TKtLodRowChoice::ByMapRecords};
+    WriteFileBytes(original, ForeignLod(header));
+    ByteBuilder changed;
+    changed.Raw(ReadFileBytes(original)).PatchBytes(ReadFileBytes(original).size() - 1, {0x42});  // the map's last byte
+    WriteFileBytes(modified, changed.Build());
+    Open();
+    TypePaths();
+    Click("Button1");
+    EXPECT_EQ(Entries(), (QStringList{"d01.blv"}));
+    const std::string target = dir / "mod.lod";
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        dialog.FileName = QString::fromStdString(target);
+        return true;
+    };
+    Click("Button3");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"d01.blv"}));
+    EXPECT_EQ(Slice(ReadFileBytes(target), 0, 276), Slice(ReadFileBytes(original), 0, 276));
+
+    // a directory no row has: what the header says, and what is known
+    const std::string unknown = dir / "chapters.lod";
+    WriteFileBytes(unknown, NewLod(kForeignVersion, "chapters", {}));
+    Edit1().setText(QString::fromStdString(unknown));
+    Click("Button1");
+    ASSERT_EQ(details.size(), 1u);
+    EXPECT_TRUE(
+        details[0].endsWith("Its header gives version \"QVMod 2.1\" and directory \"chapters\", and no type of "
+                            "LOD archive has that directory: the known ones are bitmaps, icons, sprites, "
+                            "sprites08, maps, chapter and language."))
+        << details[0].toStdString();
 }
 
 TEST_F(WindowTest, SaveDialogFilterFollowsTheModifiedExtension) {

@@ -76,6 +76,26 @@ SetUp VidToAddTo() {
     };
 }
 
+// A smaller c.txt, a larger e.txt (the last file's data): the two
+// replacements that once went over the old bytes.
+SetUp NewLodToReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
+        PutIn(scene, {{"c.txt", NoiseBytes(1000, 21)}, {"e.txt", NoiseBytes(5000, 22)}});
+    };
+}
+
+// A video is sized from its own header, which a replacement over it would
+// change before the table does.
+SetUp VidToReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, Vid({{"a.bik", BinkVideo(3000)}, {"c.bik", BinkVideo(2500)}}));
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / "in/a.bik", BinkVideo(1200));
+        WriteFileBytes(scene.dir / "in/c.bik", BinkVideo(4000));
+    };
+}
+
 SetUp NewLodToDeleteFrom() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"a", "b", "c", "d", "e"}, 500, 1)));
@@ -90,6 +110,8 @@ const WriteStop kWriteStops[] = {
     {"add to an old-style LOD", "a.lod", OldLodToAddTo(), AddFolder},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
+    {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
+    {"replacements in a VID", "a.vid", VidToReplaceIn(), AddFolder},
     {"delete from a new-style LOD", "a.lod", NewLodToDeleteFrom(), DeleteBAndD},
 };
 
@@ -137,9 +159,9 @@ void ExpectSound(const StoredEntries& before, const StoredEntries& after, const 
     EXPECT_TRUE(deletedLeft == 0 || deletedLeft == deleted) << "a delete done in part";
 }
 
-class WriteStopTest : public ::testing::TestWithParam<WriteStop> {};
+class InterruptionAtEachWriteTest : public ::testing::TestWithParam<WriteStop> {};
 
-TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
+TEST_P(InterruptionAtEachWriteTest, AtEveryWriteTheArchiveIsSound) {
     const WriteStop& row = GetParam();
     const SceneModel model(row.archiveName, row.setUp);
     // The whole command once, its writes counted.
@@ -173,7 +195,27 @@ TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Interruptions, WriteStopTest, ::testing::ValuesIn(kWriteStops),
+// Once the command says it is done, a power loss cannot take its files
+// back: the archive is synced after the last write, once for the whole
+// command, not once a file.
+TEST(ArchiveSync, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
+    const std::pair<test::SetUp, Command> commands[] = {{NewLodToAddTo(), AddFolder},
+                                                        {NewLodToDeleteFrom(), DeleteBAndD}};
+    for (const auto& [setUp, command] : commands) {
+        TempDir dir;
+        const Scene scene{dir, dir / "a.lod"};
+        setUp(scene);
+        const std::string log = dir / "writes.log";
+        const ProgramResult r = ChildProgram(VANTELM_PROGRAM, command(scene), Watching(scene, log, 0, 0)).Wait();
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::vector<std::string> events = LogLines(log);
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back(), "sync") << command(scene)[0];
+        EXPECT_EQ(std::count(events.begin(), events.end(), "sync"), 1) << command(scene)[0];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interruptions, InterruptionAtEachWriteTest, ::testing::ValuesIn(kWriteStops),
                          [](const auto& info) { return TestNameOf(info.param.what); });
 
 }  // namespace
