@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <set>
 
@@ -14,6 +15,7 @@
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "archive/kinds/SndBase.h"
+#include "archive/kinds/StoredCopy.h"
 #include "extraction/FolderManifest.h"
 #include "platform/FileStream.h"
 #include "platform/Paths.h"
@@ -192,7 +194,9 @@ void TPackRun::StoreListed(const TManifestEntry& entry, TStream& input) const {
         if (unchanged) {
             const std::string stored = InFolder(InFolder(Request.Folder, kStoredFolderName), entry.File);
             TFileStream bytes = ForFile(stored, [&] { return TFileStream(stored, fmOpenRead | fmShareDenyWrite); });
-            Target.Files().AddFile(entry.Name, bytes, -1, plNone, entry.UnpackedSize);
+            if (bytes.Size() > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+            AddStored(Target.Files(), entry.Name, bytes,
+                      {.Size = static_cast<int32_t>(bytes.Size()), .UnpackedSize = entry.UnpackedSize});
             return;
         }
     }

@@ -7,6 +7,7 @@
 
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/KindMatch.h"
+#include "archive/kinds/StoredCopy.h"
 
 namespace vantelm {
 
@@ -34,14 +35,8 @@ bool SameBytes(TStream& a, TStream& b, int64_t size) {
     return true;
 }
 
-// What an entry stores, as the export copies it.
-struct TStoredForm {
-    int32_t Size = 0;
-    int32_t UnpackedSize = -1;  // -1: not packed
-};
-
 // Whether entry index of target stores what data holds, in the same form.
-bool HoldsStored(TKtQvFiles& target, int32_t index, const TStoredForm& form, TStream& data) {
+bool HoldsStored(TKtQvFiles& target, int32_t index, const TKtStoredForm& form, TStream& data) {
     const bool packed = form.UnpackedSize >= 0;
     if (target.StoredSize(index) != form.Size || target.IsPacked(index) != packed ||
         (packed && target.UnpackedSize(index) != form.UnpackedSize))
@@ -92,14 +87,12 @@ TKtAddResult TKtMerge::Copy(size_t position) {
     TKtQvFiles& target = FTarget->Files();
     TKtAddResult result{.Name = entry.Name};
     std::optional<TKtStoredData> data;
-    TStoredForm form;
+    TKtStoredForm form;
     const std::string& sourcePath = FRequest.SourcePaths[entry.Source];
     AddStepExplained(
         *FTarget, {FRequest.TargetPath, sourcePath, position, FEntries.size()},
         [&] {
-            // The sizes first: the data stream may be the source's one kept handle.
-            form.Size = source.StoredSize(entry.Index);
-            if (source.IsPacked(entry.Index)) form.UnpackedSize = source.UnpackedSize(entry.Index);
+            form = StoredFormOf(source, entry.Index);
             data.emplace(source.OpenStoredData(entry.Index));
         },
         [&] {
@@ -109,7 +102,7 @@ TKtAddResult TKtMerge::Copy(size_t position) {
                 result = {.Name = FTarget->GetName(index), .Outcome = TKtAddOutcome::Unchanged};
                 return;
             }
-            target.AddFile(entry.Name, data->Stream(), form.Size, plNone, form.UnpackedSize);
+            AddStored(target, entry.Name, data->Stream(), form);
             result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
         });
     return result;
