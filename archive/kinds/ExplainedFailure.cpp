@@ -149,10 +149,18 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t pal
 }
 
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add) {
+    std::unique_ptr<TFileStream> input;
+    AddStepExplained(
+        archive, step, [&] { input = std::make_unique<TFileStream>(step.File, fmOpenRead | fmShareDenyWrite); },
+        [&] { add(*input); });
+}
+
+void AddStepExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void()>& open,
+                      const std::function<void()>& add) {
     try {
-        TFileStream input(step.File, fmOpenRead | fmShareDenyWrite);
+        open();
         try {
-            add(input);
+            add();
         } catch (const EKtLodWrongFileName& failure) {
             EExplainedFailure about = AboutFile(step.File, failure);
             // The field keeps one byte for the zero that ends the name.
