@@ -1,7 +1,5 @@
 #include "desktop/DisplayCheck.h"
 
-#include <xcb/xcb.h>
-
 #include <cstdio>
 
 #include "desktop/CommandLinePaths.h"
@@ -14,13 +12,10 @@ namespace {
 // screen's device: no display server is asked.
 const char* const kWithoutServer[] = {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb", "eglfs", "vkkhrdisplay"};
 
-bool XServerAnswers() {
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) return false;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool answers = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return answers;
-}
+// Whether an X display is named. Asking the server itself would be surer,
+// but a client that comes and goes can make a server without other clients
+// (Xvfb, xvfb-run) reset just as the window connects.
+bool XDisplayNamed() { return !qEnvironmentVariableIsEmpty("DISPLAY"); }
 
 // -platform NAME on the command line wins over QT_QPA_PLATFORM, as in Qt.
 QString PlatformsAsked(const QStringList& arguments) {
@@ -51,7 +46,7 @@ std::optional<int> EndWithoutDisplay(int argc, char** argv, const QString& progr
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const QString platforms = PlatformsAsked(arguments);
-    if (PlatformHasDisplay(platforms, XServerAnswers, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
+    if (PlatformHasDisplay(platforms, XDisplayNamed, !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")))
         return std::nullopt;
     const TCommandLinePaths read = ReadCommandLinePaths(arguments, program, names);
     if (read.Help) {
@@ -59,13 +54,10 @@ std::optional<int> EndWithoutDisplay(int argc, char** argv, const QString& progr
         return 0;
     }
     const QString which = platforms.isEmpty() ? QString() : QStringLiteral(" for the platform %1").arg(platforms);
-    const QString display = qEnvironmentVariable("DISPLAY");
-    const QString why = display.isEmpty() ? QStringLiteral("no display is set (DISPLAY or WAYLAND_DISPLAY)")
-                                          : QStringLiteral("no X server answers at DISPLAY=%1").arg(display);
     std::fprintf(stderr,
-                 "%s: there is no display%s: %s. Start it from a desktop session, over ssh -X, or on a virtual "
-                 "display: xvfb-run -a %s\n",
-                 qPrintable(program), qPrintable(which), qPrintable(why), qPrintable(program));
+                 "%s: there is no display%s: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it from a "
+                 "desktop session, over ssh -X, or on a virtual display: xvfb-run -a %s\n",
+                 qPrintable(program), qPrintable(which), qPrintable(program));
     return 1;
 }
 

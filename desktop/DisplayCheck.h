@@ -13,8 +13,8 @@ namespace vantelm {
 
 // Whether the platforms named (QT_QPA_PLATFORM or -platform: one or more
 // names separated by ";", each perhaps with ":options"; empty: Qt's own
-// choice of xcb or wayland) can start. xcb needs an X server that answers
-// (xConnects), wayland a WAYLAND_DISPLAY; the platforms that draw into
+// choice of xcb or wayland) can start. xcb needs an X display (xConnects:
+// DISPLAY is set), wayland a WAYLAND_DISPLAY; the platforms that draw into
 // memory or straight to the screen need neither. Names this does not know
 // are left for Qt to try.
 bool PlatformHasDisplay(const QString& platforms, const std::function<bool()>& xConnects, bool waylandDisplay);

@@ -6,8 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "archive/kinds/ExplainedFailure.h"
-#include "archive/kinds/KeepingAdd.h"
+#include "archive/kinds/AddRun.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
@@ -18,7 +17,6 @@
 #include "desktop/IniFile.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/WindowParts.h"
-#include "platform/Paths.h"
 
 namespace vantelm::packfill {
 
@@ -221,31 +219,15 @@ void TForm1::ShowChosenFiles() {
 // Each add is complete on disk when it returns: a failure keeps the files
 // added before it, and its explanation says how many they were.
 void TForm1::Button1Click() {
-    const QStringList files = OpenDialog2.FileNames;
-    const std::string archivePath = PathBytes(KtEdit1->text());
-    int counts[3] = {};  // by TKtAddOutcome
-    int32_t palette = 0;
-    {
-        const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
-        // The archive stays open for writing from the first add to the last,
-        // and is on its device before the note says what was done.
-        const TKtQvFiles::TWriteBatch batch(archive->Files());
-        for (qsizetype i = 0; i < files.size(); ++i) {
-            const std::string file = PathBytes(files[i]);
-            palette = KtSpinEdit1->GetValue();
-            AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},
-                             [&](TStream& input) {
-                                 // Every file replaces its entry, as packfill always did.
-                                 const TKtAddResult result = AddKeepingUnchanged(*archive, ExtractFileName(file), input,
-                                                                                 -1, palette, {.Force = true});
-                                 ++counts[static_cast<int>(result.Outcome)];
-                             });
-        }
-    }
-    if (files.isEmpty()) return;
-    OnNote(AddNoteText(
-        counts[static_cast<int>(TKtAddOutcome::Added)], counts[static_cast<int>(TKtAddOutcome::Replaced)],
-        counts[static_cast<int>(TKtAddOutcome::Unchanged)], QFileInfo(KtEdit1->text()).fileName(), palette));
+    TKtAddRequest request{.ArchivePath = PathBytes(KtEdit1->text()), .PaletteIndex = KtSpinEdit1->GetValue()};
+    request.KeepUnchanged = false;  // the adder's own rule
+    for (const QString& file : OpenDialog2.FileNames) request.Files.push_back(PathBytes(file));
+    TKtAddTally tally;
+    // Returns once the archive is closed and on its device: then the note says what was done.
+    AddFiles(request, tally);
+    if (request.Files.empty()) return;
+    OnNote(AddNoteText(tally.Added, tally.Replaced, tally.Unchanged, QFileInfo(KtEdit1->text()).fileName(),
+                       request.PaletteIndex));
 }
 
 }  // namespace vantelm::packfill

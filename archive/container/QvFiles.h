@@ -175,6 +175,13 @@ public:
     int32_t Count() const { return FCount; }
     int32_t EndOfData() const { return FEndOfData; }
     TKtNameOrder NameOrder() const;
+    // For a new container (NewLike) that the caller fills in this order:
+    // lookups and insertions then follow it, as after loading a table
+    // sorted so, instead of searching an unsorted table entry by entry.
+    void AssumeNameOrder(TKtNameOrder order) {
+        FNameOrder = order;
+        FNameOrderKnown = true;
+    }
     const std::string& ReadPath() const { return FReadPath; }
     const std::string& WritePath() const { return FWritePath; }
     // The whole table, exactly as stored in the file.

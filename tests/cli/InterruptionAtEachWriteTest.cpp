@@ -51,6 +51,17 @@ SetUp NewLodToAddTo() {
     };
 }
 
+// A table of many pages, the new names in its middle: every shifted entry
+// and the count go in one write.
+SetUp LargeLodToAddTo() {
+    return [](const Scene& scene) {
+        std::vector<std::string> names;
+        for (int k = 0; k < 2000; ++k) names.push_back("f" + std::to_string(10000 + k));
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files(names, 64, 1)));
+        PutIn(scene, Files({"f10500x", "f11000x", "f11999x"}, 500, 31));
+    };
+}
+
 SetUp OldLodToAddTo() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, OldLod(Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
@@ -108,6 +119,7 @@ std::vector<std::string> DeleteBAndD(const Scene& scene) { return {"delete", sce
 const WriteStop kWriteStops[] = {
     {"add to a new-style LOD, moving a file", "a.lod", NewLodToAddTo(), AddFolder},
     {"add to an old-style LOD", "a.lod", OldLodToAddTo(), AddFolder},
+    {"add into the middle of a table of 2000", "a.lod", LargeLodToAddTo(), AddFolder},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
     {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},

@@ -111,11 +111,6 @@ TEST(Smoke, WithoutADisplayEachProgramSaysSoAndEndsWithOneAndItsHelpStillWorks) 
             EXPECT_TRUE(help.starts_with("Usage: ")) << help;
             EXPECT_TRUE(help.ends_with("status 0\n")) << help;
         }
-        // An X display that nobody serves is no display either.
-        const std::string said = Output(std::string("env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=:97 ") +
-                                        program + " 2>&1; echo status $?");
-        EXPECT_NE(said.find("no X server answers at DISPLAY=:97"), std::string::npos) << said;
-        EXPECT_TRUE(said.ends_with("status 1\n")) << said;
     }
 }
 
