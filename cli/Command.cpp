@@ -14,7 +14,8 @@ const char* const kPatternsHelp =
     "character, \"[...]\" one of a set (\"[abc]\", \"[a-z]\", \"[!0-9]\", \"[[:digit:]]\"). Letters match in either "
     "case, and the escapes of names apply first. Quote a pattern, or the shell matches it against the files of the "
     "current folder. \"[*]\", \"[?]\" and \"[[]\" match those characters themselves; --exact takes every name "
-    "whole, as typed. A name or pattern that matches no file is an error.";
+    "whole, as typed. A name or pattern that matches no file is an error (for export --skip, which skips among the "
+    "new and changed files only, a warning).";
 
 void AddExactFlag(Command& command, bool& exact) {
     command.Add("--exact", exact, "Names are whole names, as typed: \"*\", \"?\" and \"[\" are themselves");
