@@ -8,10 +8,6 @@ namespace vantelm {
 
 namespace {
 
-// Platforms that draw into memory, to a remote viewer or straight to the
-// screen's device: no display server is asked.
-const char* const kWithoutServer[] = {"offscreen", "minimal", "minimalegl", "vnc", "linuxfb", "eglfs", "vkkhrdisplay"};
-
 // Whether an X display is named. Asking the server itself would be surer,
 // but a client that comes and goes can make a server without other clients
 // (Xvfb, xvfb-run) reset just as the window connects.
@@ -36,7 +32,9 @@ bool PlatformHasDisplay(const QString& platforms, const std::function<bool()>& x
         } else if (name.startsWith(QLatin1String("wayland"))) {
             if (waylandDisplay) return true;
         } else {
-            return true;  // needs no server, or Qt's to judge
+            // offscreen, minimal, vnc, linuxfb, eglfs: they ask no display
+            // server; any other name is Qt's to judge.
+            return true;
         }
     }
     return false;

@@ -58,7 +58,9 @@ TArchiveListing ListArchive(const std::string& path) {
     TKtQvFiles& files = archive->Files();
     const TKtEntryContext context = ContextOf(*archive);
     TKtEntryReader reader(*archive);
-    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}, {}, {}};
+    TArchiveListing listing;
+    listing.Path = path;
+    listing.KindName = ArchiveFilesOf(path).KindName;
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(archive.get())) {
         listing.TypeNote = RowChoiceNote(*lod);
         if (!listing.TypeNote.empty()) listing.ReadAs = RowText(lod->TypeIndex);

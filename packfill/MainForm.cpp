@@ -220,10 +220,10 @@ void TForm1::ShowChosenFiles() {
 // added before it, and its explanation says how many they were.
 void TForm1::Button1Click() {
     TKtAddRequest request{.ArchivePath = PathBytes(KtEdit1->text()), .PaletteIndex = KtSpinEdit1->GetValue()};
-    request.KeepUnchanged = false;  // the adder's own rule
+    request.KeepUnchanged = false;  // the adder's own rule: every file replaces its entry
     for (const QString& file : OpenDialog2.FileNames) request.Files.push_back(PathBytes(file));
     TKtAddTally tally;
-    // Returns once the archive is closed and on its device: then the note says what was done.
+    // The archive is on its device before the note says what was done.
     AddFiles(request, tally);
     if (request.Files.empty()) return;
     OnNote(AddNoteText(tally.Added, tally.Replaced, tally.Unchanged, QFileInfo(KtEdit1->text()).fileName(),

@@ -99,7 +99,7 @@ TEST_F(KeyboardTest, TheMenuKeyOpensTheListsContextMenuWithTheActionsThatApply) 
         QTest::keyClick(&popup, Qt::Key_Escape);
     });
     // What the desktop's platform sends for the Menu key (offscreen has no keyboard of its own).
-    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(-1, -1));
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
     QApplication::sendEvent(&window->Table(), &menuKey);
     EXPECT_EQ(shown.value(1), "&Delete...");
     EXPECT_TRUE(errors.empty());

@@ -113,8 +113,19 @@ SetUp NewLodToDeleteFrom() {
     };
 }
 
+// Data records carry their names: a rename writes into b's record too.
+SetUp RecordsToRename() {
+    return [](const Scene& scene) {
+        std::vector<StoredFile> files;
+        for (const std::string name : {"a", "b", "c"}) files.push_back({name, DataRecord(name, NoiseBytes(500, 1), 0)});
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", files));
+    };
+}
+
 std::vector<std::string> AddFolder(const Scene& scene) { return {"add", scene.archive, scene.dir / "in"}; }
 std::vector<std::string> DeleteBAndD(const Scene& scene) { return {"delete", scene.archive, "b", "d"}; }
+std::vector<std::string> RenameBToZ(const Scene& scene) { return {"rename", scene.archive, "b", "z"}; }
+std::vector<std::string> RenameAOverC(const Scene& scene) { return {"rename", scene.archive, "a", "c", "--replace"}; }
 
 const WriteStop kWriteStops[] = {
     {"add to a new-style LOD, moving a file", "a.lod", NewLodToAddTo(), AddFolder},
@@ -125,6 +136,8 @@ const WriteStop kWriteStops[] = {
     {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
     {"replacements in a VID", "a.vid", VidToReplaceIn(), AddFolder},
     {"delete from a new-style LOD", "a.lod", NewLodToDeleteFrom(), DeleteBAndD},
+    {"rename in a new-style LOD, the record's name too", "a.lod", RecordsToRename(), RenameBToZ},
+    {"rename over a name another entry holds", "a.lod", RecordsToRename(), RenameAOverC},
 };
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGKILL};
@@ -211,8 +224,8 @@ TEST_P(InterruptionAtEachWriteTest, AtEveryWriteTheArchiveIsSound) {
 // back: the archive is synced after the last write, once for the whole
 // command, not once a file.
 TEST(ArchiveSync, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
-    const std::pair<test::SetUp, Command> commands[] = {{NewLodToAddTo(), AddFolder},
-                                                        {NewLodToDeleteFrom(), DeleteBAndD}};
+    const std::pair<test::SetUp, Command> commands[] = {
+        {NewLodToAddTo(), AddFolder}, {NewLodToDeleteFrom(), DeleteBAndD}, {RecordsToRename(), RenameBToZ}};
     for (const auto& [setUp, command] : commands) {
         TempDir dir;
         const Scene scene{dir, dir / "a.lod"};

@@ -34,7 +34,9 @@ TEST(DisplayCheckTest, EachPlatformNeedsItsOwnDisplayAndTheOffscreenOnesNone) {
             },
             c.wayland);
         EXPECT_EQ(opens, c.opens) << c.platforms << " x " << c.x << " wayland " << c.wayland;
-        if (QString::fromLatin1(c.platforms).startsWith("offscreen")) EXPECT_FALSE(asked) << "no X server is asked";
+        if (QString::fromLatin1(c.platforms).startsWith("offscreen")) {
+            EXPECT_FALSE(asked) << "no X server is asked";
+        }
     }
 }
 
