@@ -99,9 +99,7 @@ void Discard(std::span<const uint8_t>) {}
 // gigabytes of pixels takes no memory for them. A sprite's sides are
 // bounded as the decoder bounds them: its rows cost it nothing but a line.
 void CheckImage(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info, int64_t entrySize) {
-    if (info.Kind == TKtRecordKind::Sprite && !CouldUnpackTo(entrySize, int64_t{info.Width} * info.Height))
-        throw EKtLodException(FormatText("Sprite record of %lld bytes cannot hold %d x %d pixels",
-                                         static_cast<long long>(entrySize), info.Width, info.Height));
+    if (info.Kind == TKtRecordKind::Sprite) CheckSpriteSides(info, entrySize);
     if (!info.Packed) return;
     reader.WithEntryBytes(index, [&](TKtByteSource& bytes) {
         SkipBytes(bytes, static_cast<int64_t>(info.PayloadAt));

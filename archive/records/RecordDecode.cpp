@@ -45,10 +45,7 @@ TKtDecodedImage DecodeSprite(const TKtRecordInfo& info, std::span<const uint8_t>
     // Transparent rows cost a record nothing but their line, so the sides
     // are bounded like an unpacked size: a few hundred bytes claiming
     // gigabytes of pixels are refused, not allocated.
-    const int64_t pixels = int64_t{info.Width} * info.Height;
-    if (!CouldUnpackTo(static_cast<int64_t>(bytes.size()), pixels))
-        throw EKtLodException(FormatText("Sprite record of %lld bytes cannot hold %d x %d pixels",
-                                         static_cast<long long>(bytes.size()), info.Width, info.Height));
+    CheckSpriteSides(info, static_cast<int64_t>(bytes.size()));
     const std::vector<uint8_t> runs = UnpackedPayload(info, bytes);
     TKtDecodedImage image = BlankImage(info, 1);
     const auto width = static_cast<size_t>(info.Width);
@@ -92,6 +89,12 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
         case TKtRecordKind::Sprite: return DecodeSprite(info, bytes);
         default: throw EAssertionFailed();
     }
+}
+
+void CheckSpriteSides(const TKtRecordInfo& info, int64_t recordSize) {
+    if (!CouldUnpackTo(recordSize, int64_t{info.Width} * info.Height))
+        throw EKtLodException(FormatText("Sprite record of %lld bytes cannot hold %d x %d pixels",
+                                         static_cast<long long>(recordSize), info.Width, info.Height));
 }
 
 bool IsContentRecord(TKtRecordKind kind) {

@@ -34,6 +34,11 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
 // entries as they are.
 std::vector<uint8_t> DecodeContent(const TKtRecordInfo& info, std::span<const uint8_t> bytes);
 
+// Fails as DecodeImage does for a sprite whose sides a record of recordSize
+// bytes cannot hold: transparent rows cost a record nothing but their
+// line, so the sides are bounded like an unpacked size.
+void CheckSpriteSides(const TKtRecordInfo& info, int64_t recordSize);
+
 // Palette, data, map and raw records: what DecodeContent takes.
 bool IsContentRecord(TKtRecordKind kind);
 // Fails as DecodeContent does when a record of recordSize bytes cannot
