@@ -8,33 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "tests/kit/PeakMemory.h"
 
 namespace vantelm::bench {
 
-inline int64_t StatusKiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t length = std::strlen(field);
-    while (std::getline(status, line))
-        if (line.compare(0, length, field) == 0) return std::atoll(line.c_str() + length + 1);
-    return -1;
-}
-
-// Measures from its construction, which resets the peak to the resident
-// size (writing 5 to clear_refs, Linux 4.0 on).
-class PeakWatch {
-public:
-    PeakWatch() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        FBase = StatusKiB("VmRSS:");
-    }
-    int64_t RoseKiB() const { return StatusKiB("VmHWM:") - FBase; }
-
-private:
-    int64_t FBase = 0;
-};
+using test::PeakWatch;
+using test::StatusKiB;
 
 // Runs this executable again with the arguments; answers what it printed.
 inline std::string RunSelf(const std::string& arguments) {

@@ -3,10 +3,11 @@
 #include <filesystem>
 
 #include "archive/common/NameEscapes.h"
+#include "archive/kinds/AddRun.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
-#include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "comparison/RecordReading.h"
 #include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -45,19 +46,7 @@ TRecordView ReadEntryView(const std::string& path, const TEntryRef& ref, const s
                           std::vector<std::string>& notes) {
     const auto archive = OpenToRead(path, TKtVariant::Adder);
     const int32_t index = ResolveEntries(*archive, {ref}).front();
-    TKtEntryReader reader(*archive);
-    TKtEntryRecord record;
-    TRecordSide side;
-    try {
-        record = reader.Record(index);
-        side = DecodeRecordSide(record.Info, record.Bytes);
-    } catch (const Exception& failure) {
-        // The table's packing does not undo: the stored bytes are all there is.
-        side.Present = true;
-        side.Failure = failure.Message();
-        side.Stored = reader.StoredBytes(index);
-    }
-    TRecordView view = CompareRecordSides(TRecordSide{}, std::move(side));
+    TRecordView view = CompareRecordSides(TRecordSide{}, ReadRecordSide(*archive, index, path));
     if (view.Modified.Info.Kind == TKtRecordKind::Sprite && view.Modified.Decoded())
         view = WithSpritePalettesFrom(std::move(view), palettesPath, notes);
     return view;
@@ -75,24 +64,11 @@ std::vector<std::string> ExtractEntries(const std::string& path, const TExtractR
 }
 
 TAddOutcome AddFiles(const std::string& path, const std::vector<std::string>& files, int32_t palette) {
-    const auto archive = OpenArchive(path, TKtVariant::Adder);
-    // The archive stays open for writing from the first add to the last.
-    const TKtQvFiles::TWriteBatch batch(archive->Files());
-    TAddOutcome outcome;
-    for (size_t position = 0; position < files.size(); ++position) {
-        TKtAddResult result;
-        AddFileExplained(*archive, {path, files[position], position, files.size()}, [&](TStream& input) {
-            // As the command line's add: what extract wrote comes back in its place.
-            result = AddKeepingUnchanged(*archive, ExtractFileName(files[position]), input, -1, palette,
-                                         {.PaletteToBareName = true});
-        });
-        switch (result.Outcome) {
-            case TKtAddOutcome::Added: ++outcome.Added; break;
-            case TKtAddOutcome::Replaced: ++outcome.Replaced; break;
-            case TKtAddOutcome::Unchanged: ++outcome.Unchanged; break;
-        }
-    }
-    return outcome;
+    // As the command line's add: what extract wrote comes back in its place.
+    TKtAddTally tally;
+    AddFiles({.ArchivePath = path, .Files = files, .PaletteIndex = palette, .Rules = {.PaletteToBareName = true}},
+             tally);
+    return {tally.Added, tally.Replaced, tally.Unchanged};
 }
 
 std::vector<std::string> DeleteEntries(const std::string& path, const std::vector<std::string>& names) {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "comparison/RecordReading.h"
 #include "desktop/WindowParts.h"
 #include "display/FailureView.h"
 #include "display/HexView.h"
@@ -172,10 +173,11 @@ QWidget* TEntryPreview::MakeBytePage() {
         layout->addWidget(sound);
     }
     if (FView.Kind == TRecordViewKind::Undecodable) {
-        auto* stored =
-            Named(new TFailureView(QStringLiteral("Does not decode: %1").arg(QString::fromLocal8Bit(side.Failure)),
-                                   side.Stored, page),
-                  "FailureView");
+        auto* stored = Named(
+            new TFailureView(
+                StoredCaption(QStringLiteral("Does not decode: %1").arg(QString::fromLocal8Bit(side.Failure)), side),
+                side.Stored, page),
+            "FailureView");
         stored->Hex().setAccessibleName(QStringLiteral("Stored bytes"));
         layout->addWidget(stored, 1);
     } else {
@@ -208,7 +210,8 @@ bool TEntryPreview::PlaySound() {
     if (FView.Kind != TRecordViewKind::Sound || !side.Sound) return false;
     QString file = FName;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-    FSounds.Play(side.Content, (file.isEmpty() ? QStringLiteral("sound") : file) + QStringLiteral(".wav"));
+    FSounds.Play([&side](const TKtByteSink& sink) { CopyWholeContent(side, sink); },
+                 (file.isEmpty() ? QStringLiteral("sound") : file) + QStringLiteral(".wav"));
     return true;
 }
 

@@ -80,6 +80,7 @@ nlohmann::json EntryJson(TKtQvArchive& archive, int32_t index, const TKtRecordIn
                          {"unpacked_size", files.UnpackedSize(index)},
                          {"packed", files.IsPacked(index)},
                          {"record", RecordJson(info)}};
+    // The record's kind follows from the archive's type.
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(&archive))
         entry["archive"] = {{"type_index", lod->TypeIndex}, {"type_chosen_by", RowChoiceKey(*lod)}};
     return entry;

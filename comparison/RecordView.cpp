@@ -2,18 +2,9 @@
 
 #include <algorithm>
 
-#include "archive/kinds/EntryRecord.h"
-#include "archive/kinds/OpenByExtension.h"
-#include "platform/Exceptions.h"
-#include "platform/Paths.h"
-
 namespace vantelm {
 
 namespace {
-
-bool IsImage(TKtRecordKind kind) {
-    return kind == TKtRecordKind::Bitmap || kind == TKtRecordKind::OldBitmap || kind == TKtRecordKind::Sprite;
-}
 
 std::vector<std::string> SplitLines(std::span<const uint8_t> bytes) {
     std::vector<std::string> lines;
@@ -29,6 +20,19 @@ std::vector<std::string> SplitLines(std::span<const uint8_t> bytes) {
     }
     if (!line.empty()) lines.push_back(std::move(line));
     return lines;
+}
+
+// The length of the part of a text that is shown: whole lines, at most
+// kMostTextLines of them within the first kMostTextBytes, or the first
+// kMostTextBytes of a longer line.
+size_t ShownTextLength(std::span<const uint8_t> text) {
+    if (text.size() <= kMostTextBytes &&
+        static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) <= kMostTextLines)
+        return text.size();
+    size_t lines = 0, end = 0;
+    for (size_t at = 0; at < std::min(text.size(), kMostTextBytes) && lines < kMostTextLines; ++at)
+        if (text[at] == '\n') ++lines, end = at + 1;
+    return end == 0 ? std::min(text.size(), kMostTextBytes) : end;
 }
 
 // Beyond this many cells the middle of two texts is shown as removed, then
@@ -107,27 +111,6 @@ void CompareBytes(TRecordView& view, std::span<const uint8_t> a, std::span<const
 
 }  // namespace
 
-TRecordSide DecodeRecordSide(const TKtRecordInfo& info, std::span<const uint8_t> bytes) {
-    TRecordSide side;
-    side.Present = true;
-    side.Info = info;
-    side.Stored.assign(bytes.begin(), bytes.end());
-    try {
-        if (IsImage(info.Kind)) {
-            side.Image = DecodeImage(info, bytes);
-        } else if (info.Kind == TKtRecordKind::Palette) {
-            side.Palette = DecodePalette(info, bytes);
-        } else {
-            side.Content = DecodeContent(info, bytes);
-            side.Sound = ReadWaveFormat(side.Content);
-        }
-    } catch (const Exception& e) {
-        // Shown in the viewer in place of the record.
-        side.Failure = e.Message();
-    }
-    return side;
-}
-
 bool LooksLikeText(std::span<const uint8_t> bytes) {
     for (size_t i = 0; i < bytes.size(); ++i) {
         const uint8_t byte = bytes[i];
@@ -187,8 +170,9 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
         return view;
     }
     // A record that changed kind is compared as bytes only when both are content.
-    const bool sameKind = !a.Present || a.Info.Kind == b.Info.Kind || (IsImage(a.Info.Kind) && IsImage(b.Info.Kind));
-    if (IsImage(b.Info.Kind) && sameKind) {
+    const bool sameKind =
+        !a.Present || a.Info.Kind == b.Info.Kind || (IsImageRecord(a.Info.Kind) && IsImageRecord(b.Info.Kind));
+    if (IsImageRecord(b.Info.Kind) && sameKind) {
         view.Kind = TRecordViewKind::Image;
         if (a.Present) {
             view.DifferentPixels = PixelMarks(a.Image, b.Image);
@@ -199,8 +183,8 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
         view.Kind = TRecordViewKind::Palette;
         if (a.Present) view.DifferentPaletteEntries = PaletteMarks(a.Palette, b.Palette);
     } else {
-        const bool bothContent = !IsImage(b.Info.Kind) && b.Info.Kind != TKtRecordKind::Palette &&
-                                 (!a.Present || (!IsImage(a.Info.Kind) && a.Info.Kind != TKtRecordKind::Palette));
+        const bool bothContent = !IsImageRecord(b.Info.Kind) && b.Info.Kind != TKtRecordKind::Palette &&
+                                 (!a.Present || (!IsImageRecord(a.Info.Kind) && a.Info.Kind != TKtRecordKind::Palette));
         if (!bothContent) {
             view.Kind = TRecordViewKind::Undecodable;
             view.Modified.Failure = "The record is of another kind than the original";
@@ -211,6 +195,8 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
         const bool sound = b.Sound.has_value() && (!a.Present || a.Sound.has_value());
         view.Kind = text ? TRecordViewKind::Text : sound ? TRecordViewKind::Sound : TRecordViewKind::Binary;
         if (text) {
+            for (TRecordSide* side : {&view.Original, &view.Modified})
+                side->Content.resize(ShownTextLength(side->Content));
             view.Lines = DiffLines(a.Content, b.Content);
             view.Changes = ChangeStarts(view.Lines);
         } else if (a.Present) {
@@ -225,26 +211,6 @@ TRecordView WithSpritePalettes(TRecordView view, const std::function<TKtRgbPalet
         if (side->Decoded() && side->Info.Kind == TKtRecordKind::Sprite)
             side->Image.Palette = lookup(side->Info.Palette.value_or(0));
     return CompareRecordSides(std::move(view.Original), std::move(view.Modified));
-}
-
-TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name,
-                           int32_t modifiedIndex) {
-    // The listed entry where it still has the name, as the comparison held
-    // it against the original's of the same index; else the name's entry.
-    const auto readSide = [&](const std::string& path, bool required) {
-        const auto archive = OpenToRead(path, TKtVariant::Comparer);
-        int32_t index = modifiedIndex;
-        const bool listed = index >= 0 && index < archive->Count() && SameTextAscii(archive->GetName(index), name);
-        if (!listed && !archive->Files().FindByName(name, index)) {
-            if (required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));
-            return TRecordSide{};
-        }
-        const TKtEntryRecord record = TKtEntryReader(*archive).Record(index);
-        return DecodeRecordSide(record.Info, record.Bytes);
-    };
-    TRecordSide modified = readSide(modifiedPath, true);
-    TRecordSide original = readSide(originalPath, false);
-    return CompareRecordSides(std::move(original), std::move(modified));
 }
 
 }  // namespace vantelm

@@ -1,5 +1,6 @@
 #include "comparison/WaveFormat.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "archive/common/ByteOrder.h"
@@ -42,16 +43,17 @@ std::string ChannelsName(uint16_t channels) {
 
 }  // namespace
 
-std::optional<TWaveFormat> ReadWaveFormat(std::span<const uint8_t> bytes) {
+std::optional<TWaveFormat> ReadWaveFormat(std::span<const uint8_t> bytes, int64_t wholeSize) {
     if (!IdAt(bytes, 0, "RIFF") || !IdAt(bytes, 8, "WAVE")) return std::nullopt;
+    const auto whole = static_cast<uint64_t>(std::max<int64_t>(wholeSize, static_cast<int64_t>(bytes.size())));
     std::optional<TWaveFormat> format;
     bool sawData = false;
     TWaveFormat found;
     for (size_t at = kRiffHeaderSize; at + kChunkHeaderSize <= bytes.size();) {
         const uint32_t size = GetU32LE(bytes, at + 4);
         const size_t body = at + kChunkHeaderSize;
-        const size_t available = std::min<size_t>(size, bytes.size() - body);
-        if (IdAt(bytes, at, "fmt ") && available >= kFormatSize) {
+        const auto available = static_cast<size_t>(std::min<uint64_t>(size, whole - body));
+        if (IdAt(bytes, at, "fmt ") && available >= kFormatSize && bytes.size() - body >= kFormatSize) {
             const auto f = bytes.subspan(body, kFormatSize);
             found.FormatTag = GetU16LE(f, fmt_chunk::kTagAt);
             found.Channels = GetU16LE(f, fmt_chunk::kChannelsAt);

@@ -19,7 +19,10 @@ struct TWaveFormat {
 };
 
 // The format of a RIFF WAVE with a "fmt " chunk; none for anything else.
-std::optional<TWaveFormat> ReadWaveFormat(std::span<const uint8_t> bytes);
+// bytes may be the first of a wave of wholeSize bytes (-1: bytes are all of
+// it): the chunks are read as far as bytes go, their lengths as far as the
+// whole goes.
+std::optional<TWaveFormat> ReadWaveFormat(std::span<const uint8_t> bytes, int64_t wholeSize = -1);
 
 // "1.50 s, PCM, 22050 Hz, 8-bit, mono".
 std::string DescribeWave(const TWaveFormat& format);

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "comparison/RecordReading.h"
 #include "display/DifferenceBar.h"
 #include "display/FailureView.h"
 #include "display/HexView.h"
@@ -41,7 +42,10 @@ QString Caption(bool original) { return original ? QStringLiteral("Original") : 
 QString ByteSummary(const TRecordView& view) {
     QString summary = SidesSummary(view);
     if (view.IsNew()) return summary;
-    if (!view.FirstDifference) return summary + QStringLiteral("\nThe contents are the same.");
+    if (!view.FirstDifference)
+        return summary + (view.Original.ContentCut() || view.Modified.ContentCut()
+                              ? QStringLiteral("\nThe bytes shown are the same; the rest is not compared here.")
+                              : QStringLiteral("\nThe contents are the same."));
     const int64_t at = *view.FirstDifference;
     return summary + QStringLiteral("\nFirst difference at offset %1 (0x%2); %3 runs of differing bytes are marked.")
                          .arg(at)
@@ -123,14 +127,15 @@ QWidget* MakeByteComparison(const TRecordView& view, TSoundPlayer& player, QWidg
                                          original ? QStringLiteral("Play &original") : QStringLiteral("Play &modified"),
                                          page.Widget);
             sound->setAccessibleName(Caption(original) + QStringLiteral(" sound"));
-            sound->OnPlay = [&player, wave = side.Content, original] {
-                player.Play(wave, original ? QStringLiteral("original.wav") : QStringLiteral("modified.wav"));
+            sound->OnPlay = [&player, side, original] {
+                player.Play([&side](const TKtByteSink& sink) { CopyWholeContent(side, sink); },
+                            original ? QStringLiteral("original.wav") : QStringLiteral("modified.wav"));
             };
             page.Layout->addWidget(sound);
         }
         THexView* hex = nullptr;
         if (failed) {
-            auto* stored = new TFailureView(StoredReason(side), side.Stored, page.Widget);
+            auto* stored = new TFailureView(StoredCaption(StoredReason(side), side), side.Stored, page.Widget);
             page.Layout->addWidget(stored, 1);
             hex = &stored->Hex();
         } else {

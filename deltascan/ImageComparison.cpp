@@ -161,6 +161,8 @@ void TImageComparison::ShowSummary() {
     if (!FPaletteNote.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(FPaletteNote);
     if (!FView.IsNew() && FView.DifferentPixels.empty())
         summary += QStringLiteral("\nThe sides differ in size or depth: no pixels are marked.");
+    else if (!FView.IsNew() && FView.Modified.Image.Step > 1)
+        summary += QStringLiteral("\nOnly the pixels shown are compared: a difference between them may not show.");
     FSummary->setText(summary);
 }
 

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "comparison/RecordReading.h"
 #include "controls/ApplicationErrors.h"
 #include "deltascan/ComparisonPages.h"
 #include "deltascan/ImageComparison.h"

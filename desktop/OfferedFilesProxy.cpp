@@ -19,6 +19,10 @@ void TOfferedFilesProxy::SetActive(bool active) {
     invalidateFilter();
 }
 
+void TOfferedFilesProxy::sort(int column, Qt::SortOrder order) {
+    if (sourceModel() != nullptr) sourceModel()->sort(column, order);
+}
+
 bool TOfferedFilesProxy::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     if (!FActive) return true;
     const QModelIndex index = sourceModel()->index(sourceRow, 0, sourceParent);

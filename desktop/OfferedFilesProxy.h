@@ -22,6 +22,9 @@ public:
     // the dialog's own name filter lets through is listed.
     void SetActive(bool active);
 
+    // The file system model's own order (folders first): the proxy keeps it.
+    void sort(int column, Qt::SortOrder order) override;
+
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
 

@@ -11,11 +11,17 @@ class QWidget;
 
 namespace vantelm {
 
-// "bitmap, 64 x 32, 4 levels", "data, 120 bytes", or that there is none.
+// "bitmap, 64 x 32, 4 levels", "data, 120 bytes", or that there is none;
+// and what of a large record is shown: an image scaled down, the first
+// bytes of a content.
 QString SideSummary(const TRecordView& view, const TRecordSide& side);
 
 // "A new file: ..." or "Original: ...", then "Modified: ...".
 QString SidesSummary(const TRecordView& view);
+
+// Under a record that does not decode: the reason, and how much of the
+// record the bytes below show when they are only its first.
+QString StoredCaption(const QString& reason, const TRecordSide& side);
 
 // The selectable, wrapping label that holds the summary.
 QLabel* MakeSummaryLabel(QWidget* parent, const QString& text);

@@ -6,8 +6,11 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
+
+#include "archive/common/ByteSource.h"
 
 namespace vantelm {
 
@@ -33,6 +36,9 @@ public:
     // player's folder and opens it. Raises when it cannot be written or
     // nothing opens it.
     void Play(const std::vector<uint8_t>& wave, const QString& fileName);
+    // The same with the wave written a piece at a time by write, to the
+    // sink it is given: a long sound never held whole.
+    void Play(const std::function<void(const TKtByteSink&)>& write, const QString& fileName);
 
 private:
     TUrlOpener& FOpener;

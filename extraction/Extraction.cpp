@@ -125,6 +125,12 @@ std::vector<std::string> Extract(TKtQvArchive& archive, const std::vector<int32_
                                  const TExtractReport& report) {
     TKtEntryReader reader(archive);
     const std::vector<TExtractFile> plan = PlanExtract(archive, reader, indices, options, report);
+    return ExtractPlanned(reader, plan, options, palettes, report);
+}
+
+std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vector<TExtractFile>& plan,
+                                        const TExtractOptions& options, TExtractPalettes& palettes,
+                                        const TExtractReport& report) {
     OutputFolder folder(options.Folder.empty() ? "." : options.Folder);
     std::vector<std::string> written;
     for (const TExtractFile& file : plan) {

@@ -99,5 +99,9 @@ void WriteExtracted(TKtEntryReader& reader, const TExtractFile& file, bool raw, 
 std::vector<std::string> Extract(TKtQvArchive& archive, const std::vector<int32_t>& indices,
                                  const TExtractOptions& options, TExtractPalettes& palettes,
                                  const TExtractReport& report);
+// Its second half: the planned files written.
+std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vector<TExtractFile>& plan,
+                                        const TExtractOptions& options, TExtractPalettes& palettes,
+                                        const TExtractReport& report);
 
 }  // namespace vantelm

@@ -24,6 +24,7 @@
 #include "platform/MemoryStream.h"
 #include "platform/Paths.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm {
@@ -159,6 +160,9 @@ std::vector<std::pair<std::string, Bytes>> Seeds() {
         {"gamemaps.lod", NewLod("GameQVVI", "maps", {{"m.blv", PatternBytes(12, 5)}})},
         {"chapter-extra.lod", NewLod("QVVII", "chapter", {{"x", PatternBytes(8, 6)}}, PatternBytes(12, 7))},
         {"language.lod", NewLod("QVVIII", "language", {{"a-rather-long-language-name.txt", PatternBytes(10, 8)}})},
+        // versions no row holds, read by their directory and their map records
+        {"mod-maps.lod", ForeignLod({"maps", MapRecords::Long, 6, TKtLodRowChoice::ByMapRecords})},
+        {"mod-chapter.lod", ForeignLod({"chapter", MapRecords::Short, 7, TKtLodRowChoice::ByMapRecords})},
         {"sounds52.snd", Snd({{"one", wave}, {"two", Wave(10, 2)}}, true)},
         {"sounds48.snd", Snd({{"one", wave}, {"two", Wave(10, 2)}}, false)},
         {"zlib.snd", Snd({{"packed", Compress(wave), static_cast<int32_t>(wave.size())}}, true)},

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/AddRun.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
@@ -202,16 +202,11 @@ void TForm1::ShowChosenFiles() {
 // Each add is complete on disk when it returns: a failure keeps the files
 // added before it, and its explanation says how many they were.
 void TForm1::Button1Click() {
-    const QStringList files = OpenDialog2.FileNames;
-    const std::string archivePath = PathBytes(KtEdit1->text());
-    const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
-    // The archive stays open for writing from the first add to the last.
-    const TKtQvFiles::TWriteBatch batch(archive->Files());
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const std::string file = PathBytes(files[i]);
-        AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},
-                         KtSpinEdit1->GetValue());
-    }
+    TKtAddRequest request{.ArchivePath = PathBytes(KtEdit1->text()), .PaletteIndex = KtSpinEdit1->GetValue()};
+    request.KeepUnchanged = false;  // the adder's own rule
+    for (const QString& file : OpenDialog2.FileNames) request.Files.push_back(PathBytes(file));
+    TKtAddTally tally;
+    AddFiles(request, tally);
 }
 
 }  // namespace vantelm::packfill

@@ -230,7 +230,17 @@ int64_t FileSizeOf(THandle handle) {
     return info.st_size;
 }
 
-bool FlushFileBuffers(THandle handle) {
+namespace {
+
+std::atomic<TFileFlush> gFlusher{&SystemFlushFileBuffers};
+
+}  // namespace
+
+bool FlushFileBuffers(THandle handle) { return gFlusher.load(std::memory_order_relaxed)(handle); }
+
+TFileFlush ReplaceFileFlusher(TFileFlush flusher) { return gFlusher.exchange(flusher); }
+
+bool SystemFlushFileBuffers(THandle handle) {
     if (fsync(static_cast<int>(handle)) != 0) {
         tLastError = static_cast<uint32_t>(errno);
         return false;

@@ -68,8 +68,13 @@ int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, 
 int64_t FileCopyAt(THandle from, int64_t fromPosition, THandle to, int64_t toPosition, int64_t count);
 int64_t FileSizeOf(THandle handle);
 bool FileSetSize(THandle handle, int64_t size);
-// Waits until what was written to the file is on its device (fsync).
+// Waits until what was written to the file is on its device (fsync),
+// through the flusher in place: the system's, unless a test replaced it
+// (ReplaceFileFlusher answers the one it replaced).
 bool FlushFileBuffers(THandle handle);
+using TFileFlush = bool (*)(THandle handle);
+TFileFlush ReplaceFileFlusher(TFileFlush flusher);
+bool SystemFlushFileBuffers(THandle handle);
 
 // A single folder; fails when its parent is missing.
 bool CreateDirectoryA(const char* path);

@@ -92,6 +92,9 @@ public:
     // Every entry of that name (compared as FindByName compares), in table
     // order; none when there is no such entry.
     std::vector<int32_t> FindAllByName(std::string_view name) const;
+    // Every entry of any of these names, in table order, each once: one
+    // pass over an unsorted table, where each name alone would take one.
+    std::vector<int32_t> FindAllByNames(const std::vector<std::string>& names) const;
 
     // For code that only reads: from here on Load keeps the handle it read
     // the table through, and every read of stored data goes through it,
@@ -172,6 +175,13 @@ public:
     int32_t Count() const { return FCount; }
     int32_t EndOfData() const { return FEndOfData; }
     TKtNameOrder NameOrder() const;
+    // For a new container (NewLike) that the caller fills in this order:
+    // lookups and insertions then follow it, as after loading a table
+    // sorted so, instead of searching an unsorted table entry by entry.
+    void AssumeNameOrder(TKtNameOrder order) {
+        FNameOrder = order;
+        FNameOrderKnown = true;
+    }
     const std::string& ReadPath() const { return FReadPath; }
     const std::string& WritePath() const { return FWritePath; }
     // The whole table, exactly as stored in the file.
@@ -283,6 +293,10 @@ private:
     void MoveFileData(int32_t index, int32_t position);
     void CheckRoomForMoves(int32_t tableEnd, int64_t size);
     bool FitsInPlace(int32_t index, int64_t newSize);
+    // For a replacement that would once have gone over the file's old
+    // bytes: the free room just before or just after them when it holds the
+    // new data, else EndOfData.
+    int32_t FreePlaceBeside(int32_t index, int64_t size, int64_t fileLength);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
     // A compacted copy's header and table in one buffer; bytes between a

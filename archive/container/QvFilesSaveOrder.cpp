@@ -40,8 +40,10 @@ TRange HeaderChange(std::span<const uint8_t> header, std::span<const uint8_t> kn
 
 std::span<const uint8_t> TKtQvFiles::HeadAndTableImage(TStream& out, std::span<const uint8_t> header, int64_t from,
                                                        int64_t to) {
-    std::vector<uint8_t>& image = FSaved.image;
-    image.assign(static_cast<size_t>(to - from), 0);
+    // Grown only, never cleared: every byte of it is filled below.
+    std::vector<uint8_t>& buffer = FSaved.image;
+    if (buffer.size() < static_cast<size_t>(to - from)) buffer.resize(static_cast<size_t>(to - from));
+    const std::span<uint8_t> image = std::span<uint8_t>(buffer).first(static_cast<size_t>(to - from));
     const int64_t tableStart = FLayout.TableStart;
     const int64_t headerEnd = static_cast<int64_t>(header.size());
     const std::span<const uint8_t> known = FDiskState.HeadAndTable();
@@ -56,8 +58,9 @@ std::span<const uint8_t> TKtQvFiles::HeadAndTableImage(TStream& out, std::span<c
             if (at + count <= static_cast<int64_t>(known.size())) {
                 std::copy_n(known.begin() + at, count, into);
             } else {
+                std::fill_n(into, count, uint8_t{0});  // past the file's end: zeros
                 out.SetPosition(at);
-                out.Read(into, count);  // past the file's end: zeros
+                out.Read(into, count);
             }
             at += count;
         } else {
@@ -103,7 +106,9 @@ void TKtQvFiles::WriteChangedHeadAndTable(TStream& out, std::span<const uint8_t>
     // makes the count and the entries new.
     if (!past.Empty() && !FMovedInChange) {
         WriteHeadAndTableRange(out, header, past.from, past.to);
-        const TRange below = whole.Below(oldEnd);
+        // Only what changed below it: an entry added at the table's end
+        // leaves the entries before it as they are.
+        const TRange below = headerChange.Cover(tableChange.Below(oldEnd));
         WriteHeadAndTableRange(out, header, below.from, below.to);
         return;
     }

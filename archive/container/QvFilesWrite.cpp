@@ -109,6 +109,8 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
 void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size) {
     const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), name) == 0;
     if (asked || FindByName(name, index)) {
+        // Data that would not fit over the old bytes goes to the end, as
+        // it always did.
         if (!FitsInPlace(index, size)) {
             WriteData(index, source, size, FEndOfData);
             return;
@@ -117,7 +119,8 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
         if (DataOffset(index) < 0)
             throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
                                              EntryName(index).c_str(), DataOffset(index)));
-        WriteData(index, source, size, DataOffset(index));
+        TWriteHold hold(FWriteHold);
+        WriteData(index, source, size, FreePlaceBeside(index, size, hold.Stream().Size()));
         return;
     }
     // Files that the grown table would cover move out of its way first.
@@ -155,7 +158,7 @@ void TKtQvFiles::CheckRoomForMoves(int32_t tableEnd, int64_t size) {
         if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
             end += static_cast<uint32_t>(StoredSize(j));
     end = std::max<int64_t>(end, int64_t{FLayout.TableStart} + (int64_t{FCount} + 1) * FLayout.EntrySize);
-    if (end + size > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
+    if (end + size > INT32_MAX) throw EKtArchiveTooLarge();
 }
 
 TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files), FUnwinding(std::uncaught_exceptions()) {
@@ -255,8 +258,7 @@ bool TKtQvFiles::FitsInPlace(int32_t index, int64_t newSize) {
 
 void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t position) {
     // Positions are signed 32-bit: data past 2 GB could not be found again.
-    if (position < 0 || int64_t{position} + size > INT32_MAX)
-        throw EKtLodException("The archive cannot grow past 2 GB");
+    if (position < 0 || int64_t{position} + size > INT32_MAX) throw EKtArchiveTooLarge();
     TWriteHold hold(FWriteHold);
     if (FVariant == TKtVariant::Adder && data.Size() - data.Position() < size)
         throw EAssertionFailed::ShortRead(size, data.Position());

@@ -1,5 +1,6 @@
 #include "archive/kinds/EntryRecord.h"
 
+#include <limits>
 #include <optional>
 
 #include "archive/common/LodExceptions.h"
@@ -132,12 +133,21 @@ int32_t TKtEntryReader::CheckedStoredSize(int32_t index) {
 }
 
 std::vector<uint8_t> TKtEntryReader::StoredBytes(int32_t index) {
+    return StoredHead(index, std::numeric_limits<int64_t>::max());
+}
+
+std::vector<uint8_t> TKtEntryReader::StoredHead(int32_t index, int64_t most) {
     TKtQvFiles& files = FArchive.Files();
-    const int32_t stored = CheckedStoredSize(index);
+    const int64_t count = std::min<int64_t>(CheckedStoredSize(index), std::max<int64_t>(most, 0));
     FStream.SetPosition(files.DataOffset(index));
-    std::vector<uint8_t> bytes(static_cast<size_t>(stored));
-    ReadOrFail(files.Variant(), FStream, bytes.data(), stored);
+    std::vector<uint8_t> bytes(static_cast<size_t>(count));
+    ReadOrFail(files.Variant(), FStream, bytes.data(), count);
     return bytes;
+}
+
+int64_t TKtEntryReader::EntrySize(int32_t index) {
+    TKtQvFiles& files = FArchive.Files();
+    return files.IsPacked(index) ? files.UnpackedSize(index) : files.StoredSize(index);
 }
 
 void TKtEntryReader::CopyStored(int32_t index, const TKtByteSink& sink) {
@@ -191,15 +201,7 @@ void TKtEntryReader::WithContent(int32_t index, const TKtRecordInfo& info,
                                  const std::function<void(TKtByteSource&)>& use) {
     if (!IsContentRecord(info.Kind)) throw EAssertionFailed();
     TEntryBytes entry(*this, index);
-    CheckPayloadWithin(info, entry.Size());
-    SkipBytes(entry.Source(), static_cast<int64_t>(info.PayloadAt));
-    TKtLimitedSource payload(entry.Source(), static_cast<int64_t>(info.PayloadLength));
-    if (info.Packed) {
-        TKtUnpackingSource unpacked(payload, static_cast<int64_t>(info.PayloadLength), info.UnpackedSize.value_or(0));
-        use(unpacked);
-    } else {
-        use(payload);
-    }
+    WithContentOf(info, entry.Source(), entry.Size(), use);
     entry.Finish();
 }
 

@@ -39,6 +39,11 @@ public:
 
     // The entry's stored bytes as they are; they must lie within the file.
     std::vector<uint8_t> StoredBytes(int32_t index);
+    // Their first most bytes, or all when there are fewer.
+    std::vector<uint8_t> StoredHead(int32_t index, int64_t most);
+    // The size of the entry's bytes with the table's packing undone, as the
+    // table gives it (WithEntryBytes reads that many).
+    int64_t EntrySize(int32_t index);
     // The same a piece at a time, whatever their size.
     void CopyStored(int32_t index, const TKtByteSink& sink);
     // The stored bytes with the table's packing (old-style LOD and SND

@@ -84,5 +84,10 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t pal
 // The same with the add itself given: add stores the file it reads from
 // input in archive (the command line's add keeps unchanged records).
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add);
+// The same for an item that is not a file of its own: open gets at what add
+// then stores, and its failures concern step.File, which names the item or
+// its source.
+void AddStepExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void()>& open,
+                      const std::function<void()>& add);
 
 }  // namespace vantelm

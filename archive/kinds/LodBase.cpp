@@ -72,7 +72,8 @@ void TKtLodBase::ReadHeader(TKtQvFiles& files, TStream& stream, TKtQvTableLayout
     HeaderExtra.assign(static_cast<size_t>(extraSize), 0);
     if (extraSize > 0) ReadOrFail(variant, stream, HeaderExtra.data(), extraSize);
 
-    if (MapHeaderSize(TypeIndex) == 0) return;
+    // Only a choice still open, or a tag to take over, needs the map records.
+    if (RowChoice != TKtLodRowChoice::FirstOfTwo && MapHeaderSize(TypeIndex) != 16) return;
     // The rows of one directory share their layout: the table can tell them apart.
     const TKtMapRecordsFound found = FindMapRecords(stream, layout, count, rows);
     if (RowChoice == TKtLodRowChoice::FirstOfTwo && found.Row != 0) {

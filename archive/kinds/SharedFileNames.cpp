@@ -35,23 +35,6 @@ std::string WithoutSuffix(const std::string& fileName) {
     return stem.substr(0, tilde) + NameExtension(fileName);
 }
 
-// Entries that could be written as fileName, or as the name it was renamed
-// from: their stored names are that name, what adding it stores, or that
-// name without its extension (bitmaps, bare palettes, sounds, raw data).
-std::vector<int32_t> CandidatesFor(const TKtQvArchive& archive, const std::string& fileName) {
-    std::vector<int32_t> found;
-    for (const std::string& name : {fileName, WithoutSuffix(fileName)}) {
-        if (name.empty()) continue;
-        for (const std::string& stored : {name, StoredNameOfAdded(archive, name), WithoutExtension(name)}) {
-            if (stored.empty()) continue;
-            for (const int32_t index : archive.Files().FindAllByName(stored)) found.push_back(index);
-        }
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-}
-
 // The record an entry holds, or none when it lies outside the file or does
 // not decode (extract fails on it, so no file of it comes back).
 std::optional<TKtRecordInfo> RecordOf(TKtQvArchive& archive, int32_t index) {
@@ -66,6 +49,29 @@ std::optional<TKtRecordInfo> RecordOf(TKtQvArchive& archive, int32_t index) {
 }
 
 }  // namespace
+
+std::vector<std::string> StoredNamesLike(const TKtQvArchive& archive, const std::string& fileName, bool decoded) {
+    std::vector<std::string> stored;
+    for (const std::string& name : {fileName, WithoutSuffix(fileName)}) {
+        if (name.empty()) continue;
+        stored.push_back(name);
+        if (!decoded) continue;
+        for (const std::string& made : {StoredNameOfAdded(archive, name), WithoutExtension(name)})
+            if (!made.empty() && CompareNames(made, name) != 0) stored.push_back(made);
+    }
+    return stored;
+}
+
+std::vector<int32_t> EntriesNamedLike(const TKtQvArchive& archive, const std::string& fileName, bool decoded) {
+    return archive.Files().FindAllByNames(StoredNamesLike(archive, fileName, decoded));
+}
+
+std::optional<std::string> FileNameOf(TKtQvArchive& archive, int32_t index, bool decoded) {
+    if (!decoded) return archive.GetName(index);
+    const std::optional<TKtRecordInfo> info = RecordOf(archive, index);
+    if (!info) return std::nullopt;
+    return DecodedNameFor(ContextOf(archive), *info, archive.GetName(index)).FileName;
+}
 
 bool FreeInArchive(const TKtQvArchive& archive, const std::string& fileName, bool decoded) {
     int32_t index = 0;
@@ -84,8 +90,12 @@ std::vector<std::vector<size_t>> NameSharedFiles(std::vector<TKtNamedFile>& file
         taken.insert(files[i].FileName);
     }
     std::vector<std::vector<size_t>> groups;
-    for (auto& [name, positions] : byName)
-        if (positions.size() > 1) groups.push_back(std::move(positions));
+    for (auto& [name, positions] : byName) {
+        if (positions.size() < 2) continue;
+        std::sort(positions.begin(), positions.end(),
+                  [&](size_t a, size_t b) { return files[a].Index < files[b].Index; });
+        groups.push_back(std::move(positions));
+    }
     std::sort(groups.begin(), groups.end(),
               [&](const auto& a, const auto& b) { return files[a.front()].Index < files[b.front()].Index; });
 
@@ -105,7 +115,7 @@ std::vector<std::vector<size_t>> NameSharedFiles(std::vector<TKtNamedFile>& file
 }
 
 std::optional<TKtSharedEntry> SharedNameEntry(TKtQvArchive& archive, const std::string& fileName) {
-    const std::vector<int32_t> candidates = CandidatesFor(archive, fileName);
+    const std::vector<int32_t> candidates = EntriesNamedLike(archive, fileName, true);
     if (candidates.size() < 2) return std::nullopt;
     const TKtEntryContext context = ContextOf(archive);
     std::vector<TKtNamedFile> files;

@@ -21,17 +21,29 @@ struct TKtNamedFile {
     std::string FileName;  // the file it is written as; later ones of a group get their own
 };
 
+// The stored names of entries that could be written as fileName (decoded:
+// whether files are written decoded), or as the name NAME~N.EXT was made
+// from: that name, what adding it stores, or that name without its
+// extension (bitmaps, bare palettes, sounds, raw data).
+std::vector<std::string> StoredNamesLike(const TKtQvArchive& archive, const std::string& fileName, bool decoded);
+// The entries of those names, in table order.
+std::vector<int32_t> EntriesNamedLike(const TKtQvArchive& archive, const std::string& fileName, bool decoded);
+// The file extract writes the entry as before names are shared out; none
+// when it does not decode.
+std::optional<std::string> FileNameOf(TKtQvArchive& archive, int32_t index, bool decoded);
+
 // Whether a name a later entry could be written as is free: no entry of the
 // archive is found under it, nor under what adding a file of that name
 // stores (decoded: whether files are written decoded), so that adding the
 // file back cannot reach another entry.
 bool FreeInArchive(const TKtQvArchive& archive, const std::string& fileName, bool decoded);
 
-// files: in table order. Where two or more have names equal in the
+// files: entries of one run. Where two or more have names equal in the
 // archive's comparison, the first keeps its name and each later one is
 // renamed to its own name's stem, "~N" and extension (header~2.bin), N
 // from 2 up, skipping names equal to another file's and those free refuses.
-// Answers the groups: positions in files, first the one that kept its name.
+// Answers the groups: positions in files in table order, first the one that
+// kept its name.
 std::vector<std::vector<size_t>> NameSharedFiles(std::vector<TKtNamedFile>& files,
                                                  const std::function<bool(const std::string&)>& free);
 

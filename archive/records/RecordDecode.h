@@ -4,9 +4,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
+#include "archive/common/ByteSource.h"
 #include "archive/records/RecordKind.h"
 #include "archive/records/RgbPalette.h"
 
@@ -20,6 +22,9 @@ struct TKtDecodedImage {
     int BytesPerPixel = 1;
     std::vector<uint8_t> Pixels;
     TKtRgbPalette Palette{};
+    // Every Step-th pixel of every Step-th row of the record's image, for an
+    // image too large to show whole (ReadImage); 1: the whole image.
+    int32_t Step = 1;
 };
 
 // Level 0 of a bitmap record with its palette, an old-style bitmap as
@@ -34,13 +39,16 @@ TKtDecodedImage DecodeImage(const TKtRecordInfo& info, std::span<const uint8_t> 
 // entries as they are.
 std::vector<uint8_t> DecodeContent(const TKtRecordInfo& info, std::span<const uint8_t> bytes);
 
-// Fails as DecodeImage does for a sprite whose sides a record of recordSize
-// bytes cannot hold: transparent rows cost a record nothing but their
-// line, so the sides are bounded like an unpacked size.
-void CheckSpriteSides(const TKtRecordInfo& info, int64_t recordSize);
+// What DecodeContent gives, a piece at a time, as a source handed to use
+// (which may stop reading early): record holds the record's bytes from
+// its first on, recordSize of them; nothing after the payload is read.
+void WithContentOf(const TKtRecordInfo& info, TKtByteSource& record, int64_t recordSize,
+                   const std::function<void(TKtByteSource&)>& use);
 
 // Palette, data, map and raw records: what DecodeContent takes.
 bool IsContentRecord(TKtRecordKind kind);
+// Bitmaps, old-style bitmaps and sprites: what DecodeImage takes.
+bool IsImageRecord(TKtRecordKind kind);
 // Fails as DecodeContent does when a record of recordSize bytes cannot
 // hold the payload its header describes.
 void CheckPayloadWithin(const TKtRecordInfo& info, int64_t recordSize);

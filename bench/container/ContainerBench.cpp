@@ -187,7 +187,8 @@ void AddByHand(const std::string& path, int32_t existing, const std::vector<Byte
 // 10,000 files the table outgrows its reserve at the first addition, so the
 // files under the growing table move; with 9,000 nothing moves. The second
 // argument 1 runs the adds as one batch (TKtQvFiles::TWriteBatch), as the
-// command line and packfill add several files; 0 runs each add on its own.
+// command line and packfill add several files, synced once at the batch's
+// end; 0 runs each add on its own, each synced as a whole command is.
 void BM_AddFiles(benchmark::State& state) {
     const auto existing = static_cast<int32_t>(state.range(0));
     const bool batched = state.range(1) != 0;

@@ -264,6 +264,21 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_TRUE(Status().startsWith("Kept 2 files unchanged")) << Status().toStdString();
     EXPECT_EQ(ReadFileBytes(path), before);
 
+    // the second alone is written under its own name all the same
+    const std::string second = dir / "second";
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(second);
+        return true;
+    };
+    SelectRows({2});
+    Trigger("ExtractAction");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(Listing(second), std::vector<std::string>{"header~2.bin"});
+    questions.Extract = [&](TExtractChoice& choice) {
+        choice.Folder = QString::fromStdString(out);
+        return true;
+    };
+
     SelectRows({1});
     Trigger("ExtractAction");
     EXPECT_TRUE(questions.Extracts.back().SelectedOnly);
@@ -394,10 +409,6 @@ TEST_F(BrowserWindowTest, AnArchiveOfAVersionNoRowHoldsOpensSaysWhatItIsReadAsAn
     window->Table().sortByColumn(-1, Qt::AscendingOrder);
     SelectRows({1});
     EXPECT_EQ(window->Preview().View().Kind, TRecordViewKind::Binary) << "the map file it unpacks to";
-    if (const char* shots = std::getenv("VANTELM_SCREENSHOTS")) {
-        window->resize(900, 500);
-        window->grab().save(QString::fromLocal8Bit(shots) + "/foreign-maps.png");
-    }
 
     const std::string map = dir / "d02.blv";
     WriteFileBytes(map, PatternBytes(700, 3));

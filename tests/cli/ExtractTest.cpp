@@ -348,6 +348,17 @@ TEST_F(ExtractTest, SharedNamesComeBackToTheEntriesTheyCameFrom) {
         EXPECT_EQ(ReadFileBytes(archive), c.bytes);
     }
 
+    // A run that leaves the first out names the later one as a whole run does.
+    const std::string derived = dir / "derived/a.lod", one = dir / "derived/one";
+    ProgramResult named = Vantelm({"extract", derived, "P.ACT", "-C", one});
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(named.err,
+              "vantelm: warning: entries 0 and 1 (p and P.ACT) share the file name p.act; entry 1 is written as "
+              "P~2.act\n");
+    EXPECT_EQ(FilesIn(one), std::vector<std::string>{"P~2.act"});
+    named = Vantelm({"add", derived, one + "/P~2.act"});
+    EXPECT_EQ(named.out, one + "/P~2.act -> P.ACT (unchanged)\n") << named.err;
+
     // An edited later entry goes to that entry, and only there.
     const std::string archive = dir / "sorted/a.lod", out = dir / "sorted/out";
     WriteFileBytes(out + "/b~2.txt", TextBytes("edited"));

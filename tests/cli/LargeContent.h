@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/kit/Bytes.h"
+#include "tests/kit/PackedPieces.h"
 
 namespace vantelm::test {
 
@@ -17,8 +18,5 @@ Bytes PackedLargeContent(int64_t size);
 uint32_t LargeContentCrc(int64_t size);
 // The CRC-32 of a file's bytes.
 uint32_t FileCrc(const std::string& path);
-
-// A LOD data record named name holding those bytes packed.
-Bytes PackedDataRecord(const std::string& name, const Bytes& packed, int64_t size);
 
 }  // namespace vantelm::test

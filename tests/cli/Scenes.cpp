@@ -110,6 +110,20 @@ SetUp LodWithLeftovers(bool newStyle) {
     };
 }
 
+SetUp LodWithLeftoversAndMods(bool newStyle) {
+    return [newStyle, leftovers = LodWithLeftovers(newStyle)](const Scene& scene) {
+        leftovers(scene);
+        // Mods of the same kind: a small one, which a merge adds quickly, and
+        // a large one, which takes a while and replaces b (larger, so that it
+        // goes past the data).
+        const std::vector<StoredFile> mod = {{"m0", NoiseBytes(6'000, 6)}, {"m1", NoiseBytes(4'000, 7)}};
+        std::vector<StoredFile> big = {{"b", NoiseBytes(1'100'000, 8)}};
+        for (uint32_t i = 0; i < 12; ++i) big.push_back({"m" + std::to_string(i), NoiseBytes(400'000, 9 + i)});
+        WriteFileBytes(scene.dir / "in/mod.lod", newStyle ? NewLod("QVVI", "bitmaps", mod) : OldLod(mod));
+        WriteFileBytes(scene.dir / "in/bigmod.lod", newStyle ? NewLod("QVVI", "bitmaps", big) : OldLod(big));
+    };
+}
+
 SetUp LodWithManyEntries() {
     return [](const Scene& scene) {
         std::vector<StoredFile> files;
@@ -167,6 +181,12 @@ uint32_t LargeRecordCrc() {
 std::vector<std::string> CompactCommand(const Scene& scene) { return {"compact", scene.archive}; }
 std::vector<std::string> AddNewCommand(const Scene& scene) { return {"add", scene.archive, scene.dir / "in/new"}; }
 std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", scene.archive, "b"}; }
+std::vector<std::string> MergeModCommand(const Scene& scene) {
+    return {"merge", scene.archive, scene.dir / "in/mod.lod"};
+}
+std::vector<std::string> MergeBigModCommand(const Scene& scene) {
+    return {"merge", scene.archive, scene.dir / "in/bigmod.lod"};
+}
 std::vector<std::string> RenameBCommand(const Scene& scene) { return {"rename", scene.archive, "b", "renamed"}; }
 std::vector<std::string> AddChurnedCommand(const Scene& scene) {
     return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};

@@ -2,11 +2,13 @@
 // differences marked, per kind of record.
 #include <gtest/gtest.h>
 
+#include "comparison/RecordReading.h"
 #include "comparison/RecordView.h"
 #include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/PackedPieces.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -182,6 +184,96 @@ TEST(RecordView, SoundsAreToldByTheirWaveFormat) {
     EXPECT_FALSE(ReadWaveFormat(TextBytes("RIFF\x04\0\0\0WAVE"))) << "no format chunk";
     EXPECT_EQ(CompareRecordSides(side(Wave(10)), side(PatternBytes(10, 1))).Kind, TRecordViewKind::Binary)
         << "a sound replaced by something else";
+}
+
+// Records of a few times what a side holds: it keeps their first bytes and
+// counts the rest, which is still read to its end.
+TEST(RecordView, ALargeRecordKeepsItsFirstBytesCountsTheRestAndFailsOnDamagePastThem) {
+    constexpr int64_t kSize = 3 * kHeldRecordBytes;
+    const auto counting = [](uint8_t changeFrom) {
+        return [changeFrom](int64_t at, std::span<uint8_t> piece) {
+            for (size_t i = 0; i < piece.size(); ++i)
+                piece[i] = static_cast<uint8_t>((at + static_cast<int64_t>(i)) % 251);
+            if (at >= kHeldRecordBytes) piece[0] = changeFrom;
+        };
+    };
+    const Bytes record = PackedDataRecord("big.bin", PackedPieces(kSize, counting(0)), kSize);
+    const TRecordSide side = Side("big.bin", record);
+    ASSERT_TRUE(side.Decoded()) << side.Failure;
+    EXPECT_EQ(side.ContentSize, kSize);
+    ASSERT_EQ(static_cast<int64_t>(side.Content.size()), kHeldRecordBytes);
+    EXPECT_EQ(side.Content.back(), (kHeldRecordBytes - 1) % 251);
+    EXPECT_EQ(side.Stored, record) << "the packed record is smaller than what a side holds";
+
+    // Alike in the bytes held, different after them: no difference to show,
+    // but both sides say they are cut.
+    const TRecordView view =
+        CompareRecordSides(side, Side("big.bin", PackedDataRecord("big.bin", PackedPieces(kSize, counting(7)), kSize)));
+    EXPECT_EQ(view.Kind, TRecordViewKind::Binary);
+    EXPECT_FALSE(view.FirstDifference);
+    EXPECT_TRUE(view.Original.ContentCut() && view.Modified.ContentCut());
+
+    Bytes damaged = record;
+    std::fill(damaged.end() - 16, damaged.end() - 4, uint8_t{0xFF});  // in the packed stream, far past 4 MiB of content
+    const TRecordSide broken = Side("big.bin", damaged);
+    EXPECT_FALSE(broken.Failure.empty());
+    EXPECT_TRUE(broken.Content.empty());
+    EXPECT_EQ(broken.Stored, damaged);
+
+    const TKtEntryContext snd{TKtArchiveFamily::Snd, 0, 40};
+    const Bytes wave = Wave(static_cast<size_t>(kSize), 1);
+    const TRecordSide sound = DecodeRecordSide(DetectRecord(snd, "s", wave), wave);
+    ASSERT_TRUE(sound.Sound);
+    EXPECT_EQ(sound.Sound->DataBytes, kSize) << "the length from the header, not from the bytes held";
+    EXPECT_TRUE(sound.ContentCut());
+}
+
+// An entry the table packs, damaged at its end or at its start: the viewer
+// shows why, with the bytes as far as they unpack, or else as stored.
+TEST(RecordView, AnEntryWhosePackingFailsShowsWhyWithItsFirstBytes) {
+    constexpr int64_t kSize = 3 * kHeldRecordBytes;
+    const Bytes packed =
+        PackedPieces(kSize, [](int64_t at, std::span<uint8_t> piece) { piece[0] = static_cast<uint8_t>(at >> 16); });
+    Bytes lateDamage = packed, earlyDamage = packed;
+    std::fill(lateDamage.end() - 16, lateDamage.end() - 4, uint8_t{0xFF});
+    std::fill(earlyDamage.begin() + 2, earlyDamage.begin() + 64, uint8_t{0xFF});
+    TempDir dir;
+    const std::string path = dir / "data.lod";
+    WriteFileBytes(path, OldLod({{"late.bin", lateDamage, static_cast<int32_t>(kSize), true},
+                                 {"early.bin", earlyDamage, static_cast<int32_t>(kSize), true}}));
+
+    const TRecordSide late = ReadRecordView(path, path, "late.bin").Modified;
+    EXPECT_FALSE(late.Failure.empty());
+    EXPECT_EQ(static_cast<int64_t>(late.Stored.size()), kHeldRecordBytes) << "unpacked as far as it goes";
+    EXPECT_EQ(late.StoredSize, kSize);
+    EXPECT_EQ(late.Stored[1 << 16], 1);
+
+    const TRecordSide early = ReadRecordView(path, path, "early.bin").Modified;
+    EXPECT_FALSE(early.Failure.empty());
+    EXPECT_EQ(early.Stored, earlyDamage) << "nothing unpacks: the stored bytes";
+    EXPECT_FALSE(early.StoredCut());
+}
+
+TEST(RecordView, TextIsShownFromItsFirstLinesWithinItsFirstBytes) {
+    std::string manyLines;
+    for (size_t i = 0; i < kMostTextLines + 100; ++i) manyLines += "a line\r\n";
+    const std::string oneLine(2 * kMostTextBytes, 'x');
+    const struct {
+        std::string label, text;
+        size_t lines, shownBytes;
+    } cases[] = {
+        {"many lines", manyLines, kMostTextLines, kMostTextLines * 8},
+        {"one long line", oneLine, 1, kMostTextBytes},
+        {"a short text", "one\ntwo", 2, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TRecordView view = CompareRecordSides(TRecordSide{}, Side("t.txt", DataRecord(c.text)));
+        EXPECT_EQ(view.Kind, TRecordViewKind::Text);
+        EXPECT_EQ(view.Lines.size(), c.lines);
+        EXPECT_EQ(view.Modified.Content.size(), c.shownBytes);
+        EXPECT_EQ(view.Modified.ContentCut(), c.shownBytes < c.text.size());
+    }
 }
 
 TEST(RecordView, ReadsBothArchivesByName) {

@@ -113,32 +113,56 @@ TEST_P(AddFileTest, FilesBelowTheReserveMoveBeforeTheTableCoversThem) {
     }
 }
 
-TEST_P(AddFileTest, ReplacementGoesInPlaceOnlyWhenSmallerOrLast) {
+// A replacement never goes over the bytes the table still names: a process
+// killed before the table is written leaves the file old, not torn. With
+// no free room beside them it goes to the end of the data.
+TEST_P(AddFileTest, AReplacementNeverGoesOverTheFilesOldBytes) {
     struct Case {
         const char* what;
         int32_t index;
         size_t newSize;
-        bool inPlace;
+        bool atTheEnd;  // else where the file was: an empty one overwrites nothing
     };
     const Case cases[] = {
-        {"smaller", 0, 10, true},      {"same size, not last", 0, 20, false}, {"empty", 0, 0, true},
-        {"larger, last", 1, 50, true}, {"larger, not last", 0, 21, false},
+        {"smaller", 0, 10, true},      {"same size, not last", 0, 20, true}, {"empty", 0, 0, false},
+        {"larger, last", 1, 50, true}, {"larger, not last", 0, 21, true},
     };
     for (const Case& c : cases) {
         auto kind = Open(SizedLayout(), {{"a", PatternBytes(20, 1)}, {"b", PatternBytes(20, 2)}});
         const int32_t before = kind->Files().DataOffset(c.index);
         const int32_t endBefore = kind->Files().EndOfData();
+        const Bytes fileBefore = ReadFileBytes(path);
         const Bytes data = PatternBytes(c.newSize, 9);
         const std::string name = c.index == 0 ? "A" : "B";  // found whatever the case
         EXPECT_EQ(kind->Files().AddFile(name, *MemoryStreamOf(data)), c.index) << c.what;
         EXPECT_EQ(kind->Files().Count(), 2) << c.what;
-        EXPECT_EQ(kind->Files().DataOffset(c.index) == before, c.inPlace) << c.what;
-        if (!c.inPlace) {
-            EXPECT_EQ(kind->Files().DataOffset(c.index), endBefore) << c.what;
-        }
+        EXPECT_EQ(kind->Files().DataOffset(c.index), c.atTheEnd ? endBefore : before) << c.what;
+        EXPECT_EQ(Slice(ReadFileBytes(path), static_cast<size_t>(before), 20),
+                  Slice(fileBefore, static_cast<size_t>(before), 20))
+            << c.what;
         EXPECT_EQ(kind->Files().EntryName(c.index), name) << c.what;  // the name as now given
         EXPECT_EQ(Stored(kind->Files(), c.index), data) << c.what;
         ExpectSavedAsHeld(*kind, SizedLayout());
+    }
+}
+
+// Room no entry names is used again: the last file, replaced command after
+// command, moves between two places and the archive does not grow.
+TEST_P(AddFileTest, TheLastFileReplacedAgainAndAgainMovesToAndFroWithoutGrowingTheArchive) {
+    const int32_t tableEnd = 4 + 2 * 24;
+    Open(SizedLayout(), {{"a", PatternBytes(20, 1), tableEnd}, {"b", PatternBytes(20, 2), tableEnd + 50}});
+    const uintmax_t length = std::filesystem::file_size(path);
+    const int32_t places[] = {tableEnd + 20, tableEnd + 45, tableEnd + 20, tableEnd + 45};
+    for (size_t round = 0; round < std::size(places); ++round) {
+        TestKind kind(GetParam(), SizedLayout());
+        kind.Load(path);
+        const Bytes data = PatternBytes(25, static_cast<uint8_t>(10 + round));
+        kind->AddFile("b", *MemoryStreamOf(data));
+        EXPECT_EQ(kind->DataOffset(1), places[round]) << round;
+        EXPECT_EQ(std::filesystem::file_size(path), length) << round;
+        auto fresh = ExpectSavedAsHeld(kind, SizedLayout());
+        EXPECT_EQ(Stored(fresh->Files(), 1), data) << round;
+        EXPECT_EQ(Stored(fresh->Files(), 0), PatternBytes(20, 1)) << round;
     }
 }
 
@@ -334,6 +358,7 @@ TEST_P(AddFileTest, AnAddRefusedAtTwoGigabytesWritesNothing) {
         ADD_FAILURE() << "added";
     } catch (const EKtLodException& e) {
         EXPECT_EQ(e.Message(), "The archive cannot grow past 2 GB");
+        EXPECT_NE(dynamic_cast<const EKtArchiveTooLarge*>(&e), nullptr);
     }
     EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(bAt) + 5);
     EXPECT_EQ(std::filesystem::last_write_time(path), time);

@@ -76,8 +76,9 @@ TEST(QtFileDialogs, CancelledOpenDialogKeepsTheFileName) {
     EXPECT_EQ(dialog.FileName, "typed.lod");
 }
 
-// The names the dialog's file list shows, once they are the expected ones
-// (the folder is read and filtered in the background), or after two seconds.
+// The names the dialog's file list shows, in its order, once they are the
+// expected ones (the folder is read, filtered and sorted in the background),
+// or after two seconds.
 QStringList ListedNames(QFileDialog& box, const QStringList& expected) {
     auto* view = box.findChild<QListView*>("listView");
     QAbstractItemModel* model = box.proxyModel();
@@ -87,7 +88,6 @@ QStringList ListedNames(QFileDialog& box, const QStringList& expected) {
         names.clear();
         for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
             names << model->index(row, 0, view->rootIndex()).data().toString();
-        names.sort();
     }
     return names;
 }
@@ -103,7 +103,7 @@ TEST(QtFileDialogs, AllSupportedFilesAlsoFindsArchivesByTheirFirstBytesAndAllFil
     MakeArchiveOpenDialog(dialog);
     dialog.InitialDir = QString::fromStdString(dir.Path());
     WhenShown<QFileDialog>([&](QFileDialog& box) {
-        const QStringList supported{"a.lod", "b.SND", "slot1.sav", "sub"};
+        const QStringList supported{"sub", "a.lod", "b.SND", "slot1.sav"};  // folders first, as always
         EXPECT_EQ(ListedNames(box, supported), supported);
         auto* combo = box.findChild<QComboBox*>("fileTypeCombo");
         ASSERT_NE(combo, nullptr);
@@ -113,12 +113,12 @@ TEST(QtFileDialogs, AllSupportedFilesAlsoFindsArchivesByTheirFirstBytesAndAllFil
         combo->setCurrentIndex(5);
         emit combo->activated(5);
         emit combo->textActivated(combo->currentText());
-        const QStringList all{"a.lod", "b.SND", "notes.txt", "slot1.sav", "sub"};
+        const QStringList all{"sub", "a.lod", "b.SND", "notes.txt", "slot1.sav"};
         EXPECT_EQ(ListedNames(box, all), all);
         combo->setCurrentIndex(1);
         emit combo->activated(1);
         emit combo->textActivated(combo->currentText());
-        const QStringList lod{"a.lod", "sub"};
+        const QStringList lod{"sub", "a.lod"};
         EXPECT_EQ(ListedNames(box, lod), lod);
         box.reject();
     });

@@ -51,8 +51,8 @@ expect("${VANTELM_RPM_CHANGELOG}" "the RPM changelog"
 execute_process(COMMAND ${CMAKE_COMMAND} -DNEWS_SCRIPT=${NEWS_SCRIPT} -DNEWS=${WORK}/NEWS -DVERSION=2.0.1
                         -P ${CMAKE_CURRENT_LIST_DIR}/ReadNews.cmake
                 RESULT_VARIABLE status ERROR_VARIABLE err)
-# (CMake wraps the message's lines.)
-if(status EQUAL 0 OR NOT err MATCHES "starts with release 2\\.0\\.0,.*version[ \n]+is[ \n]+2\\.0\\.1")
+string(REGEX REPLACE "[ \n]+" " " err "${err}")  # CMake wraps the message's lines
+if(status EQUAL 0 OR NOT err MATCHES "starts with release 2\\.0\\.0, but the project's version is 2\\.0\\.1")
   message(FATAL_ERROR "a version NEWS does not start with (${status}): ${err}")
 endif()
 file(REMOVE_RECURSE ${WORK})

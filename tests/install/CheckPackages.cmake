@@ -31,13 +31,14 @@ if(RPMBUILD)
   list(APPEND generators RPM)
 endif()
 foreach(generator IN LISTS generators)
-  run(cpack --config ${BUILD_DIR}/CPackConfig.cmake -G ${generator} -B ${WORK})
+  run(${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackConfig.cmake -G ${generator} -B ${WORK})
 endforeach()
 file(GLOB deb ${WORK}/*.deb)
 file(GLOB rpm ${WORK}/*.rpm)
 
-# The .deb: its fields, lintian's verdict with the package's overrides, and
-# an install into a root that holds nothing else.
+# The .deb: its fields, lintian's verdict (a tag the package keeps would be
+# overridden in the package, in share/lintian/overrides), and an install into
+# a root that holds nothing else.
 run(dpkg-deb --field ${deb} Version)
 expect_equal("the .deb's version" "${out}" "${VERSION}\n")
 run(dpkg-deb --field ${deb} Description)
@@ -45,6 +46,11 @@ run(dpkg-deb --field ${deb} Description)
 if(out MATCHES "(^|\n) ;")
   message(FATAL_ERROR "the .deb's Description has a CMake list's \";\":\n${out}")
 endif()
+# No maintainer scripts: ldconfig has nothing to do for a private module,
+# and the desktop's caches are refreshed by their own packages' triggers.
+run(dpkg-deb --control ${deb} ${WORK}/control)
+file(GLOB control RELATIVE ${WORK}/control ${WORK}/control/*)
+expect_equal("the .deb's control files" "${control}" "control;md5sums")
 find_checker(LINTIAN lintian lintian)
 if(LINTIAN)
   run(${LINTIAN} --fail-on error,warning --tag-display-limit 0 ${deb})
@@ -84,7 +90,7 @@ endif()
 
 # The source archive: every file git tracks and no build folder or editor
 # file, enough to configure a build elsewhere.
-run(cpack --config ${BUILD_DIR}/CPackSourceConfig.cmake -B ${WORK}/source)
+run(${CMAKE_CPACK_COMMAND} --config ${BUILD_DIR}/CPackSourceConfig.cmake -B ${WORK}/source)
 set(top vantelm-${VERSION})
 run(tar -tzf ${WORK}/source/${top}.tar.gz)
 string(REGEX MATCHALL "[^\n]+" entries "${out}")

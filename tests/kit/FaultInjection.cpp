@@ -14,6 +14,17 @@ std::atomic<int64_t> gWritesSeen{0};
 std::atomic<int64_t> gFailingWrite{-1};
 std::atomic<uint32_t> gFailingCode{0};
 std::atomic<int64_t> gFileSizeLimit{-1};
+std::atomic<int64_t> gSyncsSeen{0};
+std::atomic<uint32_t> gFailingSyncCode{0};
+
+bool CountedFlush(THandle handle) {
+    gSyncsSeen.fetch_add(1);
+    if (const uint32_t code = gFailingSyncCode.load(); code != 0) {
+        SetLastError(code);
+        return false;
+    }
+    return SystemFlushFileBuffers(handle);
+}
 
 int64_t FaultyWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count) {
     const int64_t seen = gWritesSeen.fetch_add(1);
@@ -38,7 +49,7 @@ int64_t FaultyWriteAt(THandle handle, int64_t position, const void* buffer, int6
 // The faulty writer stays in place once a test asked for failures; with
 // none set it writes like the system.
 void Install() {
-    static const bool installed = (ReplaceFileWriter(&FaultyWriteAt), true);
+    static const bool installed = (ReplaceFileWriter(&FaultyWriteAt), ReplaceFileFlusher(&CountedFlush), true);
     (void)installed;
 }
 
@@ -65,8 +76,17 @@ void Reset() {
     FailWritesAfter(-1);
     gFailingWrite = -1;
     gFileSizeLimit = -1;
+    gSyncsSeen = 0;
+    gFailingSyncCode = 0;
 }
 
 int64_t WritesSeen() { return gWritesSeen.load(); }
+
+void FailSyncs(uint32_t code) {
+    Install();
+    gFailingSyncCode = code;
+}
+
+int64_t SyncsSeen() { return gSyncsSeen.load(); }
 
 }  // namespace vantelm::FaultInjection

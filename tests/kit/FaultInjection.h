@@ -19,5 +19,10 @@ void FailWrite(int64_t index, uint32_t code);
 void LimitFileSize(int64_t size);
 // Writes seen since the last FailWritesAfter, FailWrite, LimitFileSize or Reset.
 int64_t WritesSeen();
+// Every sync of a file (fsync) fails with the system's error code, writing
+// nothing more to the device; 0 lets them succeed again (Reset does too).
+void FailSyncs(uint32_t code);
+// Syncs asked for since the last Reset.
+int64_t SyncsSeen();
 
 }  // namespace vantelm::FaultInjection

@@ -25,6 +25,7 @@
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 #include "tests/window/Accessible.h"
@@ -217,6 +218,22 @@ TEST_F(PackfillWindowTest, AddStopsAtTheRefusedFileAndKeepsTheOnesBefore) {
     WriteFileBytes(reference, NewLod("QVVI", "sprites", {}));
     OpenByExtension(reference, TKtVariant::Adder)->AddFromFile(first, -3);
     EXPECT_EQ(ReadFileBytes(archive), ReadFileBytes(reference));
+}
+
+// Once Add is done the archive is on its device: synced once, not once a file.
+TEST_F(PackfillWindowTest, AddSyncsTheArchiveOnceForAllItsFiles) {
+    const std::string archive = dir / "sprites.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "sprites", {}));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Palette().SetValue(7);
+    Choose({FileOf("first.bmp", SmallBmp(0)), FileOf("second.bmp", SmallBmp(1)), FileOf("third.bmp", SmallBmp(2))});
+    FaultInjection::Reset();
+    Click("Button1");
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors[0].toStdString());
+    EXPECT_EQ(OpenByExtension(archive, TKtVariant::Adder)->Count(), 3);
+    EXPECT_EQ(FaultInjection::SyncsSeen(), 1);
+    FaultInjection::Reset();
 }
 
 TEST_F(PackfillWindowTest, AddWithoutFilesOpensTheArchiveAndChangesNothing) {

@@ -51,6 +51,17 @@ SetUp NewLodToAddTo() {
     };
 }
 
+// A table of many pages, the new names in its middle: every shifted entry
+// and the count go in one write.
+SetUp LargeLodToAddTo() {
+    return [](const Scene& scene) {
+        std::vector<std::string> names;
+        for (int k = 0; k < 2000; ++k) names.push_back("f" + std::to_string(10000 + k));
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files(names, 64, 1)));
+        PutIn(scene, Files({"f10500x", "f11000x", "f11999x"}, 500, 31));
+    };
+}
+
 SetUp OldLodToAddTo() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, OldLod(Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
@@ -73,6 +84,26 @@ SetUp VidToAddTo() {
         fs::create_directory(scene.dir / "in");
         WriteFileBytes(scene.dir / "in/b.bik", BinkVideo(2000));
         WriteFileBytes(scene.dir / "in/d.bik", BinkVideo(1000));
+    };
+}
+
+// A smaller c.txt, a larger e.txt (the last file's data): the two
+// replacements that once went over the old bytes.
+SetUp NewLodToReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
+        PutIn(scene, {{"c.txt", NoiseBytes(1000, 21)}, {"e.txt", NoiseBytes(5000, 22)}});
+    };
+}
+
+// A video is sized from its own header, which a replacement over it would
+// change before the table does.
+SetUp VidToReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, Vid({{"a.bik", BinkVideo(3000)}, {"c.bik", BinkVideo(2500)}}));
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / "in/a.bik", BinkVideo(1200));
+        WriteFileBytes(scene.dir / "in/c.bik", BinkVideo(4000));
     };
 }
 
@@ -99,8 +130,11 @@ std::vector<std::string> RenameAOverC(const Scene& scene) { return {"rename", sc
 const WriteStop kWriteStops[] = {
     {"add to a new-style LOD, moving a file", "a.lod", NewLodToAddTo(), AddFolder},
     {"add to an old-style LOD", "a.lod", OldLodToAddTo(), AddFolder},
+    {"add into the middle of a table of 2000", "a.lod", LargeLodToAddTo(), AddFolder},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
+    {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
+    {"replacements in a VID", "a.vid", VidToReplaceIn(), AddFolder},
     {"delete from a new-style LOD", "a.lod", NewLodToDeleteFrom(), DeleteBAndD},
     {"rename in a new-style LOD, the record's name too", "a.lod", RecordsToRename(), RenameBToZ},
     {"rename over a name another entry holds", "a.lod", RecordsToRename(), RenameAOverC},
@@ -150,9 +184,9 @@ void ExpectSound(const StoredEntries& before, const StoredEntries& after, const 
     EXPECT_TRUE(deletedLeft == 0 || deletedLeft == deleted) << "a delete done in part";
 }
 
-class WriteStopTest : public ::testing::TestWithParam<WriteStop> {};
+class InterruptionAtEachWriteTest : public ::testing::TestWithParam<WriteStop> {};
 
-TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
+TEST_P(InterruptionAtEachWriteTest, AtEveryWriteTheArchiveIsSound) {
     const WriteStop& row = GetParam();
     const SceneModel model(row.archiveName, row.setUp);
     // The whole command once, its writes counted.
@@ -189,7 +223,7 @@ TEST_P(WriteStopTest, AtEveryWriteTheArchiveIsSound) {
 // Once the command says it is done, a power loss cannot take its files
 // back: the archive is synced after the last write, once for the whole
 // command, not once a file.
-TEST(WriteStopTest, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
+TEST(ArchiveSync, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
     const std::pair<test::SetUp, Command> commands[] = {
         {NewLodToAddTo(), AddFolder}, {NewLodToDeleteFrom(), DeleteBAndD}, {RecordsToRename(), RenameBToZ}};
     for (const auto& [setUp, command] : commands) {
@@ -206,7 +240,7 @@ TEST(WriteStopTest, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Interruptions, WriteStopTest, ::testing::ValuesIn(kWriteStops),
+INSTANTIATE_TEST_SUITE_P(Interruptions, InterruptionAtEachWriteTest, ::testing::ValuesIn(kWriteStops),
                          [](const auto& info) { return TestNameOf(info.param.what); });
 
 }  // namespace
