@@ -286,8 +286,7 @@ private:
     void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
 
     // Internal operations of RenameFiles.
-    void PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
-                      TStream& stream);
+    void PutNameField(int32_t index, std::span<const uint8_t> field);
     void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
 
     // Internal operations of AddFile.

@@ -8,6 +8,7 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/records/RecordDecode.h"
+#include "platform/Exceptions.h"
 
 namespace vantelm {
 
@@ -91,11 +92,16 @@ void CheckVideoSizes(TKtQvArchive& archive, const std::vector<TSpan>& spans, int
 
 void Discard(std::span<const uint8_t>) {}
 
-// A bitmap's pixels, unpacked a piece at a time and let go: detecting the
-// record has checked its sides, its levels and its palette against the
-// record's length, and a bitmap claiming gigabytes of pixels takes no
-// memory for them.
-void CheckBitmapPixels(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info) {
+// An image's pixels (a bitmap's, a sprite's runs), unpacked a piece at a
+// time and let go. Detecting the record has checked everything else
+// against the record's length (sides, levels, palette, a sprite's lines
+// inside its runs, an old-style bitmap's pixels), so an image claiming
+// gigabytes of pixels takes no memory for them. A sprite's sides are
+// bounded as the decoder bounds them: its rows cost it nothing but a line.
+void CheckImage(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info, int64_t entrySize) {
+    if (info.Kind == TKtRecordKind::Sprite && !CouldUnpackTo(entrySize, int64_t{info.Width} * info.Height))
+        throw EKtLodException(FormatText("Sprite record of %lld bytes cannot hold %d x %d pixels",
+                                         static_cast<long long>(entrySize), info.Width, info.Height));
     if (!info.Packed) return;
     reader.WithEntryBytes(index, [&](TKtByteSource& bytes) {
         SkipBytes(bytes, static_cast<int64_t>(info.PayloadAt));
@@ -105,16 +111,14 @@ void CheckBitmapPixels(TKtEntryReader& reader, int32_t index, const TKtRecordInf
 }
 
 // Reads the entry whole and decodes it as its kind; what fails is the damage.
-void CheckRecord(TKtEntryReader& reader, int32_t index, std::vector<std::string>& found) {
+// entrySize: with the table's packing undone.
+void CheckRecord(TKtEntryReader& reader, int32_t index, int64_t entrySize, std::vector<std::string>& found) {
     try {
         const TKtRecordInfo info = reader.Inspect(index);
         if (IsContentRecord(info.Kind)) {
             reader.CopyContent(index, info, Discard);
-        } else if (info.Kind == TKtRecordKind::Bitmap) {
-            CheckBitmapPixels(reader, index, info);
         } else {
-            const TKtEntryRecord record = reader.Record(index);
-            DecodeImage(record.Info, record.Bytes);
+            CheckImage(reader, index, info, entrySize);
         }
     } catch (const EKtLodException& failure) {
         found.push_back(failure.Message());
@@ -145,7 +149,7 @@ TKtCheckReport CheckArchive(TKtQvArchive& archive, const TKtCheckProgress& check
     TKtEntryReader reader(archive);
     for (int32_t i = 0; i < files.Count(); ++i) {
         auto& found = problems[static_cast<size_t>(i)];
-        if (found.empty()) CheckRecord(reader, i, found);
+        if (found.empty()) CheckRecord(reader, i, files.UnpackedSize(i), found);
         if (!found.empty()) report.Damaged.push_back({i, archive.GetName(i), std::move(found)});
         if (checked && !checked(i + 1)) break;
     }

@@ -87,9 +87,10 @@ std::unique_ptr<TKtQvArchive> OpenNamingFailures(const std::string& path, TKtVar
 // Failures of the archive file itself rather than of the file being added:
 // opening, writing or growing the archive.
 bool ConcernsArchive(const std::exception& failure) {
-    if (FailedToOpen(failure) || dynamic_cast<const EWriteError*>(&failure) != nullptr) return true;
-    const std::string_view message = failure.what();
-    return message == "The archive cannot grow past 2 GB" || message == "Assertion failure";
+    if (FailedToOpen(failure) || dynamic_cast<const EWriteError*>(&failure) != nullptr ||
+        dynamic_cast<const EKtArchiveTooLarge*>(&failure) != nullptr)
+        return true;
+    return std::string_view(failure.what()) == "Assertion failure";
 }
 
 std::string Files(size_t count) { return count == 1 ? "1 file" : std::to_string(count) + " files"; }

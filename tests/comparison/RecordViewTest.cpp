@@ -228,6 +228,32 @@ TEST(RecordView, ALargeRecordKeepsItsFirstBytesCountsTheRestAndFailsOnDamagePast
     EXPECT_TRUE(sound.ContentCut());
 }
 
+// An entry the table packs, damaged at its end or at its start: the viewer
+// shows why, with the bytes as far as they unpack, or else as stored.
+TEST(RecordView, AnEntryWhosePackingFailsShowsWhyWithItsFirstBytes) {
+    constexpr int64_t kSize = 3 * kHeldRecordBytes;
+    const Bytes packed =
+        PackedPieces(kSize, [](int64_t at, std::span<uint8_t> piece) { piece[0] = static_cast<uint8_t>(at >> 16); });
+    Bytes lateDamage = packed, earlyDamage = packed;
+    std::fill(lateDamage.end() - 16, lateDamage.end() - 4, uint8_t{0xFF});
+    std::fill(earlyDamage.begin() + 2, earlyDamage.begin() + 64, uint8_t{0xFF});
+    TempDir dir;
+    const std::string path = dir / "data.lod";
+    WriteFileBytes(path, OldLod({{"late.bin", lateDamage, static_cast<int32_t>(kSize), true},
+                                 {"early.bin", earlyDamage, static_cast<int32_t>(kSize), true}}));
+
+    const TRecordSide late = ReadRecordView(path, path, "late.bin").Modified;
+    EXPECT_FALSE(late.Failure.empty());
+    EXPECT_EQ(static_cast<int64_t>(late.Stored.size()), kHeldRecordBytes) << "unpacked as far as it goes";
+    EXPECT_EQ(late.StoredSize, kSize);
+    EXPECT_EQ(late.Stored[1 << 16], 1);
+
+    const TRecordSide early = ReadRecordView(path, path, "early.bin").Modified;
+    EXPECT_FALSE(early.Failure.empty());
+    EXPECT_EQ(early.Stored, earlyDamage) << "nothing unpacks: the stored bytes";
+    EXPECT_FALSE(early.StoredCut());
+}
+
 TEST(RecordView, TextIsShownFromItsFirstLinesWithinItsFirstBytes) {
     std::string manyLines;
     for (size_t i = 0; i < kMostTextLines + 100; ++i) manyLines += "a line\r\n";
