@@ -5,6 +5,7 @@
 #include "cli/AddReport.h"
 #include "cli/Command.h"
 #include "cli/Failure.h"
+#include "cli/Text.h"
 #include "extraction/FolderPack.h"
 
 namespace vantelm::cli {
@@ -32,7 +33,8 @@ constexpr const char* kPackHelp =
     "after its table (as pack, export and compact write them); any other archive comes back with its "
     "header, table and stored bytes, its files moved together as vantelm compact moves them.\n"
     "ARCHIVE is written anew beside its place as ARCHIVE.vantelm-pack-PID and takes the place of a file "
-    "there only when complete. Reports each file as \"FILE -> NAME (added)\" or \"(replaced)\".";
+    "there only when complete (SIGINT, SIGTERM and SIGHUP remove it; one a kill left is removed by the next "
+    "pack). Reports each file as \"FILE -> NAME (added)\" or \"(replaced)\".";
 
 int RunPack(const PackOptions& options, std::ostream& out, std::ostream& err) {
     const std::vector<std::string> files = PackedFiles(options.folder);
@@ -41,7 +43,9 @@ int RunPack(const PackOptions& options, std::ostream& out, std::ostream& err) {
     progress.SetMax(static_cast<int32_t>(files.size()));
     progress.Show();
     TerminalAddReport report(out, progress, options.quiet);
-    PackFolder({options.folder, options.archive, options.palette}, report);
+    for (const std::string& leftover : PackFolder({options.folder, options.archive, options.palette}, report))
+        if (!options.quiet)
+            err << "vantelm: warning: removed " << ShowPath(leftover) << ", left by a pack that was interrupted\n";
     return 0;
 }
 

@@ -2,7 +2,10 @@
 // manifest's header and entries, and the files it does not list.
 #include "extraction/FolderPack.h"
 
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <climits>
@@ -113,7 +116,8 @@ private:
 };
 
 // The order the manifest's names are in, which the new table keeps: the
-// listed entries then go in at its end, one after the other, in their order.
+// listed entries then go in at its end, one after the other, in their
+// order (an unsorted table takes every new name at its end).
 TKtNameOrder NameOrderOf(const TFolderManifest& manifest) {
     const auto sortedBy = [&](int (*compare)(std::string_view, std::string_view)) {
         for (size_t i = 1; i < manifest.Entries.size(); ++i)
@@ -142,9 +146,30 @@ std::unique_ptr<TKtQvArchive> TargetLike(const TFolderManifest& manifest, const 
                                   std::to_string(empty.Archive->Files().Layout().EntrySize) + " bytes, not the " +
                                   std::to_string(manifest.EntrySize) + " it records");
         std::unique_ptr<TKtQvArchive> target = empty.Archive->CreateLike(path, count);
-        target->Files().AssumeNameOrder(NameOrderOf(manifest));
+        target->Files().FillInOrder(NameOrderOf(manifest));
         return target;
     });
+}
+
+constexpr std::string_view kPackInfix = ".vantelm-pack-";
+
+// The copies packs that a kill ended left beside path: those of processes
+// no longer running. Answers their paths.
+std::vector<std::string> RemoveLeftovers(const std::string& path) {
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + std::string(kPackInfix);
+    std::vector<std::string> removed;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::string pid = name.substr(prefix.size());
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        if (kill(static_cast<pid_t>(std::stol(pid)), 0) == 0 || errno != ESRCH) continue;
+        if (fs::remove(entry.path(), error)) removed.push_back(entry.path().string());
+    }
+    return removed;
 }
 
 // The new archive beside the old one until it is complete; removed unless
@@ -152,7 +177,10 @@ std::unique_ptr<TKtQvArchive> TargetLike(const TFolderManifest& manifest, const 
 class TNewArchiveFile {
 public:
     explicit TNewArchiveFile(const std::string& path)
-        : FPath(path), FTemporary(path + ".vantelm-pack-" + std::to_string(getpid())), FRemoval(FTemporary) {
+        : FPath(path),
+          FTemporary(path + std::string(kPackInfix) + std::to_string(getpid())),
+          FRemoval(FTemporary),
+          FLeftovers(RemoveLeftovers(path)) {
         fs::remove(FTemporary);
     }
     ~TNewArchiveFile() {
@@ -163,6 +191,7 @@ public:
     TNewArchiveFile& operator=(const TNewArchiveFile&) = delete;
 
     const std::string& Temporary() const { return FTemporary; }
+    const std::vector<std::string>& Leftovers() const { return FLeftovers; }
     void Commit() {
         fs::rename(FTemporary, FPath);
         FCommitted = true;
@@ -172,6 +201,7 @@ private:
     std::string FPath;
     std::string FTemporary;
     TRemoveIfKilled FRemoval;
+    std::vector<std::string> FLeftovers;
     bool FCommitted = false;
 };
 
@@ -233,7 +263,7 @@ std::vector<std::string> PackedFiles(const std::string& folder) {
     return files;
 }
 
-void PackFolder(const TPackRequest& request, TKtAddReport& report) {
+std::vector<std::string> PackFolder(const TPackRequest& request, TKtAddReport& report) {
     const TFolderManifest manifest = ReadManifest(request.Folder);
     std::vector<std::string> files = PackedFiles(request.Folder);
     TNewArchiveFile file(request.ArchivePath);
@@ -245,6 +275,7 @@ void PackFolder(const TPackRequest& request, TKtAddReport& report) {
     // An archive of no entries is its header alone.
     if (run.Files.empty()) target->Files().Save();
     ForFile(request.ArchivePath, [&] { file.Commit(); });
+    return file.Leftovers();
 }
 
 }  // namespace vantelm

@@ -40,7 +40,9 @@ std::vector<std::string> PackedFiles(const std::string& folder);
 // under its names, each file's stored bytes from the stored folder while
 // the file is as extract wrote it, else converted as add converts it; then
 // the unlisted files, converted and named as add does. Each file is
-// reported, its item the file's path.
-void PackFolder(const TPackRequest& request, TKtAddReport& report);
+// reported, its item the file's path. ARCHIVE is made beside its place as
+// ARCHIVE.vantelm-pack-PID; copies that packs ended by a kill left there
+// (of processes no longer running) are removed first, and answered.
+std::vector<std::string> PackFolder(const TPackRequest& request, TKtAddReport& report);
 
 }  // namespace vantelm

@@ -103,6 +103,7 @@ void TKtQvFiles::Load(const std::string& path) {
     }
     in.Close();
     FNameOrderKnown = false;
+    FNewNamesAtEnd = false;
 }
 
 // Reads header and table through the kind and takes them only when both
@@ -209,6 +210,7 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
     if (NameOrder() == TKtNameOrder::Unsorted) {
         bool found = false;
         index = FindUnsorted(name, found);
+        if (!found && FNewNamesAtEnd) index = FCount;
         return found;
     }
     const auto compare = NameOrder() == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;

@@ -177,10 +177,12 @@ public:
     TKtNameOrder NameOrder() const;
     // For a new container (NewLike) that the caller fills in this order:
     // lookups and insertions then follow it, as after loading a table
-    // sorted so, instead of searching an unsorted table entry by entry.
-    void AssumeNameOrder(TKtNameOrder order) {
+    // sorted so, instead of searching an unsorted table entry by entry; in
+    // an unsorted one new names go at the end, in the order they come.
+    void FillInOrder(TKtNameOrder order) {
         FNameOrder = order;
         FNameOrderKnown = true;
+        FNewNamesAtEnd = order == TKtNameOrder::Unsorted;
     }
     const std::string& ReadPath() const { return FReadPath; }
     const std::string& WritePath() const { return FWritePath; }
@@ -328,6 +330,7 @@ private:
     int32_t FEndOfData = 0;
     mutable TKtNameOrder FNameOrder;
     mutable bool FNameOrderKnown = true;
+    bool FNewNamesAtEnd = false;     // FillInOrder of an unsorted table
     TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
     bool FKeepReadHandle = false;
     std::unique_ptr<TFileStream> FKeptStream;  // the handle Load read the table through, when kept

@@ -128,6 +128,26 @@ void MergeLeavesWholeEntries(const Scene& scene, const ProgramResult& r, const S
     EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
 }
 
+// A pack that a signal stops: the archive as it was or the whole new one
+// (the very archive the folder came from), and nothing beside it; what a
+// kill leaves the next pack removes, and says so.
+void PackWholeOrNotAtAll(const Scene& scene, const ProgramResult& r, const Stop& stop, const Before& before) {
+    ExpectFinishedOrEndedBy(r, stop.signal);
+    const Bytes packed = ReadFileBytes(scene.dir / "in/source.lod");
+    const StoredFiles now = StoredOf(scene.archive);
+    EXPECT_TRUE(now == before.stored || ReadFileBytes(scene.archive) == packed) << now.size() << " files";
+    if (stop.signal != SIGKILL) {
+        EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+        return;
+    }
+    const bool leftBehind = FolderListing(scene.dir.Path()) != before.listing;
+    const ProgramResult next = RunProgram(VANTELM_PROGRAM, PackCommand(scene));
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err.find("left by a pack that was interrupted") != std::string::npos, leftBehind) << next.err;
+    EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+    EXPECT_EQ(ReadFileBytes(scene.archive), packed);
+}
+
 // A rename of e000000 that a signal stops: the archive as it was or as the
 // finished rename leaves it, never a part of each; nothing beside it.
 void RenameWholeOrNotAtAll(const Scene& scene, const ProgramResult& r, const Stop& stop, const Before& before) {
@@ -173,6 +193,8 @@ const Interruption kInterruptions[] = {
      {SIGKILL, -1},
      8,
      MergeLeavesWholeEntries},
+    {"pack, SIGTERM", "a.lod", FolderToPack(), PackCommand, {SIGTERM, -1}, 6, PackWholeOrNotAtAll},
+    {"pack, SIGKILL", "a.lod", FolderToPack(), PackCommand, {SIGKILL, -1}, 6, PackWholeOrNotAtAll},
     // Past the limit partway: the entries before it stay merged.
     {"merge, a file-size limit",
      "a.lod",

@@ -136,6 +136,17 @@ SetUp LodWithManyEntries() {
     };
 }
 
+SetUp FolderToPack() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", {{"old", NoiseBytes(1'000, 1)}}));
+        std::vector<StoredFile> files;
+        for (uint32_t i = 0; i < 16; ++i) files.push_back({"f" + std::to_string(i), NoiseBytes(400'000, 2 + i)});
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / "in/source.lod", NewLod("QVVI", "bitmaps", files));
+        AddOrFail({"extract", "-q", scene.dir / "in/source.lod", "-C", scene.dir / "mod", "--manifest"});
+    };
+}
+
 SetUp VersionsToCompact() {
     return [](const Scene& scene) {
         VersionedArchives(scene, true);
@@ -184,6 +195,7 @@ std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", 
 std::vector<std::string> MergeModCommand(const Scene& scene) {
     return {"merge", scene.archive, scene.dir / "in/mod.lod"};
 }
+std::vector<std::string> PackCommand(const Scene& scene) { return {"pack", scene.dir / "mod", scene.archive}; }
 std::vector<std::string> MergeBigModCommand(const Scene& scene) {
     return {"merge", scene.archive, scene.dir / "in/bigmod.lod"};
 }

@@ -85,6 +85,10 @@ TEST_F(FolderPackTest, RecordsAnotherProgramStoredOtherwiseComeBackFromTheirStor
          OldLod({{"c.txt", Compress(PatternBytes(3000, 3), 1), 3000, true}, {"d.txt", PatternBytes(50, 4)}}, 0x1234,
                 320092)},
         {"sounds", "s.snd", Snd({{"boom", Wave(400)}, {"hiss", Wave(90, 2)}}, true)},
+        // Not in name order: the table keeps the manifest's order all the same.
+        {"a table in no name order", "unsorted.lod",
+         NewLod("QVVI", "bitmaps",
+                {{"f2", PatternBytes(30, 5)}, {"f10", PatternBytes(20, 6)}, {"f1", PatternBytes(10, 7)}})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
