@@ -45,9 +45,11 @@ void TBrowserWindow::CreateEntryActions(QMenu* edit) {
         Described(AddAction(edit, "PasteAction", QStringLiteral("Pa&ste"),
                             QKeySequence::keyBindings(QKeySequence::Paste), &TBrowserWindow::PasteClick),
                   QStringLiteral("Add the files copied, as Add Files does (Ctrl+V)")));
+    FWriteActions.push_back(FArchiveActions.back());
     FArchiveActions.push_back(Described(AddAction(edit, "RenameAction", QStringLiteral("&Rename..."),
                                                   {QKeySequence(Qt::Key_F2)}, &TBrowserWindow::RenameClick),
                                         QStringLiteral("Give the selected file another name (F2)")));
+    FWriteActions.push_back(FArchiveActions.back());
     FArchiveActions.push_back(Described(
         AddAction(edit, "PropertiesAction", QStringLiteral("Proper&ties..."),
                   {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},

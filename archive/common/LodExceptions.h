@@ -21,6 +21,13 @@ public:
     void NameFile(const std::string& path) { SetMessage(path + ": " + Message()); }
 };
 
+// A write that would carry the archive past what its 32-bit offsets
+// reach: a failure of the archive, not of the file being added.
+class EKtArchiveTooLarge : public EKtLodException {
+public:
+    EKtArchiveTooLarge() : EKtLodException("The archive cannot grow past 2 GB") {}
+};
+
 // Qt's image reader refused a bitmap that looked sound: its reason.
 class EKtImageReaderError : public EInvalidGraphic {
 public:

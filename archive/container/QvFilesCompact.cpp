@@ -70,7 +70,7 @@ std::vector<std::string> TKtQvFiles::Compact() {
         TStream& target = replacement.Stream();
         for (int32_t i = 0; i < FCount; ++i) {
             const int64_t span = spans[static_cast<size_t>(i)];
-            if (position + span > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
+            if (position + span > INT32_MAX) throw EKtArchiveTooLarge();
             source.SetPosition(DataOffset(i));
             target.SetPosition(position);
             CopyStreamData(target, source, span);

@@ -158,7 +158,7 @@ void TKtQvFiles::CheckRoomForMoves(int32_t tableEnd, int64_t size) {
         if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
             end += static_cast<uint32_t>(StoredSize(j));
     end = std::max<int64_t>(end, int64_t{FLayout.TableStart} + (int64_t{FCount} + 1) * FLayout.EntrySize);
-    if (end + size > INT32_MAX) throw EKtLodException("The archive cannot grow past 2 GB");
+    if (end + size > INT32_MAX) throw EKtArchiveTooLarge();
 }
 
 TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files), FUnwinding(std::uncaught_exceptions()) {
@@ -258,8 +258,7 @@ bool TKtQvFiles::FitsInPlace(int32_t index, int64_t newSize) {
 
 void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t position) {
     // Positions are signed 32-bit: data past 2 GB could not be found again.
-    if (position < 0 || int64_t{position} + size > INT32_MAX)
-        throw EKtLodException("The archive cannot grow past 2 GB");
+    if (position < 0 || int64_t{position} + size > INT32_MAX) throw EKtArchiveTooLarge();
     TWriteHold hold(FWriteHold);
     if (FVariant == TKtVariant::Adder && data.Size() - data.Position() < size)
         throw EAssertionFailed::ShortRead(size, data.Position());

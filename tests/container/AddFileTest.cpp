@@ -358,6 +358,7 @@ TEST_P(AddFileTest, AnAddRefusedAtTwoGigabytesWritesNothing) {
         ADD_FAILURE() << "added";
     } catch (const EKtLodException& e) {
         EXPECT_EQ(e.Message(), "The archive cannot grow past 2 GB");
+        EXPECT_NE(dynamic_cast<const EKtArchiveTooLarge*>(&e), nullptr);
     }
     EXPECT_EQ(std::filesystem::file_size(path), static_cast<uintmax_t>(bAt) + 5);
     EXPECT_EQ(std::filesystem::last_write_time(path), time);
