@@ -96,6 +96,13 @@ protected:
         if (!path.empty()) window->OpenArchive(path);
         return *window;
     }
+    // A bitmaps archive of an image (pic) and a text (readme).
+    std::string WritePicAndReadme(const std::string& name = "bitmaps.lod") {
+        const std::string path = dir / name;
+        WriteFileBytes(path, NewLod("QVVI", "bitmaps",
+                                    {{"pic", BitmapRecord("pic", {1, 0}, 10)}, {"readme", Bytes{'h', 'i', '\n'}}}));
+        return path;
+    }
     // The Name cell of every row shown, in the order shown.
     QStringList Names() const {
         QStringList names;

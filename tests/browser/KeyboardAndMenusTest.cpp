@@ -23,12 +23,7 @@ namespace {
 
 class KeyboardTest : public BrowserTest {
 protected:
-    std::string WriteBitmaps() {
-        const std::string path = dir / "bitmaps.lod";
-        WriteFileBytes(path, NewLod("QVVI", "bitmaps",
-                                    {{"pic", BitmapRecord("pic", {1, 0}, 10)}, {"readme", Bytes{'h', 'i', '\n'}}}));
-        return path;
-    }
+    std::string WriteBitmaps() { return WritePicAndReadme(); }
     void ShowActive() {
         window->show();
         window->activateWindow();

@@ -12,12 +12,7 @@ namespace {
 
 class OpenWithTest : public BrowserTest {
 protected:
-    std::string WriteArchive() {
-        const std::string path = dir / "texts.lod";
-        WriteFileBytes(path, NewLod("QVVI", "bitmaps",
-                                    {{"pic", BitmapRecord("pic", {1, 0}, 10)}, {"readme", Bytes{'h', 'i', '\n'}}}));
-        return path;
-    }
+    std::string WriteArchive() { return WritePicAndReadme("texts.lod"); }
 };
 
 TEST_F(OpenWithTest, ASaveWithOtherContentIsOfferedBackAndTheSameContentChangesNothing) {
