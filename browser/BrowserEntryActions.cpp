@@ -8,6 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTimer>
+#include <utility>
 
 #include "archive/common/LodExceptions.h"
 #include "archive/common/NameEscapes.h"
@@ -136,7 +138,13 @@ void TBrowserWindow::TestArchiveClick() {
         FCancel->setAccessibleName(QStringLiteral("Cancel the test"));
         FCancel->setToolTip(QStringLiteral("Stop testing; what was found so far is listed (Esc)"));
         const TInputLock lock(*this, *FCancel);
-        const auto done = qScopeGuard([this, name, tip] {
+        // Closing the window stops the test as Cancel does, as for an
+        // extract, and another program's change waits for the end.
+        FExtracting = true;
+        const bool wasBusy = std::exchange(FBusy, true);
+        const auto done = qScopeGuard([this, name, tip, wasBusy] {
+            FExtracting = false;
+            FBusy = wasBusy;
             FProgress->hide();
             FCancel->setAccessibleName(name);
             FCancel->setToolTip(tip);
@@ -149,6 +157,10 @@ void TBrowserWindow::TestArchiveClick() {
         });
     }
     UpdateActions();
+    if (std::exchange(FCloseWhenStopped, false)) {
+        QTimer::singleShot(0, this, [this] { close(); });
+        return;
+    }
     const QString found =
         report.Sound() ? QStringLiteral("sound") : QStringLiteral("%1 damaged").arg(report.Damaged.size());
     const QString summary = FStopRequested && checkedCount < report.Count

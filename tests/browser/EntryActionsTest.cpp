@@ -1,5 +1,7 @@
 // The browser's Rename, Properties and Test Archive, headless: the new
 // name and the reports answered and read by the test.
+#include <QTimer>
+
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "browser/EntryQuestions.h"
@@ -133,6 +135,20 @@ TEST_F(EntryActionsTest, TestArchiveListsTheDamagedFiles) {
     EXPECT_FALSE(lines[0].second.isEmpty());
     EXPECT_EQ(entryQuestions.Value("in all"), "3 files, 1 damaged");
     EXPECT_EQ(window->StatusText(), "3 files, 1 damaged");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(EntryActionsTest, ClosingTheWindowDuringATestStopsItAndClosesOnceItStopped) {
+    OpenWithQuestions(WriteBitmaps());
+    window->show();
+    bool closedDuringTest = false;
+    QTimer::singleShot(0, window.get(), [&] { closedDuringTest = window->close(); });
+    Trigger("TestAction");
+    EXPECT_FALSE(closedDuringTest) << "the window stays until the test stopped";
+    EXPECT_TRUE(entryQuestions.Reports.empty());
+    EXPECT_TRUE(window->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(errors.empty());
 }
 
