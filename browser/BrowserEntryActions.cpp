@@ -76,7 +76,9 @@ void TBrowserWindow::RenameClick() {
     }
     const TEntryRef entry = entries.front();
     QString typed = Text(entry.Name);
-    if (!FEntryQuestions->AskNewName(Shown(entry.Name), typed)) return;
+    // Left as shown: nothing to do, also for a name whose bytes the text
+    // cannot hold exactly.
+    if (!FEntryQuestions->AskNewName(Shown(entry.Name), typed) || typed == Text(entry.Name)) return;
     const std::string newName = typed.toLocal8Bit().toStdString();
     TKtRenameRules rules;
     TKtRenameResult result;

@@ -94,6 +94,8 @@ TEST_F(EntryActionsTest, RenameRefusesWhatAnAddCouldNotStoreAndCancelKeepsTheNam
     const Bytes before = ReadFileBytes(path);
     entryQuestions.Answer.clear();  // Cancel
     Trigger("RenameAction");
+    entryQuestions.Answer = "readme";  // as it was
+    Trigger("RenameAction");
     entryQuestions.Answer = QString(40, QLatin1Char('n'));  // wider than the name field
     Trigger("RenameAction");
     entryQuestions.Answer = "a/b";
