@@ -6,10 +6,10 @@
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "comparison/RecordReading.h"
-#include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
+#include "viewing/RecordReading.h"
+#include "viewing/SpritePalette.h"
 
 namespace vantelm {
 

@@ -8,7 +8,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "comparison/RecordReading.h"
 #include "desktop/WindowParts.h"
 #include "display/FailureView.h"
 #include "display/HexView.h"
@@ -19,6 +18,7 @@
 #include "display/TextView.h"
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
+#include "viewing/RecordReading.h"
 
 namespace vantelm {
 
@@ -69,7 +69,7 @@ void TEntryPreview::Show(const QString& name, TRecordView view, const QString& n
     Clear();
     FView = std::move(view);
     FName = name;
-    QString summary = QStringLiteral("%1: %2").arg(name, SideSummary(FView, FView.Modified));
+    QString summary = QStringLiteral("%1: %2").arg(name, SideSummary(FView.Kind, FView.Modified));
     if (!notes.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(notes);
     FSummary->setText(summary);
     switch (FView.Kind) {

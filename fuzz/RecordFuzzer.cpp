@@ -16,8 +16,8 @@
 #include "archive/records/BmpWrite.h"
 #include "archive/records/RecordDecode.h"
 #include "archive/records/RecordKind.h"
-#include "comparison/WaveFormat.h"
 #include "platform/Exceptions.h"
+#include "viewing/WaveFormat.h"
 
 namespace vantelm {
 namespace {
