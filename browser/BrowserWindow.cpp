@@ -338,7 +338,7 @@ void TBrowserWindow::ShowSelected() {
     const TEntrySummary& entry = FModel->Entry(FFilter->mapToSource(current).row());
     std::vector<std::string> notes;
     try {
-        TRecordView view = ReadEntryView(FPath, {entry.Index, entry.Name}, PalettesPath(), notes);
+        TSideView view = ReadEntryView(FPath, {entry.Index, entry.Name}, PalettesPath(), notes);
         QStringList texts;
         for (const std::string& note : notes) texts << Text(note);
         FPreview->Show(QString::fromUtf8(entry.Shown.c_str()), std::move(view), texts.join(QStringLiteral("; ")));

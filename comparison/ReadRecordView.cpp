@@ -1,8 +1,7 @@
-#include "archive/kinds/OpenByExtension.h"
 #include "comparison/RecordView.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
-#include "viewing/RecordReading.h"
+#include "viewing/EntryRef.h"
 #include "viewing/SpritePalette.h"
 
 namespace vantelm {
@@ -17,14 +16,9 @@ TRecordView ReadRecordView(const std::string& originalPath, const std::string& m
     // The listed entry where it still has the name, as the comparison held
     // it against the original's of the same index; else the name's entry.
     const auto readSide = [&](const std::string& path, bool required) {
-        const auto archive = OpenToRead(path, TKtVariant::Comparer);
-        int32_t index = modifiedIndex;
-        const bool listed = index >= 0 && index < archive->Count() && SameTextAscii(archive->GetName(index), name);
-        if (!listed && !archive->Files().FindByName(name, index)) {
-            if (required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));
-            return TRecordSide{};
-        }
-        return ReadRecordSide(*archive, index, path);
+        std::optional<TRecordSide> side = ReadEntrySide(path, TKtVariant::Comparer, {modifiedIndex, name});
+        if (!side && required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));
+        return side ? std::move(*side) : TRecordSide{};
     };
     TRecordSide modified = readSide(modifiedPath, true);
     TRecordSide original = readSide(originalPath, false);

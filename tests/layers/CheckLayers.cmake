@@ -24,7 +24,7 @@ set(VANTELM_LAYERS
   "display    | display                           | viewing controls"
   "deltascan  | deltascan                         | comparison display desktop"
   "packfill   | packfill                          | desktop imaging"
-  "browser    | browser                           | comparison display desktop extraction imaging"
+  "browser    | browser                           | display desktop extraction imaging"
   "cli        | cli                               | comparison extraction"
 )
 
