@@ -132,6 +132,12 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     if (exporting) ExportListed(run);
 }
 
+void TArchiveComparer::Forget() {
+    if (FRunning) return;
+    FListComplete = false;
+    ForgetList();
+}
+
 void TArchiveComparer::ForgetList() {
     FList.Clear();
     FReasons.clear();

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "comparison/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
 #include "display/SoundPlayer.h"
+#include "viewing/SpritePalette.h"
 
 class QKeyEvent;
 class QLabel;
@@ -71,6 +71,9 @@ private:
     void ListBox1Activate();
 
     void Browse(TKtEdit& edit);
+    // Enter in a path edit presses Compare, when it can be pressed.
+    void PathReturnPressed();
+    void ShowNote(const QString& text, const QString& path);
     void CompareAndExport(const QString& exportPath);
 
     TFileDialogs& FDialogs;
@@ -90,6 +93,7 @@ private:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QLabel* NoteLabel = nullptr;  // what the last Create Mod Archive wrote, where the progress shows
 
     TFileDialog OpenDialog1;
     TFileDialog SaveDialog1;

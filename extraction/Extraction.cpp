@@ -135,7 +135,15 @@ std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vecto
     std::vector<std::string> written;
     for (const TExtractFile& file : plan) {
         if (report.Stop && report.Stop()) break;
-        OutputFolder::File output = folder.Create(file.FileName, options.Overwrite);
+        bool overwrite = options.Overwrite;
+        if (!overwrite && report.Replace && folder.Holds(file.FileName)) {
+            if (!report.Replace(folder.Path() + "/" + file.FileName)) {
+                if (report.Step) report.Step();
+                continue;
+            }
+            overwrite = true;
+        }
+        OutputFolder::File output = folder.Create(file.FileName, overwrite);
         WriteExtracted(reader, file, options.Raw, palettes,
                        [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
         output.Commit();

@@ -30,6 +30,10 @@ struct TExtractReport {
     std::function<void(const std::string& fileName)> Written;
     // Asked between files: true stops the run there. Files written stay.
     std::function<bool()> Stop;
+    // Asked, in a run that may not replace files, about each file whose
+    // name is taken (path as messages name it): true replaces it, false
+    // skips it. Unset: the run fails on it with EOutputExists.
+    std::function<bool(const std::string& path)> Replace;
 };
 
 // One file of a run.

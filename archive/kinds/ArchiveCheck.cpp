@@ -7,6 +7,7 @@
 #include "archive/common/ZlibUnpack.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
+#include "archive/records/ImageReading.h"
 #include "archive/records/RecordDecode.h"
 #include "platform/Exceptions.h"
 
@@ -92,25 +93,17 @@ void CheckVideoSizes(TKtQvArchive& archive, const std::vector<TSpan>& spans, int
 
 void Discard(std::span<const uint8_t>) {}
 
-// An image's pixels (a bitmap's, a sprite's runs), unpacked a piece at a
-// time and let go. Detecting the record has checked everything else
-// against the record's length (sides, levels, palette, a sprite's lines
-// inside its runs, an old-style bitmap's pixels), so an image claiming
-// gigabytes of pixels takes no memory for them. A sprite's sides are
-// bounded as the decoder bounds them: its rows cost it nothing but a line.
+// An image read to its end as the decoder reads it, keeping only every
+// few pixels of every few rows: a record whose pixels unpack to gigabytes
+// takes no memory for them.
+constexpr int64_t kMostPixelsKept = int64_t{1} << 16;
+
 void CheckImage(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info, int64_t entrySize) {
-    if (info.Kind == TKtRecordKind::Sprite && !CouldUnpackTo(entrySize, int64_t{info.Width} * info.Height))
-        throw EKtLodException(FormatText("Sprite record of %lld bytes cannot hold %d x %d pixels",
-                                         static_cast<long long>(entrySize), info.Width, info.Height));
-    if (!info.Packed) return;
-    reader.WithEntryBytes(index, [&](TKtByteSource& bytes) {
-        SkipBytes(bytes, static_cast<int64_t>(info.PayloadAt));
-        TKtUnpackingSource pixels(bytes, static_cast<int64_t>(info.PayloadLength), info.UnpackedSize.value_or(0));
-        CopyAll(pixels, Discard);
+    reader.WithEntryBytes(index, [&](TKtByteSource& record) {
+        ReadImage(info, record, entrySize, SampleStep(info.Width, info.Height, kMostPixelsKept));
     });
 }
 
-// Reads the entry whole and decodes it as its kind; what fails is the damage.
 // entrySize: with the table's packing undone.
 void CheckRecord(TKtEntryReader& reader, int32_t index, int64_t entrySize, std::vector<std::string>& found) {
     try {

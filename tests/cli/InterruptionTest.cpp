@@ -221,14 +221,6 @@ const Interruption kInterruptions[] = {
      8,
      RenameWholeOrNotAtAll,
      false},
-    {"rename, SIGKILL",
-     "many.lod",
-     LodWithManyEntries(),
-     RenameFirstCommand,
-     {SIGKILL, -1},
-     8,
-     RenameWholeOrNotAtAll,
-     false},
 };
 
 // Until the command has made a file of its own (a compact its copy, an

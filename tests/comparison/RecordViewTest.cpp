@@ -2,14 +2,14 @@
 // differences marked, per kind of record.
 #include <gtest/gtest.h>
 
-#include "comparison/RecordReading.h"
 #include "comparison/RecordView.h"
-#include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/PackedPieces.h"
 #include "tests/kit/TempDir.h"
+#include "viewing/RecordReading.h"
+#include "viewing/SpritePalette.h"
 
 namespace vantelm::test {
 namespace {
@@ -74,10 +74,20 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
         {"new bitmap", "b", std::nullopt, Bitmap({0, 1, 2, 3, 4, 5}), TRecordViewKind::Image, {}, {}, {}, ""},
         {"changed pixels",
          "b",
+         Bitmap({0, 1, 2, 3, 4, 5}, 10),
+         Bitmap({0, 1, 1, 3, 4, 1}, 10),
+         TRecordViewKind::Image,
+         {2, 5},
+         {},
+         {},
+         ""},
+        // Entries 2, 5, 8 and 9 are all black: another index of the same colour is no change.
+        {"other indices, the same colours",
+         "b",
          Bitmap({0, 1, 2, 3, 4, 5}),
          Bitmap({0, 1, 9, 3, 4, 8}),
          TRecordViewKind::Image,
-         {2, 5},
+         {},
          {},
          {},
          ""},
@@ -132,6 +142,28 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
         EXPECT_EQ(view.FirstDifference, row.firstDifference);
         EXPECT_NE(view.Modified.Failure.find(row.failure), std::string::npos) << view.Modified.Failure;
     }
+}
+
+TEST(RecordView, AnImageEditorsNewPaletteOrderMarksOnlyThePixelsThatChangedColour) {
+    // Entries 1, 2, 3 red, green, blue; the editor stored them as 3, 1, 2.
+    const auto bitmap = [](const Bytes& pixels, const std::vector<std::array<uint8_t, 3>>& colours) {
+        Bytes palette(768, 0);
+        for (size_t i = 0; i < colours.size(); ++i)
+            std::copy(colours[i].begin(), colours[i].end(), &palette[3 + i * 3]);
+        return RecordHeader(6, 6, 3, 2, 0).Raw(pixels).Raw(palette).Build();
+    };
+    const Bytes before = bitmap({1, 2, 3, 1, 2, 3}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+    const Bytes reordered = bitmap({2, 3, 1, 2, 3, 1}, {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}});
+    const TRecordView only = CompareRecordSides(Side("b", before), Side("b", reordered));
+    EXPECT_TRUE(Marked(only.DifferentPixels).empty());
+    EXPECT_EQ(only.ReorderedPixels, 6u);
+    // One pixel repainted blue (now index 1) as well.
+    const Bytes repainted = bitmap({2, 3, 1, 2, 3, 1}, {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}});
+    Bytes changed = repainted;
+    changed[16 + 32] = 1;
+    const TRecordView one = CompareRecordSides(Side("b", before), Side("b", changed));
+    EXPECT_EQ(Marked(one.DifferentPixels), (std::vector<size_t>{0}));
+    EXPECT_EQ(one.ReorderedPixels, 5u);
 }
 
 TEST(RecordView, ImagesOfOtherSidesMarkNoPixels) {
