@@ -49,14 +49,20 @@ std::unique_ptr<QMenu> TBrowserWindow::MakeContextMenu() {
     };
     // What the selection takes first, then what the archive takes.
     if (FTable->selectionModel()->hasSelection()) {
+        offer("OpenWithAction");
         offer("ExtractAction");
+        offer("CopyAction");
+        offer("RenameAction");
         offer("DeleteAction");
+        offer("PropertiesAction");
         menu->addSeparator();
     }
     if (!FPath.empty()) {
         offer("ExtractAllAction");
         offer("AddAction");
+        offer("PasteAction");
         menu->addSeparator();
+        offer("TestAction");
         offer("SelectAllAction");
         offer("ReloadAction");
     } else {

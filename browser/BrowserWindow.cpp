@@ -33,7 +33,9 @@
 #include "browser/ArchiveModel.h"
 #include "browser/BrowserQuestions.h"
 #include "browser/EntryPreview.h"
+#include "browser/EntryQuestions.h"
 #include "browser/EntryTableView.h"
+#include "browser/FileClipboard.h"
 #include "browser/InputLock.h"
 #include "browser/WindowSize.h"
 #include "controls/KtSpinEdit.h"
@@ -72,7 +74,11 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
       FServices(services),
       FModel(new TArchiveModel(this)),
       FFilter(new TEntryFilter(this)),
-      FWatcher(new QFileSystemWatcher(this)) {
+      FWatcher(new QFileSystemWatcher(this)),
+      FOwnEntryQuestions(std::make_unique<TQtEntryQuestions>(this)),
+      FEntryQuestions(FOwnEntryQuestions.get()),
+      FOwnClipboard(std::make_unique<TQtFileClipboard>()),
+      FClipboard(FOwnClipboard.get()) {
     setObjectName(QStringLiteral("BrowserWindow"));
     setWindowTitle(QString::fromLatin1(kApplicationTitle));
     setFont(WindowFont());
@@ -87,6 +93,10 @@ TBrowserWindow::TBrowserWindow(TBrowserServices services, QWidget* parent)
     FFilterTimer.setSingleShot(true);
     FFilterTimer.setInterval(kFilterPauseMs);
     connect(&FFilterTimer, &QTimer::timeout, this, [this] { ApplyFilter(); });
+    FOpenedTimer.setSingleShot(true);
+    FOpenedTimer.setInterval(kChangePauseMs);
+    connect(&FOpenedTimer, &QTimer::timeout, this, [this] { Guarded([this] { CheckEditedFiles(); }); });
+    connect(FTable, &QAbstractItemView::activated, this, [this] { Guarded([this] { OpenWithClick(); }); });
     FChangeTimer.setSingleShot(true);
     FChangeTimer.setInterval(kChangePauseMs);
     connect(&FChangeTimer, &QTimer::timeout, this, [this] { Guarded([this] { FileMaybeChanged(); }); });
@@ -205,6 +215,7 @@ void TBrowserWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     AddAction(file, "OpenAction", QStringLiteral("&Open..."), QKeySequence::keyBindings(QKeySequence::Open),
               &TBrowserWindow::OpenClick);
+    CreateFileActions(file);
     file->addSeparator();
     FArchiveActions.push_back(AddAction(file, "ExtractAction", QStringLiteral("&Extract..."),
                                         {QKeySequence(Qt::CTRL | Qt::Key_E)}, &TBrowserWindow::ExtractSelectedClick));
@@ -234,6 +245,7 @@ void TBrowserWindow::CreateMenus() {
                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
                                         &TBrowserWindow::CompactClick));
     FWriteActions.push_back(FArchiveActions.back());
+    CreateEntryActions(edit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     FArchiveActions.push_back(AddAction(view, "ReloadAction", QStringLiteral("&Reload"),
@@ -258,6 +270,7 @@ void TBrowserWindow::CreateMenus() {
               &TBrowserWindow::PlayClick);
     AddAction(view, "PalettesAction", QStringLiteral("Sprite &Palettes..."),
               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &TBrowserWindow::ChoosePalettes);
+    CreateToolActions();
     CreateHelpMenu();
 }
 
@@ -267,6 +280,8 @@ void TBrowserWindow::UpdateActions() {
     const bool selected = open && FTable->selectionModel()->hasSelection();
     if (auto* extract = findChild<QAction*>(QStringLiteral("ExtractAction"))) extract->setEnabled(selected);
     if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteAction"))) remove->setEnabled(selected);
+    for (const char* name : {"CopyAction", "RenameAction", "PropertiesAction"})
+        if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(selected);
     // Off, and their tooltips say why, when the archive cannot be written.
     for (QAction* action : FWriteActions) {
         if (FReadOnly) action->setEnabled(false);
@@ -302,6 +317,7 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     const QString cut = Text(listed.CutText);
     if (!cut.isEmpty()) status += QStringLiteral("; ") + cut;
     SetStatus(status);
+    RememberRecent();
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
     ShareWidth();
     // The keys move through the list at once.
@@ -448,6 +464,8 @@ void TBrowserWindow::RunAction(Work work) {
     FProgress->hide();
     Reload();
 }
+
+void TBrowserWindow::RunChange(const std::function<void()>& work) { RunAction(work); }
 
 void TBrowserWindow::OpenClick() {
     TFileDialog dialog;

@@ -8,6 +8,8 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +35,9 @@ class TArchiveModel;
 class TBrowserQuestions;
 class TEntryFilter;
 class TEntryPreview;
+class TEntryQuestions;
+class TFileClipboard;
+class TRecentArchives;
 class TEntryTableView;
 class TFileDialogs;
 class TKtSpinEdit;
@@ -78,6 +83,29 @@ public:
     void ZoomActual();
     void ZoomFit();
     void PlayClick();
+    // The archive-manager actions: a file renamed, its properties, the
+    // archive tested as the command line's check does.
+    void RenameClick();
+    void PropertiesClick();
+    void TestArchiveClick();
+    // Who asks for new names and shows reports; the window's own dialogs
+    // until a test sets its own.
+    void SetEntryQuestions(TEntryQuestions& questions) { FEntryQuestions = &questions; }
+    // Copy and Paste of files between windows, in the form a drag takes.
+    void CopyClick();
+    void PasteClick();
+    void SetFileClipboard(TFileClipboard& clipboard) { FClipboard = &clipboard; }
+    // Another window of the browser, shown, with this one's services; it
+    // goes when it is closed.
+    TBrowserWindow* OpenNewWindow();
+    void NewWindowClick() { OpenNewWindow(); }
+    // Open With: the file written decoded into the window's temporary
+    // folder and handed to the desktop's program for it; when it is saved
+    // there with other content, the window offers to add it back.
+    void OpenWithClick();
+    void CheckEditedFiles();
+    // Where File > Open Recent keeps its list; none keeps no list.
+    void SetRecentArchives(const TRecentArchives* recent) { FRecent = recent; }
     void AboutClick();
     void ManualClick();
 
@@ -133,6 +161,12 @@ private:
     void ShowTitle();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
                        void (TBrowserWindow::*handler)());
+    void CreateEntryActions(QMenu* edit);
+    void CreateToolActions();
+    void CreateFileActions(QMenu* file);
+    void FillRecentMenu();
+    void RememberRecent();
+    QString OwnFolder(const QString& prefix);
     void UpdateActions();
     void ShareWidth();
     // Selects the kept entries; false when none of them is listed.
@@ -151,6 +185,7 @@ private:
     // afresh; changes on disk that arrive meanwhile wait for it.
     template <class Work>
     void RunAction(Work work);
+    void RunChange(const std::function<void()>& work);
 
     TBrowserServices FServices;
     std::string FPath;
@@ -182,7 +217,17 @@ private:
     QTimer FFilterTimer;
     QTimer FChangeTimer;
     std::vector<QAction*> FArchiveActions;  // need an open archive
-    std::vector<QAction*> FWriteActions;    // write the archive: off when it is read-only
+    std::unique_ptr<TEntryQuestions> FOwnEntryQuestions;
+    TEntryQuestions* FEntryQuestions = nullptr;
+    std::unique_ptr<TFileClipboard> FOwnClipboard;
+    TFileClipboard* FClipboard = nullptr;
+    const TRecentArchives* FRecent = nullptr;
+    QMenu* FRecentMenu = nullptr;
+    // The files Open With wrote, with their content's hash as last seen.
+    std::map<QString, QByteArray> FOpenedFiles;
+    QFileSystemWatcher* FOpenedWatcher = nullptr;
+    QTimer FOpenedTimer;
+    std::vector<QAction*> FWriteActions;  // write the archive: off when it is read-only
 };
 
 }  // namespace vantelm

@@ -6,12 +6,14 @@
 #include "archive/imaging/QtImageWork.h"
 #include "browser/BrowserQuestions.h"
 #include "browser/BrowserWindow.h"
+#include "browser/RecentArchives.h"
 #include "controls/ApplicationErrors.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/DisplayCheck.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MainWindowRun.h"
+#include "desktop/SettingsLocation.h"
 #include "desktop/WindowParts.h"
 #include "display/SoundPlayer.h"
 
@@ -35,14 +37,17 @@ int main(int argc, char** argv) {
         TQtFileDialogs dialogs;
         TDesktopUrlOpener opener;
         TQtBrowserQuestions questions(nullptr);
+        const TRecentArchives recent(SettingsPath("vantelm-browser", ProcessSettingsPlaces()));
         TBrowserWindow window({dialogs, questions, opener});
+        window.SetRecentArchives(&recent);
         // An archive that cannot be read is told in the error box; the window
         // stays, to open another.
         if (!paths->isEmpty())
             QMetaObject::invokeMethod(
                 &window, [&window, path = paths->front()] { Guarded([&] { window.OpenArchive(PathBytes(path)); }); },
                 Qt::QueuedConnection);
-        // Nothing to save: the window keeps no settings.
+        // Nothing to save at the end: Open Recent writes its list as each
+        // archive opens, so that every window sees it.
         return RunMainWindow(window, "vantelm-browser", [] {});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantelm-browser: %s\n", e.what());

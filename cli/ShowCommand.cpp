@@ -42,14 +42,6 @@ nlohmann::json RecordJson(const TKtRecordInfo& info) {
     return record;
 }
 
-std::string LevelsText(const std::vector<TKtRecordLevel>& levels) {
-    std::string text;
-    for (const TKtRecordLevel& level : levels)
-        text += (text.empty() ? "" : ", ") + std::to_string(level.Width) + "x" + std::to_string(level.Height) + " (" +
-                std::to_string(level.Size) + " bytes)";
-    return text;
-}
-
 void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, std::ostream& out) {
     TKtQvFiles& files = archive.Files();
     ColumnTable table({false, false});
@@ -61,7 +53,7 @@ void PrintText(TKtQvArchive& archive, int32_t index, const TKtRecordInfo& info, 
     table.AddRow({"packed", files.IsPacked(index) ? "yes" : "no"});
     table.AddRow({"record", RecordKindName(info.Kind)});
     if (HasSides(info.Kind)) table.AddRow({"size", std::to_string(info.Width) + "x" + std::to_string(info.Height)});
-    if (!info.Levels.empty()) table.AddRow({"levels", LevelsText(info.Levels)});
+    if (!info.Levels.empty()) table.AddRow({"levels", RecordLevelsText(info.Levels)});
     if (info.Palette) table.AddRow({"palette", std::to_string(*info.Palette)});
     if (info.PackedSize) table.AddRow({"record packed size", std::to_string(*info.PackedSize)});
     if (info.UnpackedSize) table.AddRow({"record unpacked size", std::to_string(*info.UnpackedSize)});

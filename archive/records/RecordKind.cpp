@@ -254,4 +254,12 @@ TKtRecordInfo DetectRecord(const TKtEntryContext& context, std::string_view name
     return record ? std::move(*record) : RawRecord(bytes);
 }
 
+std::string RecordLevelsText(const std::vector<TKtRecordLevel>& levels) {
+    std::string text;
+    for (const TKtRecordLevel& level : levels)
+        text += (text.empty() ? "" : ", ") + std::to_string(level.Width) + "x" + std::to_string(level.Height) + " (" +
+                std::to_string(level.Size) + " bytes)";
+    return text;
+}
+
 }  // namespace vantelm

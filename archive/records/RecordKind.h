@@ -34,6 +34,10 @@ struct TKtRecordLevel {
     int64_t Size = 0;
 };
 
+// "WxH (N bytes)" for each level, joined by ", ": as show and the
+// browser's properties tell them.
+std::string RecordLevelsText(const std::vector<TKtRecordLevel>& levels);
+
 struct TKtRecordInfo {
     TKtRecordKind Kind = TKtRecordKind::Raw;
     int32_t Width = 0;  // bitmaps, old-style bitmaps and sprites

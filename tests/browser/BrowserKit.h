@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/kinds/EntryRecord.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "browser/ArchiveModel.h"
 #include "browser/BrowserQuestions.h"
 #include "browser/BrowserWindow.h"
@@ -66,6 +68,14 @@ public:
 // A 2 x 1 bitmap record (tests/kit/Archives.h).
 inline Bytes BitmapRecord(const std::string& name, const Bytes& pixels, uint8_t red, int32_t unpacked = 0) {
     return BitmapRecordOfPixels(name, 2, 1, pixels, red, unpacked);
+}
+
+// The stored bytes of the first entry of name in the archive at path.
+inline Bytes StoredBytesOf(const std::string& path, const std::string& name) {
+    const auto archive = OpenToRead(path, TKtVariant::Adder);
+    TKtEntryReader reader(*archive);
+    const std::vector<uint8_t> bytes = reader.StoredBytes(archive->Files().FindAllByName(name).front());
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 class BrowserTest : public ::testing::Test {

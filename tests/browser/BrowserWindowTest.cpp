@@ -554,7 +554,7 @@ TEST_F(BrowserWindowTest, EveryActionHasAMenuEntryAndAShortcutAndEveryControlANa
         for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
         return titles;
     }();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Tools", "&Help"}));
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->focusPolicy() || !control->isEnabled() || control->isWindow()) continue;
         if (qobject_cast<QMenu*>(control) || control->objectName().startsWith("qt_")) continue;

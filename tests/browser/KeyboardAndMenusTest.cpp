@@ -84,10 +84,11 @@ TEST_F(KeyboardTest, TheMenuKeyOpensTheListsContextMenuWithTheActionsThatApply) 
     SelectRows({1});
     std::unique_ptr<QMenu> menu = window->MakeContextMenu();
     EXPECT_EQ(MenuTexts(*menu),
-              (QStringList{"&Extract...", "&Delete...", "Extract &All...", "A&dd Files...", "Select &All", "&Reload"}));
+              (QStringList{"Open &With...", "&Extract...", "Cop&y", "&Rename...", "&Delete...", "Proper&ties...",
+                           "Extract &All...", "A&dd Files...", "Pa&ste", "&Test Archive", "Select &All", "&Reload"}));
     window->Table().clearSelection();
     EXPECT_EQ(MenuTexts(*window->MakeContextMenu()),
-              (QStringList{"Extract &All...", "A&dd Files...", "Select &All", "&Reload"}))
+              (QStringList{"Extract &All...", "A&dd Files...", "Pa&ste", "&Test Archive", "Select &All", "&Reload"}))
         << "nothing selected: nothing to extract or delete";
 
     // The Menu key opens it at the current row; Escape closes it.
@@ -101,7 +102,7 @@ TEST_F(KeyboardTest, TheMenuKeyOpensTheListsContextMenuWithTheActionsThatApply) 
     // What the desktop's platform sends for the Menu key (offscreen has no keyboard of its own).
     QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(-1, -1), QPoint(-1, -1));
     QApplication::sendEvent(&window->Table(), &menuKey);
-    EXPECT_EQ(shown.value(1), "&Delete...");
+    EXPECT_EQ(shown.value(4), "&Delete...");
     EXPECT_TRUE(errors.empty());
     window->close();
 }
