@@ -7,8 +7,6 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "comparison/RecordReading.h"
-#include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
 
@@ -23,34 +21,6 @@ int64_t FileSize(const std::string& path) {
 }
 
 }  // namespace
-
-std::vector<int32_t> ResolveEntries(const TKtQvArchive& archive, const std::vector<TEntryRef>& refs) {
-    std::vector<int32_t> indices;
-    std::string missing;
-    for (const TEntryRef& ref : refs) {
-        if (ref.Index >= 0 && ref.Index < archive.Count() && archive.GetName(ref.Index) == ref.Name) {
-            indices.push_back(ref.Index);
-            continue;
-        }
-        const std::vector<int32_t> found = archive.Files().FindAllByName(ref.Name);
-        if (found.empty())
-            missing += (missing.empty() ? "" : ", ") + ShowName(ref.Name);
-        else
-            indices.push_back(found.front());
-    }
-    if (!missing.empty()) throw Exception("No longer in the archive: " + missing);
-    return indices;
-}
-
-TRecordView ReadEntryView(const std::string& path, const TEntryRef& ref, const std::string& palettesPath,
-                          std::vector<std::string>& notes) {
-    const auto archive = OpenToRead(path, TKtVariant::Adder);
-    const int32_t index = ResolveEntries(*archive, {ref}).front();
-    TRecordView view = CompareRecordSides(TRecordSide{}, ReadRecordSide(*archive, index, path));
-    if (view.Modified.Info.Kind == TKtRecordKind::Sprite && view.Modified.Decoded())
-        view = WithSpritePalettesFrom(std::move(view), palettesPath, notes);
-    return view;
-}
 
 std::vector<std::string> ExtractEntries(const std::string& path, const TExtractRequest& request,
                                         const TExtractReport& report) {

@@ -8,30 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "comparison/RecordView.h"
 #include "extraction/Extraction.h"
+#include "viewing/EntryRef.h"
 
 namespace vantelm {
-
-class TKtQvArchive;
-
-// An entry as the window lists it: its place in the table it was listed
-// from, and its name, which finds it again when the table changed since.
-struct TEntryRef {
-    int32_t Index = 0;
-    std::string Name;
-};
-
-// The indices of refs in archive: the same index while it still holds that
-// name, else the first entry of the name. Names gone meanwhile raise,
-// naming them.
-std::vector<int32_t> ResolveEntries(const TKtQvArchive& archive, const std::vector<TEntryRef>& refs);
-
-// One entry decoded as extract decodes it, for the preview. Sprites take
-// their palettes from the bitmaps archive at palettesPath (none: a grey
-// ramp); notes tell where they came from.
-TRecordView ReadEntryView(const std::string& path, const TEntryRef& ref, const std::string& palettesPath,
-                          std::vector<std::string>& notes);
 
 struct TExtractRequest {
     std::vector<TEntryRef> Entries;  // none: every entry

@@ -421,7 +421,7 @@ void TBrowserWindow::ShowSelected() {
     }
     std::vector<std::string> notes;
     try {
-        TRecordView view = ReadEntryView(FPath, {entry.Index, entry.Name}, PalettesPath(), notes);
+        TSideView view = ReadEntryView(FPath, {entry.Index, entry.Name}, PalettesPath(), notes);
         QStringList texts;
         for (const std::string& note : notes) texts << Text(note);
         FPreview->Show(QString::fromUtf8(entry.Shown.c_str()), std::move(view), texts.join(QStringLiteral("; ")));

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "browser/ArchiveWork.h"
-#include "comparison/SpritePalette.h"
 #include "extraction/EntryListing.h"
+#include "viewing/SpritePalette.h"
 
 class QFileSystemWatcher;
 class QLabel;

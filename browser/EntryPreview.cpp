@@ -9,7 +9,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "comparison/RecordReading.h"
 #include "desktop/WindowParts.h"
 #include "display/FailureView.h"
 #include "display/HexView.h"
@@ -20,6 +19,7 @@
 #include "display/TextView.h"
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
+#include "viewing/RecordReading.h"
 
 namespace vantelm {
 
@@ -66,11 +66,11 @@ void TEntryPreview::ShowMessage(const QString& text) {
     FLayout->addWidget(FPage, 1);
 }
 
-void TEntryPreview::Show(const QString& name, TRecordView view, const QString& notes) {
+void TEntryPreview::Show(const QString& name, TSideView view, const QString& notes) {
     Clear();
     FView = std::move(view);
     FName = name;
-    QString summary = QStringLiteral("%1: %2").arg(name, SideSummary(FView, FView.Modified));
+    QString summary = QStringLiteral("%1: %2").arg(name, SideSummary(FView.Kind, FView.Side));
     if (!notes.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(notes);
     FSummary->setText(summary);
     switch (FView.Kind) {
@@ -95,7 +95,7 @@ QWidget* TEntryPreview::MakeImagePage() {
     zoomLabel->setBuddy(FZoom);
     bar->addWidget(zoomLabel);
     bar->addWidget(FZoom);
-    const bool sprite = FView.Modified.Info.Kind == TKtRecordKind::Sprite;
+    const bool sprite = FView.Side.Info.Kind == TKtRecordKind::Sprite;
     QCheckBox* transparency = sprite ? MakeTransparencyBox(page) : nullptr;
     if (transparency != nullptr) {
         transparency->setChecked(FShowTransparency);
@@ -104,7 +104,7 @@ QWidget* TEntryPreview::MakeImagePage() {
     bar->addStretch();
     layout->addLayout(bar);
 
-    const TKtDecodedImage& image = FView.Modified.Image;
+    const TKtDecodedImage& image = FView.Side.Image;
     FImage = Named(new TImageView(FName, page), "ImageView");
     FImage->SetImage(ImageOf(image));
     FImage->SetTransparent(TransparentPixels(image, sprite));
@@ -157,7 +157,7 @@ QWidget* TEntryPreview::MakePalettePage() {
     QWidget* page = NewPage(this, layout);
     auto* swatches = Named(new TPaletteView(kPaletteSwatchColumns, kPaletteSwatchCell, page), "PaletteView");
     swatches->setAccessibleName(QStringLiteral("Palette"));
-    swatches->SetPalette(FView.Modified.Palette, {});
+    swatches->SetPalette(FView.Side.Palette, {});
     layout->addWidget(swatches, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
@@ -168,10 +168,7 @@ QWidget* TEntryPreview::MakeTextPage() {
     QWidget* page = NewPage(this, layout);
     auto* text = Named(new TTextView(page), "TextView");
     text->setAccessibleName(QStringLiteral("Text"));
-    // One text, nothing to compare it with: no line is marked as added.
-    std::vector<TTextDiffLine> lines = FView.Lines;
-    for (TTextDiffLine& line : lines) line.Change = TTextDiffLine::TChange::Same;
-    text->SetLines(lines);
+    text->SetLines(FView.Lines);
     layout->addWidget(text, 1);
     return page;
 }
@@ -179,7 +176,7 @@ QWidget* TEntryPreview::MakeTextPage() {
 QWidget* TEntryPreview::MakeBytePage() {
     QVBoxLayout* layout = nullptr;
     QWidget* page = NewPage(this, layout);
-    const TRecordSide& side = FView.Modified;
+    const TRecordSide& side = FView.Side;
     if (FView.Kind == TRecordViewKind::Sound && side.Sound) {
         auto* sound = Named(new TSoundView(*side.Sound, QStringLiteral("&Play"), page), "SoundView");
         sound->setAccessibleName(QStringLiteral("Sound"));
@@ -220,7 +217,7 @@ void TEntryPreview::ZoomToFit() {
 }
 
 bool TEntryPreview::PlaySound() {
-    const TRecordSide& side = FView.Modified;
+    const TRecordSide& side = FView.Side;
     if (FView.Kind != TRecordViewKind::Sound || !side.Sound) return false;
     QString file = FName;
     file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));

@@ -9,8 +9,8 @@
 
 #include <QWidget>
 
-#include "comparison/RecordView.h"
 #include "display/SoundPlayer.h"
+#include "viewing/SideView.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -32,7 +32,7 @@ public:
 
     // name is the entry's name as the list shows it; notes say where a
     // sprite's palette came from.
-    void Show(const QString& name, TRecordView view, const QString& notes);
+    void Show(const QString& name, TSideView view, const QString& notes);
     // Nothing selected, or why nothing can be shown.
     void ShowMessage(const QString& text);
 
@@ -43,7 +43,7 @@ public:
     // Plays the sound shown; false when none is.
     bool PlaySound();
 
-    const TRecordView& View() const { return FView; }
+    const TSideView& View() const { return FView; }
     TZoomBox* Zoom() const { return FZoom; }
 
 protected:
@@ -58,7 +58,7 @@ private:
     void ShowZoom();
 
     TSoundPlayer FSounds;
-    TRecordView FView;
+    TSideView FView;
     QString FName;
     // Owned by the preview as their parent; the page and what is on it go
     // with every new entry.

@@ -6,35 +6,6 @@ namespace vantelm {
 
 namespace {
 
-std::vector<std::string> SplitLines(std::span<const uint8_t> bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (const uint8_t byte : bytes) {
-        if (byte == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(std::move(line));
-            line.clear();
-        } else {
-            line.push_back(static_cast<char>(byte));
-        }
-    }
-    if (!line.empty()) lines.push_back(std::move(line));
-    return lines;
-}
-
-// The length of the part of a text that is shown: whole lines, at most
-// kMostTextLines of them within the first kMostTextBytes, or the first
-// kMostTextBytes of a longer line.
-size_t ShownTextLength(std::span<const uint8_t> text) {
-    if (text.size() <= kMostTextBytes &&
-        static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) <= kMostTextLines)
-        return text.size();
-    size_t lines = 0, end = 0;
-    for (size_t at = 0; at < std::min(text.size(), kMostTextBytes) && lines < kMostTextLines; ++at)
-        if (text[at] == '\n') ++lines, end = at + 1;
-    return end == 0 ? std::min(text.size(), kMostTextBytes) : end;
-}
-
 // Beyond this many cells the middle of two texts is shown as removed, then
 // added, instead of being matched line by line.
 constexpr size_t kMaxDiffCells = 4'000'000;
@@ -121,16 +92,6 @@ void CompareBytes(TRecordView& view, std::span<const uint8_t> a, std::span<const
 }
 
 }  // namespace
-
-bool LooksLikeText(std::span<const uint8_t> bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i) {
-        const uint8_t byte = bytes[i];
-        if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r' || byte == '\f') continue;
-        if (byte == 0x1A && i + 1 == bytes.size()) continue;
-        return false;
-    }
-    return true;
-}
 
 std::vector<TTextDiffLine> DiffLines(std::span<const uint8_t> original, std::span<const uint8_t> modified) {
     const std::vector<std::string> a = SplitLines(original);

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "comparison/RecordReading.h"
 #include "display/DifferenceBar.h"
 #include "display/FailureView.h"
 #include "display/HexView.h"
@@ -14,6 +13,7 @@
 #include "display/SoundPlayer.h"
 #include "display/SoundView.h"
 #include "display/TextView.h"
+#include "viewing/RecordReading.h"
 
 namespace vantelm {
 
@@ -40,7 +40,7 @@ TPage NewPage(QWidget* parent, const QString& summary) {
 QString Caption(bool original) { return original ? QStringLiteral("Original") : QStringLiteral("Modified"); }
 
 QString ByteSummary(const TRecordView& view) {
-    QString summary = SidesSummary(view);
+    QString summary = SidesSummary(view.Kind, view.Original, view.Modified);
     if (view.IsNew()) return summary;
     if (!view.FirstDifference)
         return summary + (view.Original.ContentCut() || view.Modified.ContentCut()
@@ -93,9 +93,9 @@ QWidget* MakeTextComparison(const TRecordView& view, QWidget* parent) {
     const TPage page = NewPage(
         parent, view.IsNew()
                     ? QStringLiteral("A new file: only the modified side is shown.\nModified: %1")
-                          .arg(SideSummary(view, view.Modified))
+                          .arg(SideSummary(view.Kind, view.Modified))
                     : QStringLiteral("Lines of the original marked -, of the modified +.\nOriginal: %1\nModified: %2")
-                          .arg(SideSummary(view, view.Original), SideSummary(view, view.Modified)));
+                          .arg(SideSummary(view.Kind, view.Original), SideSummary(view.Kind, view.Modified)));
     auto* text = new TTextView(page.Widget);
     text->setAccessibleName(QStringLiteral("Line differences"));
     text->SetLines(view.Lines);

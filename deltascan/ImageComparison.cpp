@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "comparison/SpritePalette.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDialog.h"
 #include "desktop/WindowParts.h"
@@ -19,6 +18,7 @@
 #include "display/RecordSummary.h"
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
+#include "viewing/SpritePalette.h"
 
 namespace vantelm {
 
@@ -191,7 +191,7 @@ void TImageComparison::ShowSides() {
 }
 
 void TImageComparison::ShowSummary() {
-    QString summary = SidesSummary(FView);
+    QString summary = SidesSummary(FView.Kind, FView.Original, FView.Modified);
     if (!FPaletteNote.isEmpty()) summary += QStringLiteral("\nSprite palette: %1").arg(FPaletteNote);
     if (!FView.IsNew() && FView.DifferentPixels.empty())
         summary += QStringLiteral("\nThe sides differ in size or depth: no pixels are marked.");

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "comparison/SpritePalette.h"
 #include "desktop/Anchors.h"
 #include "desktop/FileDialog.h"
 #include "display/SoundPlayer.h"
+#include "viewing/SpritePalette.h"
 
 class QKeyEvent;
 class QLabel;

@@ -3,12 +3,12 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "comparison/RecordReading.h"
 #include "controls/ApplicationErrors.h"
 #include "deltascan/ComparisonPages.h"
 #include "deltascan/ImageComparison.h"
 #include "deltascan/ListBoxResults.h"
 #include "desktop/ApplicationStart.h"
+#include "viewing/RecordReading.h"
 
 namespace vantelm {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "comparison/RecordView.h"
+#include "viewing/RecordSide.h"
 
 namespace vantelm {
 

@@ -19,9 +19,9 @@ QString ShownSize(size_t bytes) {
 }
 
 // A text is shown by whole lines, anything else by its first bytes.
-QString FirstBytesNote(const TRecordView& view, const TRecordSide& side) {
+QString FirstBytesNote(TRecordViewKind kind, const TRecordSide& side) {
     if (!side.ContentCut()) return {};
-    if (view.Kind == TRecordViewKind::Text)
+    if (kind == TRecordViewKind::Text)
         return QStringLiteral("; its first %1 lines are shown")
             .arg(std::count(side.Content.begin(), side.Content.end(), '\n'));
     return QStringLiteral("; the first %1 are shown").arg(ShownSize(side.Content.size()));
@@ -29,11 +29,11 @@ QString FirstBytesNote(const TRecordView& view, const TRecordSide& side) {
 
 }  // namespace
 
-QString SideSummary(const TRecordView& view, const TRecordSide& side) {
+QString SideSummary(TRecordViewKind kind, const TRecordSide& side) {
     if (!side.Present) return QStringLiteral("none (a new file)");
     const TKtRecordInfo& info = side.Info;
     QString text = QString::fromLatin1(RecordKindName(info.Kind));
-    if (view.Kind == TRecordViewKind::Image) {
+    if (kind == TRecordViewKind::Image) {
         text += QStringLiteral(", %1 x %2").arg(info.Width).arg(info.Height);
         if (info.Kind == TKtRecordKind::Bitmap)
             text += info.Levels.size() == 1 ? QStringLiteral(", 1 level")
@@ -49,17 +49,17 @@ QString SideSummary(const TRecordView& view, const TRecordSide& side) {
         text = QStringLiteral("sound, %1, %2 bytes")
                    .arg(QString::fromStdString(DescribeWave(*side.Sound)))
                    .arg(ContentSizeOf(side)) +
-               FirstBytesNote(view, side);
-    } else if (view.Kind != TRecordViewKind::Palette && side.Decoded()) {
-        text += QStringLiteral(", %1 bytes").arg(ContentSizeOf(side)) + FirstBytesNote(view, side);
+               FirstBytesNote(kind, side);
+    } else if (kind != TRecordViewKind::Palette && side.Decoded()) {
+        text += QStringLiteral(", %1 bytes").arg(ContentSizeOf(side)) + FirstBytesNote(kind, side);
     }
     return text;
 }
 
-QString SidesSummary(const TRecordView& view) {
-    QString summary = view.IsNew() ? QStringLiteral("A new file: only the modified side is shown.\n")
-                                   : QStringLiteral("Original: %1\n").arg(SideSummary(view, view.Original));
-    return summary + QStringLiteral("Modified: %1").arg(SideSummary(view, view.Modified));
+QString SidesSummary(TRecordViewKind kind, const TRecordSide& original, const TRecordSide& modified) {
+    QString summary = !original.Present ? QStringLiteral("A new file: only the modified side is shown.\n")
+                                        : QStringLiteral("Original: %1\n").arg(SideSummary(kind, original));
+    return summary + QStringLiteral("Modified: %1").arg(SideSummary(kind, modified));
 }
 
 QString StoredCaption(const QString& reason, const TRecordSide& side) {

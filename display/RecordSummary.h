@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "comparison/RecordView.h"
+#include "viewing/RecordSide.h"
 
 class QLabel;
 class QWidget;
@@ -14,10 +14,10 @@ namespace vantelm {
 // "bitmap, 64 x 32, 4 levels", "data, 120 bytes", or that there is none;
 // and what of a large record is shown: an image scaled down, the first
 // bytes of a content.
-QString SideSummary(const TRecordView& view, const TRecordSide& side);
+QString SideSummary(TRecordViewKind kind, const TRecordSide& side);
 
 // "A new file: ..." or "Original: ...", then "Modified: ...".
-QString SidesSummary(const TRecordView& view);
+QString SidesSummary(TRecordViewKind kind, const TRecordSide& original, const TRecordSide& modified);
 
 // Under a record that does not decode: the reason, and how much of the
 // record the bytes below show when they are only its first.

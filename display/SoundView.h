@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "comparison/WaveFormat.h"
+#include "viewing/WaveFormat.h"
 
 namespace vantelm {
 

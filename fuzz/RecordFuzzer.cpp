@@ -17,8 +17,8 @@
 #include "archive/records/ImageReading.h"
 #include "archive/records/RecordDecode.h"
 #include "archive/records/RecordKind.h"
-#include "comparison/WaveFormat.h"
 #include "platform/Exceptions.h"
+#include "viewing/WaveFormat.h"
 
 namespace vantelm {
 namespace {

@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 namespace vantelm {
@@ -13,9 +12,6 @@ namespace vantelm {
 namespace {
 
 thread_local uint32_t tLastError = 0;
-
-// Set only by tests, before the writes they watch.
-std::atomic<TFileWriteAt> gWriter{&SystemFileWriteAt};
 
 // Sharing is kept with open-file-description locks on four bytes far past
 // any real data: one byte per right that an open uses (read, write) and one
@@ -185,12 +181,6 @@ int64_t FileWriteAt(THandle handle, int64_t position, const void* buffer, int64_
         tLastError = EINVAL;
         return -1;
     }
-    return gWriter.load(std::memory_order_relaxed)(handle, position, buffer, count);
-}
-
-TFileWriteAt ReplaceFileWriter(TFileWriteAt writer) { return gWriter.exchange(writer); }
-
-int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count) {
     const auto* bytes = static_cast<const uint8_t*>(buffer);
     int64_t total = 0;
     while (total < count) {
@@ -207,7 +197,7 @@ int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, 
 }
 
 int64_t FileCopyAt(THandle from, int64_t fromPosition, THandle to, int64_t toPosition, int64_t count) {
-    if (gWriter.load(std::memory_order_relaxed) != &SystemFileWriteAt || fromPosition < 0 || toPosition < 0) return 0;
+    if (fromPosition < 0 || toPosition < 0) return 0;
     auto in = static_cast<off_t>(fromPosition);
     auto out = static_cast<off_t>(toPosition);
     int64_t total = 0;
@@ -230,17 +220,7 @@ int64_t FileSizeOf(THandle handle) {
     return info.st_size;
 }
 
-namespace {
-
-std::atomic<TFileFlush> gFlusher{&SystemFlushFileBuffers};
-
-}  // namespace
-
-bool FlushFileBuffers(THandle handle) { return gFlusher.load(std::memory_order_relaxed)(handle); }
-
-TFileFlush ReplaceFileFlusher(TFileFlush flusher) { return gFlusher.exchange(flusher); }
-
-bool SystemFlushFileBuffers(THandle handle) {
+bool FlushFileBuffers(THandle handle) {
     if (fsync(static_cast<int>(handle)) != 0) {
         tLastError = static_cast<uint32_t>(errno);
         return false;

@@ -51,30 +51,16 @@ std::string SysErrorMessage(uint32_t code);
 int64_t FileReadAt(THandle handle, int64_t position, void* buffer, int64_t count);
 int64_t FileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count);
 
-// FileWriteAt hands every write that passed its checks to one writer: the
-// system's positional write unless replaced. Only the tests replace it, to
-// put a failing disk in its place (tests/kit/FaultInjection.h); the
-// programs never do. ReplaceFileWriter answers the writer it replaced.
-using TFileWriteAt = int64_t (*)(THandle handle, int64_t position, const void* buffer, int64_t count);
-TFileWriteAt ReplaceFileWriter(TFileWriteAt writer);
-int64_t SystemFileWriteAt(THandle handle, int64_t position, const void* buffer, int64_t count);
 // Copies up to count bytes from one file to another inside the system,
 // without passing them through this process. Answers how many it copied:
 // fewer (0 included) when the system cannot copy between these files or a
 // failure stops it, and then the caller copies the rest through a buffer,
-// which reports any failure as a write of its own. Nothing is copied this
-// way while the writer is replaced: a failing disk of the tests sees every
-// write.
+// which reports any failure as a write of its own.
 int64_t FileCopyAt(THandle from, int64_t fromPosition, THandle to, int64_t toPosition, int64_t count);
 int64_t FileSizeOf(THandle handle);
 bool FileSetSize(THandle handle, int64_t size);
-// Waits until what was written to the file is on its device (fsync),
-// through the flusher in place: the system's, unless a test replaced it
-// (ReplaceFileFlusher answers the one it replaced).
+// Waits until what was written to the file is on its device (fsync).
 bool FlushFileBuffers(THandle handle);
-using TFileFlush = bool (*)(THandle handle);
-TFileFlush ReplaceFileFlusher(TFileFlush flusher);
-bool SystemFlushFileBuffers(THandle handle);
 
 // A single folder; fails when its parent is missing.
 bool CreateDirectoryA(const char* path);

@@ -5,7 +5,8 @@
 #   bench/processes/modding.sh BUILD [BUILD...]
 #
 # - merge: a mod of 2,000 files of 100 KB merged into an archive of 10,000
-#   files, against `cp` of the mod's bytes into a new file.
+#   files, against `cp` of the mod's bytes into a new file, and against that
+#   cp with a sync of the copy (a merge syncs the archive when it ends).
 # - pack: a folder of 20,000 files (1 to 3 KB) that extract --manifest
 #   wrote, packed into an archive, against `vantelm add` of the same files
 #   into an empty archive.
@@ -40,6 +41,8 @@ cp "$work/empty.lod" "$work/many.lod"
 for run in $(seq 1 $runs); do
     echo "run $run of $runs" >&2
     record cp "$(timed "rm -f '$work/copy.lod' && cp '$work/mod.lod' '$work/copy.lod'")"
+    # A merge syncs the archive when it ends, as every batch of writes does; cp does not.
+    record cp_sync "$(timed "rm -f '$work/copy.lod' && cp '$work/mod.lod' '$work/copy.lod' && sync '$work/copy.lod'")"
     for b in "${!builds[@]}"; do
         v="${builds[$b]}/cli/vantelm"
         cp "$work/existing.lod" "$work/target.lod"
@@ -53,6 +56,6 @@ echo
 echo "medians of $runs runs, milliseconds"
 for b in "${!builds[@]}"; do
     echo "== ${builds[$b]}"
-    echo "merge 2,000 x 100 KB into 10,000 files: $(report merge$b) ms, $(ratio "$(report merge$b)" "$(report cp)") x cp ($(report cp) ms)"
+    echo "merge 2,000 x 100 KB into 10,000 files: $(report merge$b) ms, $(ratio "$(report merge$b)" "$(report cp)") x cp ($(report cp) ms), $(ratio "$(report merge$b)" "$(report cp_sync)") x cp and sync ($(report cp_sync) ms)"
     echo "pack 20,000 files: $(report pack$b) ms, $(ratio "$(report pack$b)" "$(report add$b)") x add into an empty archive ($(report add$b) ms)"
 done

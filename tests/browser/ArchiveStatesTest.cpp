@@ -131,7 +131,7 @@ TEST_F(ArchiveStatesTest, AfterADeleteTheNextRowIsSelectedSoThatTheKeysGoOn) {
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     ASSERT_EQ(window->SelectedEntries().size(), 1u);
     EXPECT_EQ(window->SelectedEntries()[0].Name, "file5.txt");
-    EXPECT_TRUE(window->Preview().View().Modified.Present) << "the selected file is shown";
+    EXPECT_TRUE(window->Preview().View().Side.Present) << "the selected file is shown";
     SelectRows({7});
     Trigger("DeleteAction");
     ASSERT_EQ(window->SelectedEntries().size(), 1u);

@@ -52,7 +52,7 @@ TEST_P(PreviewMemoryTest, StaysUnder256MbAboveTheWindowsOwnAndSaysWhatItShows) {
     EXPECT_LT(rose, kBoundKiB);
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
 
-    const TRecordSide& side = window->Preview().View().Modified;
+    const TRecordSide& side = window->Preview().View().Side;
     const QString summary = SummaryOf(window->Preview());
     ASSERT_TRUE(side.Decoded()) << side.Failure;
     switch (GetParam()) {
@@ -103,7 +103,7 @@ TEST_F(BrowserTest, ALongSoundPlaysWholeThoughThePreviewHoldsOnlyItsFirstBytes) 
     WriteFileBytes(path, Snd({{"boom", Compress(wave), static_cast<int32_t>(wave.size())}}, true));
     Open(path);
     ASSERT_EQ(window->Preview().View().Kind, TRecordViewKind::Sound);
-    ASSERT_TRUE(window->Preview().View().Modified.ContentCut());
+    ASSERT_TRUE(window->Preview().View().Side.ContentCut());
     ASSERT_TRUE(window->Preview().PlaySound());
     ASSERT_EQ(opener.Opened.size(), 1);
     EXPECT_EQ(ReadFileBytes(opener.Opened[0].toStdString()), wave);

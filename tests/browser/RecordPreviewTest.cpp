@@ -86,7 +86,7 @@ TEST_F(RecordPreviewTest, AMapRecordShowsItsUnpackedSizeAndBytes) {
     auto* hex = window->Preview().findChild<THexView*>("HexView");
     ASSERT_NE(hex, nullptr);
     EXPECT_EQ(hex->RowCount(), 2000 / 16) << "the unpacked map file, not the stored record";
-    EXPECT_EQ(window->Preview().View().Modified.Content, map);
+    EXPECT_EQ(window->Preview().View().Side.Content, map);
 }
 
 }  // namespace

@@ -2,14 +2,14 @@
 // differences marked, per kind of record.
 #include <gtest/gtest.h>
 
-#include "comparison/RecordReading.h"
 #include "comparison/RecordView.h"
-#include "comparison/SpritePalette.h"
 #include "platform/Exceptions.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/PackedPieces.h"
 #include "tests/kit/TempDir.h"
+#include "viewing/RecordReading.h"
+#include "viewing/SpritePalette.h"
 
 namespace vantelm::test {
 namespace {

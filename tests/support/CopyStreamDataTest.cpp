@@ -2,6 +2,8 @@
 // the block whatever its position; every other source from its position.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "platform/Exceptions.h"
 #include "platform/FileStream.h"
 #include "support/CopyStreamData.h"
@@ -86,6 +88,16 @@ TEST_F(CopyStreamDataTest, FileToFileCopiesFromBothPositionsAndFailsAsABufferedC
     EXPECT_GT(FaultInjection::WritesSeen(), 0);
     FaultInjection::Reset();
     EXPECT_EQ(Slice(ReadFileBytes(dir / "dest.bin"), 0, 3), Slice(destStart, 0, 3));
+
+    // The system's copy meets the failing disk itself: the one copy that
+    // fails is taken over by the buffered copy.
+    from->SetPosition(0);
+    dest->SetPosition(0);
+    FaultInjection::FailWrite(0, EIO);
+    CopyStreamData(*dest, *from, 100);
+    EXPECT_EQ(FaultInjection::WritesSeen(), 2) << "the system's copy, then one buffered write";
+    FaultInjection::Reset();
+    EXPECT_EQ(Slice(ReadFileBytes(dir / "dest.bin"), 0, 100), Slice(source, 0, 100));
 }
 
 TEST_F(CopyStreamDataTest, ACountOfZeroMovesNothing) {

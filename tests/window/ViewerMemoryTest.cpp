@@ -6,11 +6,11 @@
 #include <QTest>
 #include <iostream>
 
-#include "comparison/SpritePalette.h"
 #include "deltascan/ViewerWindow.h"
 #include "tests/kit/PeakMemory.h"
 #include "tests/kit/PreviewBombs.h"
 #include "tests/window/WindowKit.h"
+#include "viewing/SpritePalette.h"
 
 namespace vantelm::test {
 namespace {

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include "comparison/SpritePalette.h"
 #include "deltascan/ViewerWindow.h"
 #include "display/DifferenceBar.h"
 #include "display/HexView.h"
@@ -18,6 +17,7 @@
 #include "tests/kit/Bytes.h"
 #include "tests/window/Accessible.h"
 #include "tests/window/WindowKit.h"
+#include "viewing/SpritePalette.h"
 
 namespace vantelm::test {
 namespace {

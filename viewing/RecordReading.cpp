@@ -1,4 +1,4 @@
-#include "comparison/RecordReading.h"
+#include "viewing/RecordReading.h"
 
 #include <algorithm>
 
@@ -161,25 +161,6 @@ void CopyWholeContent(const TRecordSide& side, const TKtByteSink& sink) {
         throw Exception(
             FormatText("%s changed in %s since it was shown: select it again", place.Name.c_str(), place.Path.c_str()));
     reader.CopyContent(index, info, sink);
-}
-
-TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name,
-                           int32_t modifiedIndex) {
-    // The listed entry where it still has the name, as the comparison held
-    // it against the original's of the same index; else the name's entry.
-    const auto readSide = [&](const std::string& path, bool required) {
-        const auto archive = OpenToRead(path, TKtVariant::Comparer);
-        int32_t index = modifiedIndex;
-        const bool listed = index >= 0 && index < archive->Count() && SameTextAscii(archive->GetName(index), name);
-        if (!listed && !archive->Files().FindByName(name, index)) {
-            if (required) throw Exception(FormatText("%s is not in %s", name.c_str(), path.c_str()));
-            return TRecordSide{};
-        }
-        return ReadRecordSide(*archive, index, path);
-    };
-    TRecordSide modified = readSide(modifiedPath, true);
-    TRecordSide original = readSide(originalPath, false);
-    return CompareRecordSides(std::move(original), std::move(modified));
 }
 
 }  // namespace vantelm

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "archive/common/ByteSource.h"
-#include "comparison/RecordView.h"
+#include "viewing/RecordSide.h"
 
 namespace vantelm {
 
@@ -35,13 +35,5 @@ TRecordSide ReadRecordSide(TKtQvArchive& archive, int32_t index, const std::stri
 // else read again from its place. Raises when the entry is gone or no
 // longer what the side shows.
 void CopyWholeContent(const TRecordSide& side, const TKtByteSink& sink);
-
-// Reads the entry name from both archives, each opened and closed again
-// here; an entry missing from the original makes a new file. Of entries
-// that share the name, the one at modifiedIndex (the listed one) and the
-// original's at the same index, as the comparison held them; where that
-// index has another name, the name's entry (the first in table order).
-TRecordView ReadRecordView(const std::string& originalPath, const std::string& modifiedPath, const std::string& name,
-                           int32_t modifiedIndex = -1);
 
 }  // namespace vantelm

@@ -1,4 +1,4 @@
-#include "comparison/WaveFormat.h"
+#include "viewing/WaveFormat.h"
 
 #include <algorithm>
 #include <string_view>

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "archive/records/RecordDecode.h"
-#include "comparison/RecordView.h"
 
 namespace vantelm {
 
@@ -39,9 +38,9 @@ private:
     std::string FPicked;
 };
 
-// The view's sprites drawn with their palettes from bitmapsPath. A palette
-// that cannot be read stands in as a grey ramp; notes says so, and where
-// each palette came from, once per distinct note.
-TRecordView WithSpritePalettesFrom(TRecordView view, const std::string& bitmapsPath, std::vector<std::string>& notes);
+// Palette number from the bitmaps archive at bitmapsPath, or a grey ramp
+// when it cannot be read; notes says so, and where the palette came from,
+// once per distinct note.
+TKtRgbPalette NotedSpritePalette(const std::string& bitmapsPath, int32_t number, std::vector<std::string>& notes);
 
 }  // namespace vantelm

@@ -1,4 +1,4 @@
-#include "comparison/SpritePalette.h"
+#include "viewing/SpritePalette.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -72,19 +72,17 @@ std::string TSpritePaletteChoice::ArchiveFor(const std::string& viewedPath) cons
     return beside.size() == 1 ? beside.front() : std::string();
 }
 
-TRecordView WithSpritePalettesFrom(TRecordView view, const std::string& bitmapsPath, std::vector<std::string>& notes) {
-    return WithSpritePalettes(std::move(view), [&](int32_t number) {
-        TSpritePalette palette;
-        try {
-            palette = ReadSpritePalette(bitmapsPath, number);
-        } catch (const Exception& e) {
-            // Like a record that does not decode: said in the viewer.
-            palette.Colours = GreyRamp();
-            palette.Note = FormatText("pal%03d cannot be read (%s): shown as a grey ramp", number, e.Message().c_str());
-        }
-        if (std::find(notes.begin(), notes.end(), palette.Note) == notes.end()) notes.push_back(palette.Note);
-        return palette.Colours;
-    });
+TKtRgbPalette NotedSpritePalette(const std::string& bitmapsPath, int32_t number, std::vector<std::string>& notes) {
+    TSpritePalette palette;
+    try {
+        palette = ReadSpritePalette(bitmapsPath, number);
+    } catch (const Exception& e) {
+        // Like a record that does not decode: said in the viewer.
+        palette.Colours = GreyRamp();
+        palette.Note = FormatText("pal%03d cannot be read (%s): shown as a grey ramp", number, e.Message().c_str());
+    }
+    if (std::find(notes.begin(), notes.end(), palette.Note) == notes.end()) notes.push_back(palette.Note);
+    return palette.Colours;
 }
 
 }  // namespace vantelm
