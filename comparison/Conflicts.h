@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "comparison/ArchiveComparer.h"
-#include "comparison/RunHost.h"
+#include "platform/RunProgress.h"
 
 namespace vantelm {
 
@@ -48,6 +48,6 @@ bool SameKind(const TKtQvArchive& a, const TKtQvArchive& b);
 // Fails with ECompareError for archives of different kinds, and as the
 // entry readers do for records that cannot be read or decoded. The
 // progress counts the contested names as their contents are compared.
-std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TProgressDisplay& progress);
+std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TRunProgress& progress);
 
 }  // namespace vantelm

@@ -13,6 +13,13 @@ namespace vantelm {
 
 namespace {
 
+// One step done, then the messages that came meanwhile (a press of Cancel).
+void Step(const TExtractReport& report) {
+    if (report.Progress == nullptr) return;
+    report.Progress->StepIt();
+    report.Progress->ProcessMessages();
+}
+
 // A failure while reading or decoding one entry, named after it.
 template <typename Work>
 auto ForEntry(const std::string& stored, Work work) {
@@ -86,7 +93,7 @@ std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& rea
             const TKtDecodedName decoded = DecodedNameFor(context, file.Info, file.Stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShowName(file.Stored);
             names.back().name = decoded.FileName;
-            if (report.Step) report.Step();
+            Step(report);
         }
         plan.push_back(std::move(file));
     }
@@ -128,14 +135,14 @@ std::vector<std::string> Extract(TKtQvArchive& archive, const std::vector<int32_
     OutputFolder folder(options.Folder.empty() ? "." : options.Folder);
     std::vector<std::string> written;
     for (const TExtractFile& file : plan) {
-        if (report.Stop && report.Stop()) break;
+        if (report.Progress != nullptr && report.Progress->Terminated()) break;
         OutputFolder::File output = folder.Create(file.FileName, options.Overwrite);
         WriteExtracted(reader, file, options.Raw, palettes,
                        [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
         output.Commit();
         written.push_back(file.FileName);
         if (report.Written) report.Written(file.FileName);
-        if (report.Step) report.Step();
+        Step(report);
     }
     return written;
 }
