@@ -3,8 +3,9 @@
 #include <filesystem>
 
 #include "archive/common/NameEscapes.h"
+#include "archive/kinds/AddRun.h"
+#include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/ExplainedFailure.h"
-#include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/Exceptions.h"
 #include "platform/Paths.h"
@@ -33,24 +34,11 @@ std::vector<std::string> ExtractEntries(const std::string& path, const TExtractR
 }
 
 TAddOutcome AddFiles(const std::string& path, const std::vector<std::string>& files, int32_t palette) {
-    const auto archive = OpenArchive(path, TKtVariant::Adder);
-    // The archive stays open for writing from the first add to the last.
-    const TKtQvFiles::TWriteBatch batch(archive->Files());
-    TAddOutcome outcome;
-    for (size_t position = 0; position < files.size(); ++position) {
-        TKtAddResult result;
-        AddFileExplained(*archive, {path, files[position], position, files.size()}, [&](TStream& input) {
-            // As the command line's add: what extract wrote comes back in its place.
-            result = AddKeepingUnchanged(*archive, ExtractFileName(files[position]), input, -1, palette,
-                                         {.PaletteToBareName = true});
-        });
-        switch (result.Outcome) {
-            case TKtAddOutcome::Added: ++outcome.Added; break;
-            case TKtAddOutcome::Replaced: ++outcome.Replaced; break;
-            case TKtAddOutcome::Unchanged: ++outcome.Unchanged; break;
-        }
-    }
-    return outcome;
+    // As the command line's add: what extract wrote comes back in its place.
+    TKtAddTally tally;
+    AddFiles({.ArchivePath = path, .Files = files, .PaletteIndex = palette, .Rules = {.PaletteToBareName = true}},
+             tally);
+    return {tally.Added, tally.Replaced, tally.Unchanged};
 }
 
 std::vector<std::string> DeleteEntries(const std::string& path, const std::vector<std::string>& names) {

@@ -7,10 +7,13 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
+#include <vector>
 
 #include "desktop/ApplicationStart.h"
 
@@ -40,7 +43,10 @@ bool TQtBrowserQuestions::ChooseExtract(TExtractChoice& choice) {
     browse->setAccessibleName(QStringLiteral("Browse for the folder"));
     folderRow->addWidget(folder, 1);
     folderRow->addWidget(browse);
-    form->addRow(QStringLiteral("&Folder"), folderRow);
+    // Alt+F goes to the folder edit, and the label reads without its "&".
+    auto* folderLabel = new QLabel(QStringLiteral("&Folder"), &dialog);
+    folderLabel->setBuddy(folder);
+    form->addRow(folderLabel, folderRow);
     QObject::connect(browse, &QPushButton::clicked, &dialog, [&dialog, folder] {
         const QString chosen = QFileDialog::getExistingDirectory(&dialog, QStringLiteral("Extract to"), folder->text());
         if (!chosen.isEmpty()) folder->setText(chosen);
@@ -83,6 +89,38 @@ bool TQtBrowserQuestions::ChooseExtract(TExtractChoice& choice) {
 bool TQtBrowserQuestions::Confirm(const QString& title, const QString& question) {
     return QMessageBox::question(FParent, title, question, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
            QMessageBox::Yes;
+}
+
+TReplaceAnswer TQtBrowserQuestions::AskReplace(const QString& path) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("File Exists"),
+                    QStringLiteral("%1 exists.\nReplace it with the file from the archive?").arg(path),
+                    QMessageBox::NoButton, FParent);
+    const std::pair<const char*, TReplaceAnswer> choices[] = {{"&Replace", TReplaceAnswer::Replace},
+                                                              {"&Skip", TReplaceAnswer::Skip},
+                                                              {"Replace &All", TReplaceAnswer::ReplaceAll},
+                                                              {"S&kip All", TReplaceAnswer::SkipAll}};
+    QPushButton* first = nullptr;
+    std::vector<std::pair<QAbstractButton*, TReplaceAnswer>> buttons;
+    for (const auto& [text, answer] : choices) {
+        QPushButton* button = box.addButton(QString::fromLatin1(text), QMessageBox::AcceptRole);
+        button->setObjectName(QString::fromLatin1(text).remove(QLatin1Char('&')).remove(QLatin1Char(' ')));
+        if (first == nullptr) first = button;
+        buttons.emplace_back(button, answer);
+    }
+    box.addButton(QMessageBox::Cancel)->setToolTip(QStringLiteral("Stop the extract; the files written stay"));
+    box.setDefaultButton(first);
+    box.exec();
+    for (const auto& [button, answer] : buttons)
+        if (box.clickedButton() == button) return answer;
+    return TReplaceAnswer::Cancel;
+}
+
+void TQtBrowserQuestions::Warn(const QString& title, const QString& text) {
+    QMessageBox::warning(FParent, title, text);
+}
+
+void TQtBrowserQuestions::Inform(const QString& title, const QString& text) {
+    QMessageBox::about(FParent, title, text);
 }
 
 }  // namespace vantelm

@@ -1,6 +1,8 @@
 #include "browser/BrowserWindow.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -9,6 +11,7 @@
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -26,6 +29,7 @@
 #include <map>
 
 #include "archive/common/NameEscapes.h"
+#include "archive/kinds/ExplainedFailure.h"
 #include "browser/ArchiveModel.h"
 #include "browser/BrowserQuestions.h"
 #include "browser/EntryPreview.h"
@@ -58,6 +62,9 @@ QString Files(int count) { return count == 1 ? QStringLiteral("1 file") : QStrin
 QString SizeText(int64_t bytes) { return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat); }
 
 QString Text(const std::string& bytes) { return QString::fromLocal8Bit(bytes); }
+
+// Asked as this process's own rights decide, not those it was started with.
+bool CannotWrite(const std::string& path) { return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0; }
 
 }  // namespace
 
@@ -106,7 +113,11 @@ void TBrowserWindow::CreateControls() {
     FPaletteEdit = Named(new TKtSpinEdit(central), "PaletteEdit");
     FPaletteEdit->setAccessibleName(QStringLiteral("Palette number for added sprites"));
     FPaletteEdit->setToolTip(FPaletteEdit->accessibleName());
-    FPaletteEdit->SetMinValue(-2147483647 - 1);
+    // 0 keeps a replaced sprite's own palette; no palette has a negative number.
+    FPaletteEdit->SetMinValue(0);
+    // Out of the Tab chain, where a Down meant for the list changed it:
+    // Ctrl+P and Alt+P reach it.
+    FPaletteEdit->setFocusPolicy(Qt::ClickFocus);
     FPaletteEdit->setFixedWidth(90);
     auto* paletteLabel = new QLabel(QStringLiteral("&Palette (for sprites)"), central);
     paletteLabel->setBuddy(FPaletteEdit);
@@ -138,6 +149,27 @@ void TBrowserWindow::CreateControls() {
     layout->addWidget(FSplitter, 1);
     setCentralWidget(central);
 
+    CreateStatusBar();
+
+    connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ScheduleFilter(); });
+    connect(FTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { Guarded([this] { ShowSelected(); }); });
+    connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::rowsInserted, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
+    connect(FFilter, &QAbstractItemModel::layoutChanged, this, [this] { UpdateActions(); });
+
+    // The list, the preview, the filter, and round again; Down in the
+    // filter goes to the list too.
+    setTabOrder(FFilterEdit, FTable);
+    FFilterEdit->installEventFilter(this);
+    FTable->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTable, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { Guarded([&] { ShowContextMenu(at); }); });
+}
+
+void TBrowserWindow::CreateStatusBar() {
     FStatus = Named(new QLabel(statusBar()), "StatusLine");
     FStatus->setAccessibleName(QStringLiteral("Status"));
     FCount = Named(new QLabel(statusBar()), "CountLabel");
@@ -156,18 +188,6 @@ void TBrowserWindow::CreateControls() {
     statusBar()->addPermanentWidget(FProgress);
     statusBar()->addPermanentWidget(FCancel);
     statusBar()->addPermanentWidget(FCount);
-
-    connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ScheduleFilter(); });
-    connect(FTable->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { Guarded([this] { ShowSelected(); }); });
-    connect(FTable->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::rowsInserted, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::rowsRemoved, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::modelReset, this, [this] { UpdateActions(); });
-    connect(FFilter, &QAbstractItemModel::layoutChanged, this, [this] { UpdateActions(); });
-
-    setTabOrder(FFilterEdit, FPaletteEdit);
-    setTabOrder(FPaletteEdit, FTable);
 }
 
 QAction* TBrowserWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
@@ -195,6 +215,7 @@ void TBrowserWindow::CreateMenus() {
     FArchiveActions.push_back(AddAction(file, "AddAction", QStringLiteral("A&dd Files..."),
                                         {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::Key_Insert)},
                                         &TBrowserWindow::AddClick));
+    FWriteActions.push_back(FArchiveActions.back());
     file->addSeparator();
     AddAction(file, "QuitAction", QStringLiteral("&Quit"),
               {QKeySequence(Qt::CTRL | Qt::Key_Q), QKeySequence(Qt::CTRL | Qt::Key_W)}, &TBrowserWindow::CloseClick);
@@ -209,9 +230,11 @@ void TBrowserWindow::CreateMenus() {
     edit->addSeparator();
     FArchiveActions.push_back(AddAction(edit, "DeleteAction", QStringLiteral("&Delete..."),
                                         QKeySequence::keyBindings(QKeySequence::Delete), &TBrowserWindow::DeleteClick));
+    FWriteActions.push_back(FArchiveActions.back());
     FArchiveActions.push_back(AddAction(edit, "CompactAction", QStringLiteral("&Compact..."),
                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
                                         &TBrowserWindow::CompactClick));
+    FWriteActions.push_back(FArchiveActions.back());
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     FArchiveActions.push_back(AddAction(view, "ReloadAction", QStringLiteral("&Reload"),
@@ -236,6 +259,7 @@ void TBrowserWindow::CreateMenus() {
               &TBrowserWindow::PlayClick);
     AddAction(view, "PalettesAction", QStringLiteral("Sprite &Palettes..."),
               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, &TBrowserWindow::ChoosePalettes);
+    CreateHelpMenu();
 }
 
 void TBrowserWindow::UpdateActions() {
@@ -244,6 +268,13 @@ void TBrowserWindow::UpdateActions() {
     const bool selected = open && FTable->selectionModel()->hasSelection();
     if (auto* extract = findChild<QAction*>(QStringLiteral("ExtractAction"))) extract->setEnabled(selected);
     if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteAction"))) remove->setEnabled(selected);
+    // Off, and their tooltips say why, when the archive cannot be written.
+    for (QAction* action : FWriteActions) {
+        if (FReadOnly) action->setEnabled(false);
+        action->setToolTip(
+            FReadOnly ? QStringLiteral("%1: the archive is read-only").arg(action->text().remove(QLatin1Char('&')))
+                      : action->text().remove(QLatin1Char('&')));
+    }
     FCount->setText(open ? QStringLiteral("%1 of %2 shown").arg(FFilter->rowCount()).arg(FModel->rowCount())
                          : QString());
 }
@@ -255,22 +286,44 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     TArchiveListing listing = ListArchive(full);
     FPath = full;
     FStamp = StampOf(FPath);
+    FReadOnly = CannotWrite(FPath);
     FPreview->ShowMessage(QStringLiteral("Select a file to see it here."));
+    // Another archive's names: a filter typed for the last one would hide them.
+    FFilterTimer.stop();
+    FFilterEdit->clear();
+    FFilter->SetNameFilter(QString());
     ShowListing(std::move(listing), {});
-    const TArchiveListing& listed = FModel->Listing();
-    // The type an archive of a version no row holds is read as stays in sight.
-    const QString readAs = listed.ReadAs.empty() ? QString() : QStringLiteral(", read as %1").arg(Text(listed.ReadAs));
-    setWindowTitle(QStringLiteral("%1%2 - %3")
-                       .arg(QFileInfo(Text(FPath)).fileName(), readAs, QString::fromLatin1(kApplicationTitle)));
+    ShowTitle();
     Watch();
+    const TArchiveListing& listed = FModel->Listing();
     QString status =
         QStringLiteral("%1: %2 archive, %3").arg(Text(FPath), Text(listed.KindName), Files(FModel->rowCount()));
     if (!listed.TypeNote.empty()) status += QStringLiteral("; ") + Text(listed.TypeNote);
+    if (FReadOnly) status += QStringLiteral("; read-only: Add, Delete and Compact are off");
+    const QString cut = Text(listed.CutText);
+    if (!cut.isEmpty()) status += QStringLiteral("; ") + cut;
     SetStatus(status);
     if (FFilter->rowCount() > 0) FTable->setCurrentIndex(FFilter->index(0, TArchiveModel::Name));
     ShareWidth();
     // The keys move through the list at once.
     FTable->setFocus(Qt::OtherFocusReason);
+    // Told once, on opening: the list alone looks as if the archive were whole.
+    if (!cut.isEmpty()) {
+        QString text = cut;
+        text[0] = text[0].toUpper();
+        FServices.Questions.Warn(
+            QStringLiteral("Archive Cut Short"),
+            QStringLiteral("%1\n\n%2.\nThe files before the cut can be viewed and extracted.").arg(Text(FPath), text));
+    }
+}
+
+void TBrowserWindow::ShowTitle() {
+    QString name = QFileInfo(Text(FPath)).fileName();
+    // The type an archive of a version no row holds is read as stays in sight.
+    const std::string& readAs = FModel->Listing().ReadAs;
+    if (!readAs.empty()) name += QStringLiteral(", read as %1").arg(Text(readAs));
+    if (FReadOnly) name += QStringLiteral(" (read-only)");
+    setWindowTitle(QStringLiteral("%1 - %2").arg(name, QString::fromLatin1(kApplicationTitle)));
 }
 
 // The list as wide as its columns need, as far as the preview keeps a third
@@ -289,13 +342,14 @@ void TBrowserWindow::ShareWidth() {
     FSplitter->setSizes({shown, total - shown});
 }
 
-void TBrowserWindow::ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep) {
+bool TBrowserWindow::ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep) {
     FModel->Reset(std::move(listing));
-    if (!keep.empty()) SelectEntries(keep);
+    const bool kept = !keep.empty() && SelectEntries(keep);
     UpdateActions();
+    return kept;
 }
 
-void TBrowserWindow::SelectEntries(const std::vector<TEntryRef>& refs) {
+bool TBrowserWindow::SelectEntries(const std::vector<TEntryRef>& refs) {
     // By name; of entries that share one, the same one in table order.
     std::map<std::string, std::vector<int>> rows;
     for (int row = 0; row < FModel->rowCount(); ++row) rows[FModel->Entry(row).Name].push_back(row);
@@ -312,11 +366,19 @@ void TBrowserWindow::SelectEntries(const std::vector<TEntryRef>& refs) {
         selection.select(index, index.siblingAtColumn(TArchiveModel::ColumnCount - 1));
         if (!first.isValid()) first = index;
     }
-    if (!first.isValid()) return;
+    if (!first.isValid()) return false;
     FTable->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
     FTable->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     FTable->scrollTo(first);
     ShowSelected();
+    return true;
+}
+
+void TBrowserWindow::SelectRow(int row) {
+    if (row < 0 || row >= FFilter->rowCount()) return;
+    const QModelIndex index = FFilter->index(row, TArchiveModel::Name);
+    FTable->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FTable->scrollTo(index);
 }
 
 std::vector<TEntryRef> TBrowserWindow::SelectedEntries() const {
@@ -337,6 +399,11 @@ void TBrowserWindow::ShowSelected() {
         return;
     }
     const TEntrySummary& entry = FModel->Entry(FFilter->mapToSource(current).row());
+    if (entry.Cut) {
+        FPreview->ShowMessage(
+            QStringLiteral("%1 cannot be shown: %2").arg(QString::fromUtf8(entry.Shown.c_str()), Text(entry.Failure)));
+        return;
+    }
     std::vector<std::string> notes;
     try {
         TSideView view = ReadEntryView(FPath, {entry.Index, entry.Name}, PalettesPath(), notes);
@@ -405,9 +472,8 @@ void TBrowserWindow::ExtractClick(bool all) {
     request.PalettesPath = PalettesPath();
     const int count = request.Entries.empty() ? FModel->rowCount() : static_cast<int>(request.Entries.size());
 
-    QStringList warnings;
-    TExtractReport report;
-    report.Warn = [&warnings](const std::string& text) { warnings << Text(text); };
+    TExtractTally tally;
+    TExtractReport report = ExtractReport(tally);
     // The message loop paints the progress and takes a press of Cancel, the
     // one control open meanwhile, which is asked between files only: the
     // file being written is finished first.
@@ -420,30 +486,68 @@ void TBrowserWindow::ExtractClick(bool all) {
     FStopRequested = false;
     SetStatus(QStringLiteral("Extracting %1 to %2; Cancel (Esc) stops after the file being written")
                   .arg(Files(count), choice.Folder));
-    std::vector<std::string> written;
     {
         const TInputLock lock(*this, *FCancel);
         FExtracting = true;
         const auto done = qScopeGuard([this] { FExtracting = false; });
-        RunAction([&] {
-            try {
-                written = ExtractEntries(FPath, request, report);
-            } catch (const EOutputExists& exists) {
-                throw Exception(std::string(exists.what()) + "; tick \"Overwrite existing files\" to replace it");
-            } catch (const EExtractOutput& failure) {
-                throw Exception(failure.what());
-            }
-        });
+        try {
+            RunAction([&] {
+                try {
+                    ExtractEntries(FPath, request, report);
+                } catch (const EOutputExists& exists) {
+                    throw Exception(std::string(exists.what()) + "; tick \"Overwrite existing files\" to replace it");
+                } catch (const EExtractOutput& failure) {
+                    throw Exception(failure.what());
+                }
+            });
+        } catch (...) {
+            // The line says where the run ended, not that it still runs.
+            SetStatus(QStringLiteral("Extract stopped by an error: wrote %1 of %2 to %3")
+                          .arg(tally.Written)
+                          .arg(Files(count), choice.Folder));
+            throw;
+        }
     }
     UpdateActions();
     if (std::exchange(FCloseWhenStopped, false)) QTimer::singleShot(0, this, [this] { close(); });
-    const int done = static_cast<int>(written.size());
+    SetStatus(ExtractStatus(tally, count, choice.Folder));
+}
+
+TExtractReport TBrowserWindow::ExtractReport(TExtractTally& tally) {
+    TExtractReport report;
+    report.Warn = [&tally](const std::string& text) { tally.Warnings << Text(text); };
+    report.Written = [&tally](const std::string&) { ++tally.Written; };
+    report.Replace = [this, &tally](const std::string& path) {
+        bool replace = false;
+        if (tally.ForAll) {
+            replace = *tally.ForAll;
+        } else {
+            const TReplaceAnswer answer = FServices.Questions.AskReplace(Text(path));
+            if (answer == TReplaceAnswer::Cancel) {
+                FStopRequested = true;
+                return false;
+            }
+            if (answer == TReplaceAnswer::ReplaceAll || answer == TReplaceAnswer::SkipAll)
+                tally.ForAll = answer == TReplaceAnswer::ReplaceAll;
+            replace = answer == TReplaceAnswer::Replace || answer == TReplaceAnswer::ReplaceAll;
+        }
+        if (!replace) ++tally.Skipped;
+        return replace;
+    };
+    return report;
+}
+
+QString TBrowserWindow::ExtractStatus(const TExtractTally& tally, int count, const QString& folder) const {
+    const int done = tally.Written + tally.Skipped;
     QString status =
         FStopRequested && done < count
-            ? QStringLiteral("Extract cancelled: wrote %1 of %2 to %3").arg(done).arg(Files(count), choice.Folder)
-            : QStringLiteral("Extracted %1 to %2").arg(Files(done), choice.Folder);
-    if (!warnings.isEmpty()) status += QStringLiteral("; %1").arg(warnings.join(QStringLiteral("; ")));
-    SetStatus(status);
+            ? QStringLiteral("Extract cancelled: wrote %1 of %2 to %3").arg(tally.Written).arg(Files(count), folder)
+            : QStringLiteral("Extracted %1 to %2").arg(Files(tally.Written), folder);
+    if (tally.Skipped > 0)
+        status += QStringLiteral("; skipped %1 that %2 there already")
+                      .arg(Files(tally.Skipped), tally.Skipped == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    if (!tally.Warnings.isEmpty()) status += QStringLiteral("; %1").arg(tally.Warnings.join(QStringLiteral("; ")));
+    return status;
 }
 
 QMimeData* TBrowserWindow::MakeDragData() {
@@ -479,11 +583,13 @@ void TBrowserWindow::AddClick() {
 
 void TBrowserWindow::AddFiles(const QStringList& paths) {
     if (FPath.empty() || paths.isEmpty()) return;
+    if (FReadOnly)
+        throw EExplainedFailure(FPath, "The archive is read-only: no file was added", {NotWritableHint(FPath)});
     std::vector<std::string> files;
     for (const QString& path : paths) files.push_back(PathBytes(path));
     const int32_t palette = FPaletteEdit->GetValue();
     TAddOutcome outcome;
-    RunAction([&] { outcome = vantelm::AddFiles(FPath, files, palette); });
+    RunAction([&] { outcome = WritingArchive(FPath, [&] { return vantelm::AddFiles(FPath, files, palette); }); });
     QStringList parts;
     if (outcome.Added > 0) parts << QStringLiteral("added %1").arg(Files(outcome.Added));
     if (outcome.Replaced > 0) parts << QStringLiteral("replaced %1").arg(Files(outcome.Replaced));
@@ -507,8 +613,14 @@ void TBrowserWindow::DeleteClick() {
                                    : Files(static_cast<int>(names.size())),
                  QFileInfo(Text(FPath)).fileName());
     if (!FServices.Questions.Confirm(QStringLiteral("Delete"), question)) return;
+    // The row after the deleted ones takes the selection, as in a file manager.
+    QModelIndexList rows = FTable->selectionModel()->selectedRows();
+    const int next = std::min_element(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) {
+                         return a.row() < b.row();
+                     })->row();
     std::vector<std::string> deleted;
-    RunAction([&] { deleted = DeleteEntries(FPath, names); });
+    RunAction([&] { deleted = WritingArchive(FPath, [&] { return DeleteEntries(FPath, names); }); });
+    SelectRow(std::min(next, FFilter->rowCount() - 1));
     SetStatus(QStringLiteral("Deleted %1; their bytes stay in the archive until Compact")
                   .arg(Files(static_cast<int>(deleted.size()))));
 }
@@ -522,7 +634,7 @@ void TBrowserWindow::CompactClick() {
             .arg(QFileInfo(Text(FPath)).fileName());
     if (!FServices.Questions.Confirm(QStringLiteral("Compact"), question)) return;
     TCompactOutcome outcome;
-    RunAction([&] { outcome = CompactArchive(FPath); });
+    RunAction([&] { outcome = WritingArchive(FPath, [&] { return CompactArchive(FPath); }); });
     QString status =
         QStringLiteral("Compacted: %1 before, %2 now").arg(SizeText(outcome.Before), SizeText(outcome.After));
     for (const std::string& leftover : outcome.Leftovers)
@@ -535,8 +647,11 @@ void TBrowserWindow::Reload() {
     const std::vector<TEntryRef> keep = SelectedEntries();
     TArchiveListing listing = ListArchive(FPath);
     FStamp = StampOf(FPath);
-    ShowListing(std::move(listing), keep);
-    if (keep.empty()) ShowSelected();
+    FReadOnly = CannotWrite(FPath);
+    // What was shown may be gone: then nothing is, rather than a file no
+    // longer listed.
+    if (!ShowListing(std::move(listing), keep)) ShowSelected();
+    ShowTitle();
     Watch();
 }
 
@@ -657,6 +772,11 @@ bool TBrowserWindow::event(QEvent* event) {
 }
 
 bool TBrowserWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == FFilterEdit && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down && FFilter->rowCount() > 0) {
+        FocusList();
+        return true;
+    }
     if (watched != FTable->viewport() || !IsDragAndDropEvent(*event)) return QMainWindow::eventFilter(watched, event);
     // The list's own rows dragged back onto it are no files to add.
     if (event->type() != QEvent::DragLeave && static_cast<QDropEvent*>(event)->source() == FTable) {

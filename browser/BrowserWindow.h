@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QTimer>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 class QFileSystemWatcher;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QMimeData;
 class QProgressBar;
 class QPushButton;
@@ -76,6 +78,14 @@ public:
     void ZoomActual();
     void ZoomFit();
     void PlayClick();
+    void AboutClick();
+    void ManualClick();
+
+    // The list's context menu: the actions that apply to the selection
+    // and the archive, as the menus have them. Owned by the caller.
+    std::unique_ptr<QMenu> MakeContextMenu();
+    // Whether the archive shown may not be written: its write actions are off.
+    bool ReadOnly() const { return FReadOnly; }
 
     // The files a drag of the selected entries offers: written decoded into
     // a folder of the window's own, which goes when the window goes.
@@ -104,14 +114,32 @@ private:
     };
     static TFileStamp StampOf(const std::string& path);
 
+    // What an extract did, counted as it runs.
+    struct TExtractTally {
+        int Written = 0;
+        int Skipped = 0;             // files found in place and left there
+        std::optional<bool> ForAll;  // Replace All (true) or Skip All (false)
+        QStringList Warnings;
+    };
+    TExtractReport ExtractReport(TExtractTally& tally);
+    QString ExtractStatus(const TExtractTally& tally, int count, const QString& folder) const;
+
     void CreateControls();
+    void CreateStatusBar();
     void CreateMenus();
+    void CreateHelpMenu();
+    void ShowContextMenu(const QPoint& at);
+    // The caption: the archive's name and what holds for it (read-only).
+    void ShowTitle();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QList<QKeySequence>& keys,
                        void (TBrowserWindow::*handler)());
     void UpdateActions();
     void ShareWidth();
-    void ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
-    void SelectEntries(const std::vector<TEntryRef>& refs);
+    // Selects the kept entries; false when none of them is listed.
+    bool ShowListing(TArchiveListing listing, const std::vector<TEntryRef>& keep);
+    // False when none of them is listed any more.
+    bool SelectEntries(const std::vector<TEntryRef>& refs);
+    void SelectRow(int row);
     void ShowSelected();
     void ScheduleFilter();
     void ApplyFilter();
@@ -132,6 +160,7 @@ private:
     bool FStopRequested = false;     // Cancel pressed during an extract
     bool FCloseWhenStopped = false;  // the window was closed during one
     bool FShareWhenShown = false;    // an archive opened before the window was shown
+    bool FReadOnly = false;          // the archive shown cannot be written
     TSpritePaletteChoice FPalettes;
     QString FExtractFolder;
     std::unique_ptr<QTemporaryDir> FDragFolder;
@@ -153,6 +182,7 @@ private:
     QTimer FFilterTimer;
     QTimer FChangeTimer;
     std::vector<QAction*> FArchiveActions;  // need an open archive
+    std::vector<QAction*> FWriteActions;    // write the archive: off when it is read-only
 };
 
 }  // namespace vantelm

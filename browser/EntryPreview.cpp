@@ -1,5 +1,6 @@
 #include "browser/EntryPreview.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,12 +95,25 @@ QWidget* TEntryPreview::MakeImagePage() {
     zoomLabel->setBuddy(FZoom);
     bar->addWidget(zoomLabel);
     bar->addWidget(FZoom);
+    const bool sprite = FView.Side.Info.Kind == TKtRecordKind::Sprite;
+    QCheckBox* transparency = sprite ? MakeTransparencyBox(page) : nullptr;
+    if (transparency != nullptr) {
+        transparency->setChecked(FShowTransparency);
+        bar->addWidget(transparency);
+    }
     bar->addStretch();
     layout->addLayout(bar);
 
     const TKtDecodedImage& image = FView.Side.Image;
     FImage = Named(new TImageView(FName, page), "ImageView");
     FImage->SetImage(ImageOf(image));
+    FImage->SetTransparent(TransparentPixels(image, sprite));
+    FImage->SetTransparencyShown(FShowTransparency);
+    if (transparency != nullptr)
+        connect(transparency, &QCheckBox::toggled, this, [this](bool shown) {
+            FShowTransparency = shown;
+            FImage->SetTransparencyShown(shown);
+        });
     // The pane's room is known once the layout has placed the view, and
     // changes with the window.
     FImage->installEventFilter(this);

@@ -70,6 +70,9 @@ private:
     // The user's zoom (an index of the zoom box), kept from one image to
     // the next; none yet: each image at the zoom that suits it.
     int FZoomChoice = -1;
+    // Whether sprites show their transparent pixels as a checkerboard,
+    // kept from one sprite to the next.
+    bool FShowTransparency = true;
 };
 
 }  // namespace vantelm

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace vantelm {
@@ -47,8 +48,11 @@ TEntryTableView::TEntryTableView(int nameColumn, QWidget* parent) : QTableView(p
 void TEntryTableView::setModel(QAbstractItemModel* model) {
     QTableView::setModel(model);
     if (model == nullptr) return;
-    // A sort or a filter leaves the widths as they are; a new listing sizes them anew.
+    // A new listing, and every change of the rows shown (a filter), sizes
+    // them anew, once the change is complete; a sort shows the same rows.
     connect(model, &QAbstractItemModel::modelReset, this, [this] { FitColumns(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { FitColumnsSoon(); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { FitColumnsSoon(); });
     FitColumns();
 }
 
@@ -89,6 +93,17 @@ int TEntryTableView::OthersWidth() const {
 void TEntryTableView::FillNameColumn() {
     if (model() == nullptr) return;
     horizontalHeader()->resizeSection(FNameColumn, std::max(NameLeast(), viewport()->width() - OthersWidth()));
+}
+
+void TEntryTableView::FitColumnsSoon() {
+    if (std::exchange(FFitPending, true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FFitPending = false;
+            if (model() != nullptr) FitColumns();
+        },
+        Qt::QueuedConnection);
 }
 
 void TEntryTableView::FitColumns() {

@@ -2,7 +2,8 @@
 // entry. Its columns take the width of their contents and the name column
 // what is left, but never less than a dozen characters (the list scrolls
 // sideways then), long names elided in the middle; columns that no entry
-// fills are hidden. Every column can be widened by hand. Dragging selected rows out hands whatever OnDragOut
+// fills are hidden; they fit again whenever the rows shown change. Every
+// column can be widened by hand. Dragging selected rows out hands whatever OnDragOut
 // makes of them to the drag; a drag of nothing starts nothing.
 #pragma once
 
@@ -42,12 +43,16 @@ protected:
 private:
     // Sizes every column to its widest text, header included.
     void FitColumns();
+    // The same once the events being handled are done: a filter removes
+    // and inserts rows in many pieces.
+    void FitColumnsSoon();
     // Gives the name column what the others leave.
     void FillNameColumn();
     int NameLeast() const;
     int OthersWidth() const;
 
     const int FNameColumn;
+    bool FFitPending = false;
 };
 
 }  // namespace vantelm

@@ -8,6 +8,7 @@
 #include "browser/BrowserWindow.h"
 #include "controls/ApplicationErrors.h"
 #include "desktop/ApplicationStart.h"
+#include "desktop/DisplayCheck.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MainWindowRun.h"
@@ -16,7 +17,9 @@
 
 int main(int argc, char** argv) {
     using namespace vantelm;
-    if (!DisplayAvailable("vantelm-browser")) return 1;
+    if (const std::optional<int> status =
+            EndWithoutDisplay(argc, argv, QStringLiteral("vantelm-browser"), {QStringLiteral("ARCHIVE")}))
+        return *status;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("vantelm-browser"));
     SetImageWorkSource(&QtImageWork);

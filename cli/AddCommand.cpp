@@ -4,8 +4,8 @@
 // is, so that adding back what extract wrote changes only what was edited.
 #include <unistd.h>
 
-#include "archive/kinds/KeepingAdd.h"
-#include "archive/kinds/KtLod.h"
+#include "archive/kinds/AddRun.h"
+#include "cli/AddReport.h"
 #include "cli/Command.h"
 #include "cli/Failure.h"
 #include "cli/FolderFiles.h"
@@ -40,44 +40,22 @@ constexpr const char* kAddHelp =
     "X as X.act; the game looks palettes up without \".act\"); the window packfill stores X.act beside X.\n"
     "The first failure stops the add; the files before it stay added.";
 
-const char* OutcomeText(TKtAddOutcome outcome) {
-    switch (outcome) {
-        case TKtAddOutcome::Added: return "added";
-        case TKtAddOutcome::Replaced: return "replaced";
-        case TKtAddOutcome::Unchanged: return "unchanged";
-    }
-    return "";
-}
-
 int RunAdd(const AddOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
+    TKtAddRequest request{.ArchivePath = options.archive, .PaletteIndex = options.palette};
+    // The command line puts a palette file back where extract took it from.
+    request.Rules = {.Force = options.force, .PaletteToBareName = true};
     const FilesToAdd toAdd = ExpandFolders(options.files);
     if (!options.quiet)
         for (const std::string& note : toAdd.notes) err << "vantelm: warning: " << note << '\n';
+    request.Files = toAdd.files;
     TerminalProgress progress(err, STDERR_FILENO, options.quiet);
-    archive->AddProgress = &progress;
+    request.Progress = &progress;
     progress.SetCaption("adding", "files");
     progress.SetMax(static_cast<int32_t>(toAdd.files.size()));
     progress.Show();
-    // The archive stays open for writing from the first add to the last.
-    const TKtQvFiles::TWriteBatch batch(archive->Files());
-    for (size_t position = 0; position < toAdd.files.size(); ++position) {
-        const std::string& file = toAdd.files[position];
-        progress.SetItem(ShowName(ExtractFileName(file)));
-        TKtAddResult result;
-        AddFileExplained(*archive, {options.archive, file, position, toAdd.files.size()}, [&](TStream& input) {
-            // The command line puts a palette file back where extract took it from.
-            result = AddKeepingUnchanged(*archive, ExtractFileName(file), input, -1, options.palette,
-                                         {.Force = options.force, .PaletteToBareName = true});
-        });
-        if (!options.quiet) {
-            progress.Hide();
-            out << ShowPath(file) << " -> " << ShowName(result.Name) << " (" << OutcomeText(result.Outcome) << ")\n"
-                << std::flush;
-            progress.Show();
-        }
-        progress.StepIt();
-    }
+    TerminalAddReport report(out, progress, options.quiet);
+    AddFiles(*archive, request, report);
     return 0;
 }
 

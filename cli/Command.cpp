@@ -9,11 +9,13 @@ const char* const kNamesHelp =
     "taken as it stands. JSON output shows every byte as the character of the same code, unescaped.";
 
 const char* const kPatternsHelp =
-    "Names may be patterns, as the shell has them for file names: \"*\" any run of characters, \"?\" one "
+    "The names that list, show, extract, delete and export --skip take may be patterns, as the shell has them for "
+    "file names: \"*\" any run of characters, \"?\" one "
     "character, \"[...]\" one of a set (\"[abc]\", \"[a-z]\", \"[!0-9]\", \"[[:digit:]]\"). Letters match in either "
     "case, and the escapes of names apply first. Quote a pattern, or the shell matches it against the files of the "
     "current folder. \"[*]\", \"[?]\" and \"[[]\" match those characters themselves; --exact takes every name "
-    "whole, as typed. A name or pattern that matches no file is an error.";
+    "whole, as typed. A name or pattern that matches no file is an error (for export --skip, which skips among the "
+    "new and changed files only, a warning).";
 
 void AddExactFlag(Command& command, bool& exact) {
     command.Add("--exact", exact, "Names are whole names, as typed: \"*\", \"?\" and \"[\" are themselves");

@@ -24,7 +24,8 @@ constexpr const char* kCompactHelp =
 int RunCompact(const CompactOptions& options, std::ostream&, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Adder);
     const std::string before = HumanFileSize(options.archive);
-    const std::vector<std::string> leftovers = ForFile(options.archive, [&] { return archive->Files().Compact(); });
+    const std::vector<std::string> leftovers =
+        WritingArchive(options.archive, [&] { return archive->Files().Compact(); });
     if (!options.quiet) {
         for (const std::string& leftover : leftovers)
             err << "vantelm: removed " << ShowPath(leftover) << ", left by a compact that was interrupted\n";

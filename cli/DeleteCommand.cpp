@@ -35,7 +35,7 @@ int RunDelete(const DeleteOptions& options, std::ostream& out, std::ostream& err
             names.push_back(archive->GetName(index));
     }
     const std::vector<std::string> deleted =
-        ForFile(options.archive, [&] { return archive->Files().DeleteFiles(names); });
+        WritingArchive(options.archive, [&] { return archive->Files().DeleteFiles(names); });
     if (!options.quiet) {
         for (const std::string& name : deleted) out << ShowName(name) << " (deleted)\n";
         // An SND table's entry width is read from its first file: with none

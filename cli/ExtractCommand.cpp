@@ -10,6 +10,7 @@
 #include "cli/TerminalProgress.h"
 #include "cli/Text.h"
 #include "extraction/Extraction.h"
+#include "extraction/FolderPack.h"
 #include "extraction/OutputFolder.h"
 #include "extraction/SafeName.h"
 
@@ -23,8 +24,9 @@ struct ExtractOptions {
     std::string folder;              // empty: the current folder
     bool raw = false;
     bool overwrite = false;
-    std::string palettes;  // the bitmaps archive holding the sprites' palettes
-    bool exact = false;    // names are no patterns
+    std::string palettes;   // the bitmaps archive holding the sprites' palettes
+    bool manifest = false;  // also the manifest that vantelm pack builds the archive from
+    bool exact = false;     // names are no patterns
     bool quiet = false;
 };
 
@@ -35,9 +37,14 @@ constexpr const char* kDecodedHelp =
     "would wrap or convert as NAME.qvrawdata.\n"
     "Entries that share a name are all written: the first in table order under the name, each later "
     "one as NAME~2.EXT, NAME~3.EXT and so on (skipping names other files of the run have), with a "
-    "warning that says which. A NAME that several entries have writes them all.\n";
+    "warning that says which. A NAME that several entries have writes them all.\n"
+    "--manifest (every entry, decoded) also writes vantelm.manifest, a text file of a line an entry in table "
+    "order, and in vantelm.stored/ the stored bytes of entries that vantelm add would store otherwise (another "
+    "program's packing, say): vantelm pack DIR ARCHIVE builds the archive again (vantelm pack --help).\n";
 
 int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.manifest && (options.raw || !options.names.empty()))
+        throw CommandFailure({}, "--manifest writes every entry decoded", {"give no NAME and no --raw with it"});
     const auto archive = OpenArchiveToRead(options.archive, TKtVariant::Adder);
     std::ostream silent(nullptr);
     std::ostream& warnings = options.quiet ? silent : err;
@@ -69,7 +76,10 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
     TExtractOptions run{options.folder, options.raw, options.overwrite, "; give --raw to write them as stored"};
     ForFile(options.archive, [&] {
         try {
-            Extract(*archive, indices, run, palettes, report);
+            if (options.manifest)
+                ExtractWithManifest(*archive, run, palettes, report);
+            else
+                Extract(*archive, indices, run, palettes, report);
         } catch (const EOutputExists& exists) {
             throw CommandFailure({}, std::string(exists.what()) + "; give --overwrite to replace it");
         } catch (const EExtractOutput& failure) {
@@ -98,6 +108,8 @@ Command ExtractCommand() {
         .Add("--palettes", options->palettes,
              "The bitmaps archive whose palNNN records colour the sprites (a grey ramp otherwise)")
         .TypeName("BITMAPS_ARCHIVE");
+    command.Add("--manifest", options->manifest,
+                "Also write DIR/vantelm.manifest, from which vantelm pack builds the archive again");
     AddExactFlag(command, options->exact);
     command.run = Runs(options, RunExtract);
     return command;

@@ -1,6 +1,7 @@
 #include "cli/Failure.h"
 
 #include "archive/common/LodExceptions.h"
+#include "archive/kinds/KindMatch.h"
 #include "cli/Text.h"
 
 namespace vantelm::cli {
@@ -81,6 +82,8 @@ std::vector<std::string> HintsFor(const std::exception& failure) {
     const std::string_view message = failure.what();
     if (message == "Palette index for sprite must be specified")
         return {"give the sprite's palette number with --palette NUMBER"};
+    if (dynamic_cast<const EKtOtherDirectory*>(&failure) != nullptr)
+        return {"the game reads the entries of such archives as other things; --force merges them all the same"};
     return {};
 }
 

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "archive/kinds/ArchiveKinds.h"
+#include "archive/kinds/CutEntries.h"
 #include "archive/kinds/KtLod.h"
 #include "cli/Command.h"
 #include "cli/EntryNames.h"
@@ -22,6 +24,7 @@ struct ListOptions {
     bool json = false;
     bool humanReadable = false;
     bool exact = false;  // the patterns are whole names
+    bool quiet = false;  // no warning about a cut archive
 };
 
 const char* KindName(const TKtQvArchive& archive) {
@@ -92,9 +95,24 @@ void PrintText(TKtQvArchive& archive, const std::vector<int32_t>& indices, bool 
     table.Print(out);
 }
 
-int RunList(const ListOptions& options, std::ostream& out, std::ostream&) {
+// Said once, before the list: the table of a cut archive reads whole.
+void WarnWhenCut(TKtQvArchive& archive, const std::string& path, std::ostream& err) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return;
+    const TKtCutEntries cut = FindCutEntries(archive, static_cast<int64_t>(size));
+    if (!cut.IsCut()) return;
+    err << "vantelm: warning: " << ShowPath(path) << ": "
+        << CutEntriesText(cut, archive.Count(), [&](int32_t index) { return ShowName(archive.GetName(index)); })
+        << '\n';
+}
+
+// An archive that ends before the data its table describes is listed all
+// the same, after a warning that names the files cut.
+int RunList(const ListOptions& options, std::ostream& out, std::ostream& err) {
     const auto archive = OpenArchive(options.archive, TKtVariant::Comparer);
     ForFile(options.archive, [&] {
+        if (!options.quiet) WarnWhenCut(*archive, options.archive, err);
         // Patterns list what they match in table order, each file once.
         std::vector<int32_t> indices = AllEntries(*archive);
         if (!options.patterns.empty()) {

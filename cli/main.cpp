@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("vantelm ") + VANTELM_VERSION);
     app.require_subcommand(1);
     app.fallthrough();  // -q and -v before or after the command
-    app.footer(kNamesHelp);
+    app.footer(std::string(kPatternsHelp) + "\n" + kNamesHelp);
     bool quiet = false;
     bool verbose = false;
     app.add_flag("-q,--quiet", quiet, "No progress, warnings or per-file reports; results still print");

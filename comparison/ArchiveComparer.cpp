@@ -6,6 +6,7 @@
 #include "archive/container/StoredReader.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/StoredCopy.h"
 #include "comparison/GoneFiles.h"
 #include "platform/Paths.h"
 #include "support/FileAge.h"
@@ -130,6 +131,12 @@ void TArchiveComparer::CompareAndExport(const std::string& originalPath, const s
     if (exporting) ExportListed(run);
 }
 
+void TArchiveComparer::Forget() {
+    if (FRunning) return;
+    FListComplete = false;
+    ForgetList();
+}
+
 void TArchiveComparer::ForgetList() {
     FList.Clear();
     FReasons.clear();
@@ -247,10 +254,9 @@ void TArchiveComparer::ExportListed(TRun& run) {
     const TKtQvFiles::TWriteBatch batch(target);
     for (const int32_t i : indexes) {
         // The sizes first: the data stream is the archive's one kept handle.
-        const int32_t storedSize = modified.StoredSize(i);
-        const int32_t unpackedSize = modified.IsPacked(i) ? modified.UnpackedSize(i) : -1;
+        const TKtStoredForm form = StoredFormOf(modified, i);
         TKtStoredData data = modified.OpenStoredData(i);
-        target.AddFile(run.Modified->GetName(i), data.Stream(), storedSize, plNone, unpackedSize);
+        AddStored(target, run.Modified->GetName(i), data.Stream(), form);
         modified.CloseStoredData(i, data);
         FProgress.StepIt();
         FProgress.ProcessMessages();

@@ -77,6 +77,10 @@ public:
     // original's table order, from the last comparison that ran to its end.
     const std::vector<TGoneFile>& GoneFiles() const { return FGone; }
 
+    // The paths the list was made from were edited: the list goes, and the
+    // next call compares whatever the paths say. Nothing inside a running call.
+    void Forget();
+
     // A call is under way: handlers running inside it see this.
     bool Running() const { return FRunning; }
     // The list holds the whole result of comparing the remembered paths.

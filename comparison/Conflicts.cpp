@@ -50,27 +50,6 @@ bool TNameConflict::Differ() const {
     return false;
 }
 
-std::string KindDescription(const TKtQvArchive& archive) {
-    const TKtEntryContext context = ContextOf(archive);
-    switch (context.Family) {
-        case TKtArchiveFamily::Snd: return "an SND archive";
-        case TKtArchiveFamily::Vid: return "a VID archive";
-        case TKtArchiveFamily::Lod: break;
-    }
-    const auto* lod = dynamic_cast<const TKtLodBase*>(&archive);
-    if (lod == nullptr || lod->TypeIndex == 0) return "a LOD archive (old style)";
-    // As its header has them: an archive of a version no row holds is read as a row's type.
-    std::string text =
-        "a LOD archive, version " + ShowName(lod->VersionText()) + ", directory " + ShowName(lod->DirNameText());
-    if (lod->RowChoice != TKtLodRowChoice::Matched) text += " (read as " + RowText(lod->TypeIndex) + ")";
-    return text;
-}
-
-bool SameKind(const TKtQvArchive& a, const TKtQvArchive& b) {
-    const TKtEntryContext contextA = ContextOf(a), contextB = ContextOf(b);
-    return contextA.Family == contextB.Family && contextA.TypeIndex == contextB.TypeIndex;
-}
-
 std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TRunProgress& progress) {
     for (size_t a = 1; a < archives.size(); ++a)
         if (!SameKind(*archives[0], *archives[a]))

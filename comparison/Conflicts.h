@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/kinds/KindMatch.h"
 #include "comparison/ArchiveComparer.h"
 #include "platform/RunProgress.h"
 
@@ -34,13 +35,6 @@ struct TNameConflict {
     size_t Winner = 0;  // in Holders
     bool Differ() const;
 };
-
-// "a LOD archive, version QVVI, directory bitmaps", "a LOD archive (old
-// style)", "an SND archive", "a VID archive".
-std::string KindDescription(const TKtQvArchive& archive);
-// Of one kind: the same archive kind and, for LOD archives, the same
-// version row (old style counting as one).
-bool SameKind(const TKtQvArchive& a, const TKtQvArchive& b);
 
 // The names two or more entries of the archives hold, in the order they
 // first appear (archives in load order, each in table order). The archives

@@ -48,22 +48,33 @@ std::array<bool, 256> PaletteMarks(const TKtRgbPalette& a, const TKtRgbPalette& 
     return marks;
 }
 
-std::vector<bool> PixelMarks(const TKtDecodedImage& a, const TKtDecodedImage& b) {
-    if (a.Width != b.Width || a.Height != b.Height || a.BytesPerPixel != b.BytesPerPixel) return {};
+// A pixel's colour as the game draws it: a sprite's index 0 is no colour
+// at all but transparent.
+uint32_t PixelColour(const TKtDecodedImage& image, const uint8_t* pixel, bool sprite) {
+    if (image.BytesPerPixel != 1) return uint32_t{pixel[0]} | uint32_t{pixel[1]} << 8 | uint32_t{pixel[2]} << 16;
+    if (sprite && *pixel == 0) return 0xFF000000u;
+    const size_t at = size_t{*pixel} * 3;
+    return uint32_t{image.Palette[at]} | uint32_t{image.Palette[at + 1]} << 8 | uint32_t{image.Palette[at + 2]} << 16;
+}
+
+// Marks the pixels whose colours differ: an image editor that reorders the
+// palette changes nearly every index and no colour.
+void MarkPixels(TRecordView& view) {
+    const TKtDecodedImage& a = view.Original.Image;
+    const TKtDecodedImage& b = view.Modified.Image;
+    if (a.Width != b.Width || a.Height != b.Height || a.BytesPerPixel != b.BytesPerPixel) return;
+    const bool spriteA = view.Original.Info.Kind == TKtRecordKind::Sprite;
+    const bool spriteB = view.Modified.Info.Kind == TKtRecordKind::Sprite;
     const size_t count = static_cast<size_t>(a.Width) * static_cast<size_t>(a.Height);
     const auto step = static_cast<size_t>(a.BytesPerPixel);
-    std::vector<bool> marks(count);
+    view.DifferentPixels.assign(count, false);
     for (size_t p = 0; p < count; ++p) {
         const uint8_t* x = a.Pixels.data() + p * step;
         const uint8_t* y = b.Pixels.data() + p * step;
-        bool differs = !std::equal(x, x + step, y);
-        // The same index drawn in another colour differs too.
-        if (!differs && step == 1)
-            differs =
-                !std::equal(a.Palette.begin() + *x * 3, a.Palette.begin() + *x * 3 + 3, b.Palette.begin() + *y * 3);
-        marks[p] = differs;
+        const bool differs = PixelColour(a, x, spriteA) != PixelColour(b, y, spriteB);
+        view.DifferentPixels[p] = differs;
+        if (!differs && step == 1 && *x != *y) ++view.ReorderedPixels;
     }
-    return marks;
 }
 
 std::vector<size_t> ChangeStarts(const std::vector<TTextDiffLine>& lines) {
@@ -136,7 +147,7 @@ TRecordView CompareRecordSides(TRecordSide original, TRecordSide modified) {
     if (IsImageRecord(b.Info.Kind) && sameKind) {
         view.Kind = TRecordViewKind::Image;
         if (a.Present) {
-            view.DifferentPixels = PixelMarks(a.Image, b.Image);
+            MarkPixels(view);
             if (a.Image.BytesPerPixel == 1 && b.Image.BytesPerPixel == 1)
                 view.DifferentPaletteEntries = PaletteMarks(a.Image.Palette, b.Image.Palette);
         }

@@ -22,9 +22,13 @@ struct TRecordView {
     TRecordSide Modified;
     TRecordViewKind Kind = TRecordViewKind::Binary;
 
-    // Images of equal sides: one mark a pixel, top row first, where the
-    // stored value or its colour differs. Empty when the sides differ.
+    // Images of equal sides: one mark a pixel, top row first, where its
+    // colour differs (a sprite's transparent pixels differ from every
+    // colour). Empty when the sides differ.
     std::vector<bool> DifferentPixels;
+    // Pixels of the same colour stored under another palette index: the
+    // palette's order changed, not the picture.
+    size_t ReorderedPixels = 0;
     // Palette records, and the palettes of indexed images.
     std::array<bool, 256> DifferentPaletteEntries{};
     // Both contents text: the modified side against the original, line by line.

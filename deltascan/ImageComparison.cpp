@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/FileDialog.h"
@@ -25,6 +27,28 @@ namespace {
 // Compact swatches under each image, so that the images get the room.
 constexpr int kSwatchColumns = 32;
 constexpr int kSwatchCell = 8;
+
+QString Pixels(size_t count) {
+    return count == 1 ? QStringLiteral("1 pixel")
+                      : QStringLiteral("%1 pixels").arg(QLocale().toString(qulonglong{count}));
+}
+
+// What the marks would show: the pixels whose colour differs, and whether
+// only the palette's order changed.
+QString MarksToolTip(const TRecordView& view) {
+    if (view.IsNew()) return QStringLiteral("A new file: nothing to compare its pixels with");
+    if (view.DifferentPixels.empty()) return QStringLiteral("The sides differ in size or depth: no pixels are marked");
+    const auto changed =
+        static_cast<size_t>(std::count(view.DifferentPixels.begin(), view.DifferentPixels.end(), true));
+    if (changed == 0 && view.ReorderedPixels > 0)
+        return QStringLiteral("No pixel changed colour: only the palette's order changed (%1 under another index)")
+            .arg(Pixels(view.ReorderedPixels));
+    QString tip = QStringLiteral("Outline the %1 whose colour differs").arg(Pixels(changed));
+    if (view.ReorderedPixels > 0)
+        tip +=
+            QStringLiteral("; %1 kept the same colour under another palette index").arg(Pixels(view.ReorderedPixels));
+    return tip;
+}
 
 }  // namespace
 
@@ -46,12 +70,16 @@ TImageComparison::TImageComparison(TRecordView view, std::string viewedPath, TFi
     auto* zoomLabel = new QLabel(QStringLiteral("&Zoom"), this);
     zoomLabel->setBuddy(FZoom);
     FMarks->setAccessibleName(QStringLiteral("Mark differing pixels"));
-    FMarks->setEnabled(!FView.IsNew() && !FView.DifferentPixels.empty());
     bar->addWidget(zoomLabel);
     bar->addWidget(FZoom);
     bar->addWidget(FMarks);
     const bool sprite = FView.Modified.Info.Kind == TKtRecordKind::Sprite;
     if (sprite) {
+        FTransparency = MakeTransparencyBox(this);
+        bar->addWidget(FTransparency);
+        connect(FTransparency, &QCheckBox::toggled, this, [this](bool shown) {
+            for (const TSide& side : FSides) side.Image->SetTransparencyShown(shown);
+        });
         auto* choose = new QPushButton(QStringLiteral("&Palettes..."), this);
         choose->setAccessibleName(QStringLiteral("Choose the bitmaps archive of the sprite palettes"));
         bar->addWidget(choose);
@@ -150,9 +178,15 @@ void TImageComparison::ShowSides() {
         side.Image->SetImage(ImageOf(image));
         side.Image->SetMarks(FView.DifferentPixels);
         side.Image->SetMarksShown(FMarks->isChecked());
+        side.Image->SetTransparent(TransparentPixels(image, (FView.*side.Record).Info.Kind == TKtRecordKind::Sprite));
         side.Swatches->setVisible(image.BytesPerPixel == 1);
         side.Swatches->SetPalette(image.Palette, FView.DifferentPaletteEntries);
     }
+    // Off, with the tooltip saying why, when no pixel changed colour.
+    FMarks->setEnabled(std::find(FView.DifferentPixels.begin(), FView.DifferentPixels.end(), true) !=
+                       FView.DifferentPixels.end());
+    FMarks->setToolTip(MarksToolTip(FView));
+    FMarks->setAccessibleDescription(FMarks->toolTip());
     ShowZoom();
 }
 

@@ -59,6 +59,7 @@ private:
     QLabel* FSummary;
     TZoomBox* FZoom;
     QCheckBox* FMarks;
+    QCheckBox* FTransparency = nullptr;  // sprites only
     std::vector<TSide> FSides;
 };
 

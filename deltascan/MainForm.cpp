@@ -109,6 +109,9 @@ void TForm1::CreateControls() {
     ProgressBar1->setTextVisible(false);
     ProgressBar1->hide();
     FLayout.Place(ProgressBar1, {303, 70, 170, 17}, akLeft | akTop | akRight);
+    NoteLabel = Named(new QLabel(this), "NoteLabel");
+    NoteLabel->setAccessibleName(QStringLiteral("Status"));
+    FLayout.Place(NoteLabel, {303, 66, 170, 25}, akLeft | akTop | akRight);
 
     setTabOrder(KtEdit1, KtEdit2);
     setTabOrder(KtEdit2, ListBox1);
@@ -121,6 +124,8 @@ void TForm1::CreateControls() {
 void TForm1::ConnectHandlers() {
     ConnectGuarded(this, KtEdit1, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
     ConnectGuarded(this, KtEdit2, &QLineEdit::textChanged, &TForm1::KtEdit1Change);
+    ConnectGuarded(this, KtEdit1, &QLineEdit::returnPressed, &TForm1::PathReturnPressed);
+    ConnectGuarded(this, KtEdit2, &QLineEdit::returnPressed, &TForm1::PathReturnPressed);
     ConnectGuarded(this, KtSpeedButton1, &QToolButton::clicked, &TForm1::KtSpeedButton1Click);
     ConnectGuarded(this, KtSpeedButton2, &QToolButton::clicked, &TForm1::KtSpeedButton2Click);
     ConnectGuarded(this, ListBox1, &QListWidget::itemActivated, &TForm1::ListBox1Activate);
@@ -183,6 +188,26 @@ void TForm1::KtEdit1Change() {
     const bool ready = FileExists(PathBytes(KtEdit1->text())) && FileExists(PathBytes(KtEdit2->text()));
     Button1->setEnabled(ready);
     Button3->setEnabled(ready);
+    // The list and its viewers stand for the paths compared: another path
+    // empties it, so that nothing on screen belongs to the old archives.
+    if (!FComparer->Running() &&
+        (PathBytes(KtEdit1->text()) != FListedOriginal || PathBytes(KtEdit2->text()) != FListedModified)) {
+        FComparer->Forget();
+        ShowNote(QString(), QString());
+    }
+}
+
+void TForm1::PathReturnPressed() {
+    if (Button1->isEnabled()) Button1->click();
+}
+
+// The path shortened from its start: the file's own name is what tells.
+void TForm1::ShowNote(const QString& text, const QString& path) {
+    const QFontMetrics metrics = NoteLabel->fontMetrics();
+    NoteLabel->setText(text +
+                       metrics.elidedText(path, Qt::ElideLeft, NoteLabel->width() - metrics.horizontalAdvance(text)));
+    NoteLabel->setToolTip(text + path);
+    NoteLabel->setAccessibleDescription(text + path);
 }
 
 void TForm1::KtSpeedButton1Click() { Browse(*KtEdit1); }
@@ -217,7 +242,15 @@ void TForm1::Button3Click() {
         SaveDialog1.InitialDir = PathText(ExtractFilePath(PathBytes(OpenDialog1.FileName)));
     SaveDialog1.FileName.clear();
     if (!FDialogs.Execute(SaveDialog1)) return;
-    CompareAndExport(SaveDialog1.FileName);
+    const QString target = SaveDialog1.FileName;
+    ShowNote(QString(), QString());
+    CompareAndExport(target);
+    // Closed meanwhile: the export stopped after its current file.
+    if (FTerminated) return;
+    const int written = ListBox1->count();
+    ShowNote(QStringLiteral("Wrote %1 to ")
+                 .arg(written == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(written)),
+             target);
 }
 
 bool TForm1::ListBox1KeyDown(const QKeyEvent& key) {

@@ -70,6 +70,9 @@ private:
     void ListBox1Activate();
 
     void Browse(TKtEdit& edit);
+    // Enter in a path edit presses Compare, when it can be pressed.
+    void PathReturnPressed();
+    void ShowNote(const QString& text, const QString& path);
     void CompareAndExport(const QString& exportPath);
 
     TFileDialogs& FDialogs;
@@ -89,6 +92,7 @@ private:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
+    QLabel* NoteLabel = nullptr;  // what the last Create Mod Archive wrote, where the progress shows
 
     TFileDialog OpenDialog1;
     TFileDialog SaveDialog1;

@@ -6,6 +6,7 @@
 #include "deltascan/MainForm.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/Clipboard.h"
+#include "desktop/DisplayCheck.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MainWindowRun.h"
@@ -13,7 +14,9 @@
 
 int main(int argc, char** argv) {
     using namespace vantelm;
-    if (!DisplayAvailable("deltascan")) return 1;
+    if (const std::optional<int> status = EndWithoutDisplay(argc, argv, QStringLiteral("deltascan"),
+                                                            {QStringLiteral("ORIGINAL"), QStringLiteral("MODIFIED")}))
+        return *status;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("deltascan"));
 

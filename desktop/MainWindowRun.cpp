@@ -13,17 +13,6 @@
 
 namespace vantelm {
 
-bool DisplayAvailable(const char* programName) {
-    if (!qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-        !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        return true;
-    std::fprintf(stderr,
-                 "%s: no display is set (DISPLAY or WAYLAND_DISPLAY). Start it from a desktop session, "
-                 "over ssh -X, or on a virtual display: xvfb-run -a %s\n",
-                 programName, programName);
-    return false;
-}
-
 std::optional<QStringList> StartingPaths(const QString& program, const QStringList& names, int* status) {
     const TCommandLinePaths read = ReadCommandLinePaths(QApplication::arguments(), program, names);
     if (read.Help) {

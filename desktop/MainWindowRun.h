@@ -13,10 +13,6 @@ class QWidget;
 
 namespace vantelm {
 
-// Whether a display is set. Qt aborts with a message about plugins when it
-// finds none, so the program says what to do instead, on standard error.
-bool DisplayAvailable(const char* programName);
-
 // The paths the program was started with (desktop/CommandLinePaths.h),
 // after the usage, a refusal or a warning went to standard output or error.
 // Empty when the program is to end at once, with *status its exit code.

@@ -1,5 +1,6 @@
 #include "display/ImageView.h"
 
+#include <QCheckBox>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -27,7 +28,9 @@ protected:
                                   static_cast<int>(std::ceil((logical.bottom() + 1) * ratio)) - 1));
         const std::vector<bool> none;
         const QImage area =
-            ZoomedArea(FView.FImage, FView.FZoom * ratio, device, FView.FMarksShown ? FView.FMarks : none);
+            ZoomedArea(FView.FImage, FView.FZoom * ratio, device, FView.FMarksShown ? FView.FMarks : none,
+                       FView.FTransparencyShown ? FView.FTransparent : none,
+                       std::max(1, static_cast<int>(std::lround(kCheckerSquare * ratio))));
         painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
         painter.drawImage(device.topLeft(), area);
     }
@@ -59,12 +62,32 @@ void TImageView::SetMarksShown(bool shown) {
     widget()->update();
 }
 
+void TImageView::SetTransparent(std::vector<bool> transparent) {
+    FTransparent = std::move(transparent);
+    widget()->update();
+}
+
+void TImageView::SetTransparencyShown(bool shown) {
+    FTransparencyShown = shown;
+    widget()->update();
+}
+
 void TImageView::SetZoom(double factor) {
     FZoom = factor;
     Resize();
 }
 
 QSize TImageView::Room() const { return maximumViewportSize() - QSize(4, 4); }
+
+QCheckBox* MakeTransparencyBox(QWidget* parent) {
+    auto* box = new QCheckBox(QStringLiteral("&Transparency"), parent);
+    box->setObjectName(QStringLiteral("TransparencyBox"));
+    box->setAccessibleName(QStringLiteral("Show transparency"));
+    box->setToolTip(
+        QStringLiteral("The sprite's transparent pixels as a checkerboard; off: in the colour of palette entry 0"));
+    box->setChecked(true);
+    return box;
+}
 
 void TImageView::Resize() {
     widget()->resize(std::max(1, static_cast<int>(std::ceil(FImage.width() * FZoom))),

@@ -8,6 +8,8 @@
 #include <QScrollArea>
 #include <vector>
 
+class QCheckBox;
+
 namespace vantelm {
 
 class TImageView : public QScrollArea {
@@ -21,6 +23,10 @@ public:
     // One mark a pixel, top row first; empty for none.
     void SetMarks(std::vector<bool> marks);
     void SetMarksShown(bool shown);
+    // One a pixel, top row first, the pixels drawn as a checkerboard while
+    // shown; empty for none.
+    void SetTransparent(std::vector<bool> transparent);
+    void SetTransparencyShown(bool shown);
     // Screen pixels an image pixel takes, before the screen's own scaling.
     void SetZoom(double factor);
     QSize ImageSize() const { return FImage.size(); }
@@ -36,7 +42,13 @@ private:
     QImage FImage;
     std::vector<bool> FMarks;
     bool FMarksShown = false;
+    std::vector<bool> FTransparent;
+    bool FTransparencyShown = true;
     double FZoom = 1;
 };
+
+// The toggle of the checkerboard that stands for a sprite's transparent
+// pixels, ticked: "&Transparency".
+QCheckBox* MakeTransparencyBox(QWidget* parent);
 
 }  // namespace vantelm

@@ -1,6 +1,8 @@
 #include "display/PaletteView.h"
 
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 namespace vantelm {
@@ -23,6 +25,37 @@ void TPaletteView::SetShownEntries(int count) {
 
 QSize TPaletteView::sizeHint() const {
     return {std::min(FShown, FColumns) * FCell, ((FShown + FColumns - 1) / FColumns) * FCell};
+}
+
+int TPaletteView::EntryAt(const QPoint& point) const {
+    if (point.x() < 0 || point.y() < 0 || point.x() >= FColumns * FCell) return -1;
+    const int entry = (point.y() / FCell) * FColumns + point.x() / FCell;
+    return entry < FShown ? entry : -1;
+}
+
+bool TPaletteView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const int entry = EntryAt(help->pos());
+    if (entry < 0) {
+        QToolTip::showText(help->globalPos(), toolTip(), this);
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), EntryText(entry), this, QRect(), 10000);
+    return true;
+}
+
+QString TPaletteView::EntryText(int entry) const {
+    const size_t at = static_cast<size_t>(std::clamp(entry, 0, 255)) * 3;
+    const int red = FPalette[at], green = FPalette[at + 1], blue = FPalette[at + 2];
+    QString text = QStringLiteral("Entry %1: red %2, green %3, blue %4 (#%5)")
+                       .arg(entry)
+                       .arg(red)
+                       .arg(green)
+                       .arg(blue)
+                       .arg(QColor(red, green, blue).name().mid(1).toUpper());
+    if (FMarks[at / 3]) text += QStringLiteral("; differs from the other side");
+    return text;
 }
 
 void TPaletteView::paintEvent(QPaintEvent*) {

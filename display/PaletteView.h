@@ -24,8 +24,15 @@ public:
     int ShownEntries() const { return FShown; }
     QSize sizeHint() const override;
 
+    // The entry under point, or -1 for none.
+    int EntryAt(const QPoint& point) const;
+    // "Entry 12: red 255, green 128, blue 0 (#FF8000)", the tooltip of its swatch.
+    QString EntryText(int entry) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A swatch's tooltip tells its index and colour.
+    bool event(QEvent* event) override;
 
 private:
     const int FColumns;

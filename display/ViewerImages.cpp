@@ -61,11 +61,21 @@ int UsedPaletteEntries(const TKtDecodedImage& image) {
     return used;
 }
 
-QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks) {
+std::vector<bool> TransparentPixels(const TKtDecodedImage& image, bool sprite) {
+    if (!sprite || image.BytesPerPixel != 1) return {};
+    std::vector<bool> transparent(image.Pixels.size());
+    for (size_t i = 0; i < image.Pixels.size(); ++i) transparent[i] = image.Pixels[i] == 0;
+    return transparent;
+}
+
+QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const std::vector<bool>& marks,
+                  const std::vector<bool>& transparent, int checkerSquare) {
     QImage out(area.size(), QImage::Format_RGB32);
     if (image.isNull() || area.isEmpty()) return out;
     const QImage source = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
-    const bool marked = marks.size() == static_cast<size_t>(source.width()) * static_cast<size_t>(source.height());
+    const size_t pixelCount = static_cast<size_t>(source.width()) * static_cast<size_t>(source.height());
+    const bool marked = marks.size() == pixelCount;
+    const bool checkered = transparent.size() == pixelCount;
     for (int row = 0; row < area.height(); ++row) {
         const int y = area.top() + row;
         const TCell cy = CellAt(y, scale, source.height());
@@ -75,6 +85,8 @@ QImage ZoomedArea(const QImage& image, double scale, const QRect& area, const st
             const int x = area.left() + column;
             const TCell cx = CellAt(x, scale, source.width());
             QRgb colour = pixels[cx.Index];
+            if (checkered && transparent[static_cast<size_t>(cy.Index) * source.width() + cx.Index])
+                colour = ((x / checkerSquare + y / checkerSquare) & 1) != 0 ? qRgb(204, 204, 204) : qRgb(255, 255, 255);
             if (marked && marks[static_cast<size_t>(cy.Index) * source.width() + cx.Index]) {
                 const bool small = cx.End - cx.First < 3 || cy.End - cy.First < 3;
                 const bool edge = x == cx.First || x == cx.End - 1 || y == cy.First || y == cy.End - 1;

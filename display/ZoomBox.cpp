@@ -41,6 +41,12 @@ TZoomBox::TZoomBox(QWidget* parent) : QComboBox(parent) {
     (void)installed;
     addItems({QStringLiteral("1x"), QStringLiteral("2x"), QStringLiteral("4x"), QStringLiteral("Fit")});
     setAccessibleName(QStringLiteral("Zoom"));
+    // The bridge to AT-SPI passes on no value of a combo box, and this one
+    // shows no children: the description carries the zoom to screen
+    // readers, and its change is announced.
+    const auto describe = [this] { setAccessibleDescription(QStringLiteral("Zoom %1").arg(currentText())); };
+    connect(this, &QComboBox::currentIndexChanged, this, describe);
+    describe();
 }
 
 int TZoomBox::Factor() const { return kFactors[std::clamp(currentIndex(), 0, 3)]; }

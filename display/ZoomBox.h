@@ -1,6 +1,7 @@
 // The viewer's zoom box: 1x, 2x, 4x and Fit. Assistive tools read it as a
 // combo box named by its accessible name ("Zoom") with the zoom as its
-// value; Qt's own interface on Linux names a combo box by its current text.
+// value, and described by the zoom ("Zoom 2x"), which AT-SPI passes on;
+// Qt's own interface on Linux names a combo box by its current text.
 #pragma once
 
 #include <QComboBox>

@@ -25,8 +25,12 @@ std::string KindText(TKtArchiveFamily family, TKtRecordKind kind) {
     return kind == TKtRecordKind::OldBitmap ? "bitmap" : RecordKindName(kind);
 }
 
-void DescribeRecord(TEntrySummary& row, TKtArchiveFamily family, const TKtRecordInfo& info) {
+void DescribeRecord(TEntrySummary& row, TKtArchiveFamily family, const TKtRecordInfo& info, bool tablePacks) {
     row.Kind = KindText(family, info.Kind);
+    // A record that packs its own contents is as large unpacked as its
+    // header says, as `vantelm show` reports it; the table knows only the
+    // stored bytes.
+    if (!tablePacks && info.Packed && info.UnpackedSize) row.UnpackedSize = *info.UnpackedSize;
     row.Width = info.Width;
     row.Height = info.Height;
     row.Levels = static_cast<int32_t>(info.Levels.size());
@@ -54,7 +58,9 @@ TArchiveListing ListArchive(const std::string& path) {
     TKtQvFiles& files = archive->Files();
     const TKtEntryContext context = ContextOf(*archive);
     TKtEntryReader reader(*archive);
-    TArchiveListing listing{path, std::string(ArchiveFilesOf(path).KindName), {}, {}, {}};
+    TArchiveListing listing;
+    listing.Path = path;
+    listing.KindName = ArchiveFilesOf(path).KindName;
     if (const auto* lod = dynamic_cast<const TKtLodBase*>(archive.get())) {
         listing.TypeNote = RowChoiceNote(*lod);
         if (!listing.TypeNote.empty()) listing.ReadAs = RowText(lod->TypeIndex);
@@ -69,13 +75,24 @@ TArchiveListing ListArchive(const std::string& path) {
         row.UnpackedSize = files.UnpackedSize(i);
         row.Packing = files.IsPacked(i) ? "zlib" : "none";
         try {
-            DescribeRecord(row, context.Family, reader.Glance(i));
+            DescribeRecord(row, context.Family, reader.Glance(i), files.IsPacked(i));
         } catch (const Exception& failure) {
             // One damaged entry must not hide the others: the row says why.
             row.Kind = "unreadable";
             row.Failure = failure.Message();
         }
     }
+    listing.Cut = FindCutEntries(*archive, files.KeptReadStream().Size());
+    for (const int32_t cut : listing.Cut.Cut) {
+        TEntrySummary& row = listing.Entries[static_cast<size_t>(cut)];
+        row.Kind = "unreadable";
+        row.Cut = true;
+        row.Failure = CutEntryText(*archive, listing.Cut, cut);
+    }
+    if (listing.Cut.IsCut())
+        listing.CutText = CutEntriesText(listing.Cut, archive->Count(), [&](int32_t index) {
+            return listing.Entries[static_cast<size_t>(index)].Shown;
+        });
     MarkSharedNames(listing.Entries);
     return listing;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/kinds/CutEntries.h"
 #include "archive/records/RecordKind.h"
 
 namespace vantelm {
@@ -22,7 +23,9 @@ struct TEntrySummary {
     std::string Kind;
     std::string Failure;
     int64_t StoredSize = 0;
-    int64_t UnpackedSize = 0;  // the table's: the record once the table's packing is undone
+    // The table's (the record once the table's packing is undone), or, for
+    // a record that packs its own contents, the size they unpack to.
+    int64_t UnpackedSize = 0;
     // "zlib" when the table or the record packs the bytes, else "none".
     std::string Packing;
     int32_t Width = 0;  // images
@@ -32,6 +35,7 @@ struct TEntrySummary {
     // is in table order, from 1; 0 and 0 when the name is the entry's own.
     int32_t Shared = 0;
     int32_t SharedRank = 0;
+    bool Cut = false;  // the archive ends before its data; Failure says where
 };
 
 struct TArchiveListing {
@@ -43,6 +47,10 @@ struct TArchiveListing {
     std::string ReadAs;
     std::string TypeNote;
     std::vector<TEntrySummary> Entries;
+    // The entries the file ends before; their rows are unreadable and say so.
+    TKtCutEntries Cut;
+    // What to tell once on opening when the archive is cut short; else empty.
+    std::string CutText;
 };
 
 // The archive at path, opened by its extension to read.

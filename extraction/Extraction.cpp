@@ -132,11 +132,25 @@ std::vector<std::string> Extract(TKtQvArchive& archive, const std::vector<int32_
                                  const TExtractReport& report) {
     TKtEntryReader reader(archive);
     const std::vector<TExtractFile> plan = PlanExtract(archive, reader, indices, options, report);
+    return ExtractPlanned(reader, plan, options, palettes, report);
+}
+
+std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vector<TExtractFile>& plan,
+                                        const TExtractOptions& options, TExtractPalettes& palettes,
+                                        const TExtractReport& report) {
     OutputFolder folder(options.Folder.empty() ? "." : options.Folder);
     std::vector<std::string> written;
     for (const TExtractFile& file : plan) {
         if (report.Progress != nullptr && report.Progress->Terminated()) break;
-        OutputFolder::File output = folder.Create(file.FileName, options.Overwrite);
+        bool overwrite = options.Overwrite;
+        if (!overwrite && report.Replace && folder.Holds(file.FileName)) {
+            if (!report.Replace(folder.Path() + "/" + file.FileName)) {
+                Step(report);
+                continue;
+            }
+            overwrite = true;
+        }
+        OutputFolder::File output = folder.Create(file.FileName, overwrite);
         WriteExtracted(reader, file, options.Raw, palettes,
                        [&](std::span<const uint8_t> bytes) { output.Write(bytes); });
         output.Commit();

@@ -31,6 +31,10 @@ struct TExtractReport {
     TRunProgress* Progress = nullptr;
     // A file written and given its name, a single path component.
     std::function<void(const std::string& fileName)> Written;
+    // Asked, in a run that may not replace files, about each file whose
+    // name is taken (path as messages name it): true replaces it, false
+    // skips it. Unset: the run fails on it with EOutputExists.
+    std::function<bool(const std::string& path)> Replace;
 };
 
 // One file of a run.
@@ -100,5 +104,9 @@ void WriteExtracted(TKtEntryReader& reader, const TExtractFile& file, bool raw, 
 std::vector<std::string> Extract(TKtQvArchive& archive, const std::vector<int32_t>& indices,
                                  const TExtractOptions& options, TExtractPalettes& palettes,
                                  const TExtractReport& report);
+// Its second half: the planned files written.
+std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vector<TExtractFile>& plan,
+                                        const TExtractOptions& options, TExtractPalettes& palettes,
+                                        const TExtractReport& report);
 
 }  // namespace vantelm

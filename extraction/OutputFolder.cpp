@@ -110,10 +110,14 @@ OutputFolder::~OutputFolder() {
     if (FFd >= 0) close(FFd);
 }
 
+bool OutputFolder::Holds(const std::string& name) const {
+    struct stat existing {};
+    return fstatat(FFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 OutputFolder::File OutputFolder::Create(const std::string& name, bool overwrite) {
     const std::string shown = FPath + "/" + name;
-    struct stat existing {};
-    if (!overwrite && fstatat(FFd, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) RaiseExists(shown);
+    if (!overwrite && Holds(name)) RaiseExists(shown);
     static const int pid = static_cast<int>(getpid());
     for (int attempt = 0;; ++attempt) {
         std::string temporary = "." + name + FormatText(".part%d-%d", pid, attempt);

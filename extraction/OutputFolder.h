@@ -76,6 +76,8 @@ public:
     // existing name of any kind is an error naming it; with overwrite the
     // file replaces a file or link of that name (not a folder).
     File Create(const std::string& name, bool overwrite);
+    // Whether something of any kind has the name, a single path component.
+    bool Holds(const std::string& name) const;
     // Create, Write and Commit at once.
     void Write(const std::string& name, std::span<const uint8_t> bytes, bool overwrite);
 

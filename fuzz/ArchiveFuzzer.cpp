@@ -1,7 +1,8 @@
 // Opens every input as a LOD, an SND and a VID archive, in both library
 // variants, and touches everything a comparison would: each accessor, each
 // lookup, the kind's state and every file's stored bytes; then exports raw
-// copies of its first files into a mod archive and reads that back. Only the library's
+// copies of its first files into a mod archive and reads that back, and
+// checks it whole as vantelm check does. Only the library's
 // own exceptions are an acceptable answer to a damaged archive; anything else
 // (another exception, a crash, a leak, a hang, a huge allocation) is a finding.
 //
@@ -17,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/kinds/ArchiveCheck.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/MemoryStream.h"
@@ -108,6 +110,19 @@ void ExportCopies(TKtQvArchive& archive, const std::string& modPath, TKtVariant 
     std::remove(modPath.c_str());
 }
 
+// The check reads every file whole and decodes it: it must report damage,
+// never fail on it, and raise only what reading the file raises.
+void CheckWhole(const std::string& path) {
+    std::unique_ptr<TKtQvArchive> archive;
+    try {
+        archive = OpenToRead(path, TKtVariant::Adder);
+    } catch (const Exception&) {
+        return;
+    }
+    const TKtCheckReport report = CheckArchive(*archive);
+    Touch(report.Damaged.size() + report.TableProblems.size());
+}
+
 void TouchArchive(const std::string& path, const std::string& modPath, TKtVariant variant) {
     std::unique_ptr<TKtQvArchive> archive;
     try {
@@ -120,6 +135,7 @@ void TouchArchive(const std::string& path, const std::string& modPath, TKtVarian
         ExportCopies(*archive, modPath, variant);
     } catch (const Exception&) {
     }
+    if (variant == TKtVariant::Adder) CheckWhole(path);
 }
 
 // One folder per process: parallel fuzzing jobs must not share input files.

@@ -14,6 +14,7 @@
 
 #include "archive/kinds/EntryRecord.h"
 #include "archive/records/BmpWrite.h"
+#include "archive/records/ImageReading.h"
 #include "archive/records/RecordDecode.h"
 #include "archive/records/RecordKind.h"
 #include "platform/Exceptions.h"
@@ -37,6 +38,39 @@ constexpr std::array<const char*, 8> kNames = {"wall",  "wall.pcx", "d01.blv", "
 }  // namespace
 }  // namespace vantelm
 
+namespace {
+
+// What a preview reads of a large image: every third pixel of every third
+// row, which must be the whole image's pixels at those places.
+void CheckSampled(const vantelm::TKtRecordInfo& info, std::span<const uint8_t> bytes,
+                  const vantelm::TKtDecodedImage& whole) {
+    using namespace vantelm;
+    constexpr int32_t kStep = 3;
+    TKtSpanSource record(bytes);
+    TKtDecodedImage kept;
+    try {
+        kept = ReadImage(info, record, static_cast<int64_t>(bytes.size()), kStep);
+    } catch (const Exception&) {
+        __builtin_trap();  // the whole image decoded
+    }
+    if (kept.Width != (whole.Width + kStep - 1) / kStep || kept.Height != (whole.Height + kStep - 1) / kStep ||
+        kept.Palette != whole.Palette)
+        __builtin_trap();
+    const auto size = static_cast<size_t>(whole.BytesPerPixel);
+    for (int32_t y = 0; y < kept.Height; ++y)
+        for (int32_t x = 0; x < kept.Width; ++x) {
+            const size_t from =
+                (static_cast<size_t>(y) * kStep * static_cast<size_t>(whole.Width) + static_cast<size_t>(x) * kStep) *
+                size;
+            const size_t to =
+                (static_cast<size_t>(y) * static_cast<size_t>(kept.Width) + static_cast<size_t>(x)) * size;
+            if (!std::equal(whole.Pixels.begin() + from, whole.Pixels.begin() + from + size, kept.Pixels.begin() + to))
+                __builtin_trap();
+        }
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace vantelm;
     if (size < 2) return 0;
@@ -56,7 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (info.Kind) {
             case TKtRecordKind::Bitmap:
             case TKtRecordKind::OldBitmap:
-            case TKtRecordKind::Sprite: gSink = gSink + EncodeBmp(DecodeImage(info, bytes)).size(); break;
+            case TKtRecordKind::Sprite: {
+                const TKtDecodedImage whole = DecodeImage(info, bytes);
+                gSink = gSink + EncodeBmp(whole).size();
+                CheckSampled(info, bytes, whole);
+                break;
+            }
             default: {
                 const std::vector<uint8_t> content = DecodeContent(info, bytes);
                 gSink = gSink + content.size();

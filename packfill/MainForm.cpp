@@ -3,9 +3,10 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
-#include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/AddRun.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
@@ -27,6 +28,21 @@ constexpr QRect kEdit1Bounds{64, 8, 385, 21};
 constexpr QRect kButton1Bounds{398, 35, 75, 25};
 
 }  // namespace
+
+QString AddNoteText(int added, int replaced, int unchanged, const QString& archive, int32_t palette) {
+    const auto files = [](int count) {
+        return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+    };
+    QStringList parts;
+    if (added > 0 || (replaced == 0 && unchanged == 0)) parts << QStringLiteral("added %1").arg(files(added));
+    if (replaced > 0) parts << QStringLiteral("replaced %1").arg(files(replaced));
+    if (unchanged > 0) parts << QStringLiteral("kept %1 unchanged").arg(files(unchanged));
+    QString text = parts.size() > 1 ? parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) +
+                                          QStringLiteral(" and ") + parts.back()
+                                    : parts.front();
+    text[0] = text[0].toUpper();
+    return text + QStringLiteral(" in %1 (palette number %2 for sprites)").arg(archive).arg(palette);
+}
 
 QString ChosenFilesText(const QStringList& paths) {
     if (paths.isEmpty()) return QStringLiteral("No files chosen");
@@ -51,6 +67,7 @@ TForm1::TForm1(TFileDialogs& dialogs, std::string settingsPath, QWidget* parent)
     OpenDialog2.Filter = QStringLiteral("All Files|*.*");
     OpenDialog2.MultiSelect = true;
 
+    OnNote = [this](const QString& text) { QMessageBox::information(this, windowTitle(), text); };
     ConnectHandlers();
     FitClientArea();
     ShowChosenFiles();
@@ -72,7 +89,7 @@ void TForm1::CreateControls() {
     GiveShortcut(*KtSpeedButton2, SecondButtonKeys());
     FLayout.Place(KtSpeedButton2, {345, 35, 23, 21}, akTop | akRight);
 
-    Label2 = Named(new QLabel(QStringLiteral("Palettte (for sprites)"), this), "Label2");
+    Label2 = Named(new QLabel(QStringLiteral("Palette (for sprites)"), this), "Label2");
     FLayout.PlaceLabel(Label2, {8, 38, 98, 13});
     Label3 = Named(new QLabel(QStringLiteral("Files"), this), "Label3");
     Label3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -202,16 +219,15 @@ void TForm1::ShowChosenFiles() {
 // Each add is complete on disk when it returns: a failure keeps the files
 // added before it, and its explanation says how many they were.
 void TForm1::Button1Click() {
-    const QStringList files = OpenDialog2.FileNames;
-    const std::string archivePath = PathBytes(KtEdit1->text());
-    const auto archive = OpenArchive(archivePath, TKtVariant::Adder);
-    // The archive stays open for writing from the first add to the last.
-    const TKtQvFiles::TWriteBatch batch(archive->Files());
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const std::string file = PathBytes(files[i]);
-        AddFileExplained(*archive, {archivePath, file, static_cast<size_t>(i), static_cast<size_t>(files.size())},
-                         KtSpinEdit1->GetValue());
-    }
+    TKtAddRequest request{.ArchivePath = PathBytes(KtEdit1->text()), .PaletteIndex = KtSpinEdit1->GetValue()};
+    request.KeepUnchanged = false;  // the adder's own rule: every file replaces its entry
+    for (const QString& file : OpenDialog2.FileNames) request.Files.push_back(PathBytes(file));
+    TKtAddTally tally;
+    // The archive is on its device before the note says what was done.
+    AddFiles(request, tally);
+    if (request.Files.empty()) return;
+    OnNote(AddNoteText(tally.Added, tally.Replaced, tally.Unchanged, QFileInfo(KtEdit1->text()).fileName(),
+                       request.PaletteIndex));
 }
 
 }  // namespace vantelm::packfill

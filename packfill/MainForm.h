@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <string>
 
 #include "desktop/Anchors.h"
@@ -30,6 +31,9 @@ public:
     // The archive path the program was started with, if any, in place of the
     // remembered one; nothing is added.
     void OpenPaths(const QStringList& paths);
+
+    // What an Add did, told when it is done (a message box; tests record it).
+    std::function<void(const QString& text)> OnNote;
 
     void LoadSettings();
     // Writes "Original File" only; whatever else the file holds is kept.
@@ -74,6 +78,9 @@ private:
     // Holds the chosen files until it is shown again.
     TFileDialog OpenDialog2;
 };
+
+// "Added 2 files and replaced 1 in bitmaps.lod (palette number 7 for sprites)".
+QString AddNoteText(int added, int replaced, int unchanged, const QString& archive, int32_t palette);
 
 // The files button's tooltip: how many files are chosen, then their names.
 QString ChosenFilesText(const QStringList& paths);

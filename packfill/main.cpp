@@ -4,6 +4,7 @@
 
 #include "archive/imaging/QtImageWork.h"
 #include "desktop/ApplicationStart.h"
+#include "desktop/DisplayCheck.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/FileDialog.h"
 #include "desktop/MainWindowRun.h"
@@ -12,7 +13,9 @@
 
 int main(int argc, char** argv) {
     using namespace vantelm;
-    if (!DisplayAvailable("packfill")) return 1;
+    if (const std::optional<int> status =
+            EndWithoutDisplay(argc, argv, QStringLiteral("packfill"), {QStringLiteral("ARCHIVE")}))
+        return *status;
     QApplication application(argc, argv);
     StartApplication(application, QStringLiteral("packfill"));
     SetImageWorkSource(&QtImageWork);

@@ -51,6 +51,11 @@ int64_t Drain(TKtByteSource& source) {
     return CopyAll(source, [](std::span<const uint8_t>) {});
 }
 
+// The content's size as the record's header gives it.
+int64_t ContentSizeOf(const TKtRecordInfo& info) {
+    return info.Packed ? info.UnpackedSize.value_or(0) : static_cast<int64_t>(info.PayloadLength);
+}
+
 void ReadContent(TRecordSide& side, TKtByteSource& record, int64_t size) {
     WithContentOf(side.Info, record, size, [&](TKtByteSource& content) {
         if (side.Info.Kind == TKtRecordKind::Palette) {
@@ -60,13 +65,11 @@ void ReadContent(TRecordSide& side, TKtByteSource& record, int64_t size) {
             return;
         }
         side.Content = ReadHead(content, kHeldRecordBytes);
-        side.ContentSize = static_cast<int64_t>(side.Content.size());
         // Packed content is unpacked to its end, so that damage anywhere
-        // shows; bytes as they are can hold none, and are only counted.
-        if (side.Info.Packed)
-            side.ContentSize += Drain(content);
-        else
-            side.ContentSize = static_cast<int64_t>(side.Info.PayloadLength);
+        // shows and it holds what the header claims; bytes as they are can
+        // hold no damage, and are not read past what is shown.
+        if (side.Info.Packed) Drain(content);
+        side.ContentSize = ContentSizeOf(side.Info);
         side.Sound = ReadWaveFormat(side.Content, side.ContentSize);
     });
 }
@@ -77,11 +80,6 @@ void Decode(TRecordSide& side, TKtByteSource& record, int64_t size) {
         side.Image = ReadImage(info, record, size, SampleStep(info.Width, info.Height, kMostShownPixels));
     else
         ReadContent(side, record, size);
-}
-
-// The content's size as the record's header gives it.
-int64_t ContentSizeOf(const TKtRecordInfo& info) {
-    return info.Packed ? info.UnpackedSize.value_or(0) : static_cast<int64_t>(info.PayloadLength);
 }
 
 int32_t FindAgain(const TKtQvArchive& archive, const TRecordPlace& place) {

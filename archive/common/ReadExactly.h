@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
 
 #include "archive/common/Variant.h"
 
@@ -28,6 +30,11 @@ void ReadOrFail(TKtVariant variant, TStream& stream, void* buffer, int64_t n);
 // IsTableBeyondFile so that the user learns why the file is no archive.
 [[noreturn]] void RaiseTableBeyondFile(TKtVariant variant, int64_t n, int64_t offset);
 bool IsTableBeyondFile(const std::exception& failure);
+// What a short read of a file tells a person, the same in either variant:
+// "Failed to read %d bytes at offset %d". The comparer's variant raises
+// the platform's "Stream read error", which keeps the numbers for this;
+// none for any other failure, or a short read of memory.
+std::optional<std::string> ShortReadText(const std::exception& failure);
 
 // Sizes `into` to n bytes and fills it from the stream's position, checking
 // first that the stream holds them, so a size read from a damaged file never

@@ -14,6 +14,8 @@ uint8_t OtherCase(uint8_t c) {
     return c;
 }
 
+uint8_t Lower(uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; }
+
 bool SameByte(uint8_t a, uint8_t b) { return a == b || OtherCase(a) == b; }
 
 using TClassTest = bool (*)(uint8_t);
@@ -77,9 +79,9 @@ size_t MatchSet(std::string_view pattern, size_t at, uint8_t c, bool& holds) {
             }
         }
         if (i + 2 < pattern.size() && pattern[i + 1] == '-' && pattern[i + 2] != ']') {
-            const auto last = static_cast<uint8_t>(pattern[i + 2]);
-            const auto within = [&](uint8_t x) { return x >= b && x <= last; };
-            found = found || within(c) || within(OtherCase(c));
+            // Ends and byte folded as names compare: "[A-Z]" is "[a-z]".
+            const uint8_t first = Lower(b), last = Lower(static_cast<uint8_t>(pattern[i + 2]));
+            found = found || (Lower(c) >= first && Lower(c) <= last);
             i += 3;
             continue;
         }

@@ -103,6 +103,7 @@ void TKtQvFiles::Load(const std::string& path) {
     }
     in.Close();
     FNameOrderKnown = false;
+    FNewNamesAtEnd = false;
 }
 
 // Reads header and table through the kind and takes them only when both
@@ -209,6 +210,7 @@ bool TKtQvFiles::FindByName(std::string_view name, int32_t& index) const {
     if (NameOrder() == TKtNameOrder::Unsorted) {
         bool found = false;
         index = FindUnsorted(name, found);
+        if (!found && FNewNamesAtEnd) index = FCount;
         return found;
     }
     const auto compare = NameOrder() == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
@@ -250,8 +252,16 @@ std::vector<int32_t> TKtQvFiles::FindAllByName(std::string_view name) const {
 std::vector<int32_t> TKtQvFiles::FindAllByNames(const std::vector<std::string>& names) const {
     std::vector<int32_t> found;
     if (NameOrder() == TKtNameOrder::Unsorted) {
+        // Most entries differ from every name in their first letter.
+        const auto folded = [](uint8_t c) { return c >= 'A' && c <= 'Z' ? static_cast<uint8_t>(c + 32) : c; };
+        std::vector<bool> firsts(256, false);
+        for (const std::string& name : names) firsts[folded(name.empty() ? 0 : static_cast<uint8_t>(name[0]))] = true;
         for (int32_t i = 0; i < FCount; ++i) {
-            const std::string_view entry = NameView(i);
+            // The whole name field: the comparison stops at its zero byte,
+            // so the name's length need not be looked for first.
+            const auto field = Entry(i).first(static_cast<size_t>(FLayout.NameWidth));
+            if (field.empty() || !firsts[folded(field[0])]) continue;
+            const std::string_view entry(reinterpret_cast<const char*>(field.data()), field.size());
             if (std::any_of(names.begin(), names.end(),
                             [&](const std::string& name) { return CompareNames(name, entry) == 0; }))
                 found.push_back(i);

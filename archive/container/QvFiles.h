@@ -175,6 +175,15 @@ public:
     int32_t Count() const { return FCount; }
     int32_t EndOfData() const { return FEndOfData; }
     TKtNameOrder NameOrder() const;
+    // For a new container (NewLike) that the caller fills in this order:
+    // lookups and insertions then follow it, as after loading a table
+    // sorted so, instead of searching an unsorted table entry by entry; in
+    // an unsorted one new names go at the end, in the order they come.
+    void FillInOrder(TKtNameOrder order) {
+        FNameOrder = order;
+        FNameOrderKnown = true;
+        FNewNamesAtEnd = order == TKtNameOrder::Unsorted;
+    }
     const std::string& ReadPath() const { return FReadPath; }
     const std::string& WritePath() const { return FWritePath; }
     // The whole table, exactly as stored in the file.
@@ -277,8 +286,7 @@ private:
     void ChangeOnDisk(TStream& stream, const std::function<void()>& change);
 
     // Internal operations of RenameFiles.
-    void PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
-                      TStream& stream);
+    void PutNameField(int32_t index, std::span<const uint8_t> field);
     void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
 
     // Internal operations of AddFile.
@@ -322,6 +330,7 @@ private:
     int32_t FEndOfData = 0;
     mutable TKtNameOrder FNameOrder;
     mutable bool FNameOrderKnown = true;
+    bool FNewNamesAtEnd = false;     // FillInOrder of an unsorted table
     TStream* FLoadStream = nullptr;  // the stream Load reads through, while it sizes the files
     bool FKeepReadHandle = false;
     std::unique_ptr<TFileStream> FKeptStream;  // the handle Load read the table through, when kept

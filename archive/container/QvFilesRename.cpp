@@ -1,7 +1,6 @@
 // Renaming entries. The table takes the new name and moves the entry to
-// where an add would put it; a record that carries its name inside gets
-// the new one there too, over its first bytes, through the journal that
-// puts them back when the write fails.
+// where an add would put it; a record that carries its name inside gets a
+// copy with the new one, written where an add writes a replacement.
 #include <algorithm>
 
 #include "archive/common/LodExceptions.h"
@@ -47,36 +46,26 @@ TKtQvFiles::TRenamed TKtQvFiles::RenameFiles(std::string_view oldName, std::stri
     for (const int32_t index : taken) result.Taken.push_back(EntryName(index));
     ChangeOnDisk(hold.Stream(), [&] {
         for (size_t k = 0; k < renamed.size(); ++k)
-            if (fields[k]) PutNameField(renamed[k], *fields[k], renamed, hold.Stream());
+            if (fields[k]) PutNameField(renamed[k], *fields[k]);
         MoveRenamed(renamed, taken, newName);
         Save();
     });
     return result;
 }
 
-// Over the record's first bytes, unless an entry that keeps its name holds
-// them too (shared data): then the renamed entry gets a copy of its own.
-void TKtQvFiles::PutNameField(int32_t index, std::span<const uint8_t> field, const std::vector<int32_t>& renamed,
-                              TStream& stream) {
-    const int64_t at = DataOffset(index);
+// A copy of the record with its new name field, after the archive's data,
+// as an add writes a replacement: the record's bytes stay as they are
+// until the table that names the copy is written, so a stop at any point
+// leaves the archive as it was or renamed, and an entry that shares those
+// bytes keeps them.
+void TKtQvFiles::PutNameField(int32_t index, std::span<const uint8_t> field) {
     const int64_t size = StoredSize(index);
-    bool shared = false;
-    for (int32_t j = 0; j < FCount && !shared; ++j) {
-        if (std::find(renamed.begin(), renamed.end(), j) != renamed.end()) continue;
-        const int64_t otherAt = DataOffset(j);
-        shared = otherAt < at + static_cast<int64_t>(field.size()) && at < otherAt + StoredSize(j);
-    }
-    if (!shared) {
-        ++FContentVersion;
-        FOverwrites.Write(stream, at, field);
-        return;
-    }
     TKtStoredData stored = OpenStoredData(index);
     TMemoryStream copy;
     copy.SetSize(size);
     ReadExactly(stored.Stream(), copy.Memory(), size);
     stored.Close();
-    std::copy(field.begin(), field.end(), copy.Bytes().begin());
+    std::copy_n(field.begin(), std::min<int64_t>(size, static_cast<int64_t>(field.size())), copy.Bytes().begin());
     copy.SetPosition(0);
     WriteData(index, copy, size, FEndOfData);
 }

@@ -7,7 +7,9 @@
 #include "archive/common/ZlibUnpack.h"
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
+#include "archive/records/ImageReading.h"
 #include "archive/records/RecordDecode.h"
+#include "platform/Exceptions.h"
 
 namespace vantelm {
 
@@ -91,30 +93,25 @@ void CheckVideoSizes(TKtQvArchive& archive, const std::vector<TSpan>& spans, int
 
 void Discard(std::span<const uint8_t>) {}
 
-// A bitmap's pixels, unpacked a piece at a time and let go: detecting the
-// record has checked its sides, its levels and its palette against the
-// record's length, and a bitmap claiming gigabytes of pixels takes no
-// memory for them.
-void CheckBitmapPixels(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info) {
-    if (!info.Packed) return;
-    reader.WithEntryBytes(index, [&](TKtByteSource& bytes) {
-        SkipBytes(bytes, static_cast<int64_t>(info.PayloadAt));
-        TKtUnpackingSource pixels(bytes, static_cast<int64_t>(info.PayloadLength), info.UnpackedSize.value_or(0));
-        CopyAll(pixels, Discard);
+// An image read to its end as the decoder reads it, keeping only every
+// few pixels of every few rows: a record whose pixels unpack to gigabytes
+// takes no memory for them.
+constexpr int64_t kMostPixelsKept = int64_t{1} << 16;
+
+void CheckImage(TKtEntryReader& reader, int32_t index, const TKtRecordInfo& info, int64_t entrySize) {
+    reader.WithEntryBytes(index, [&](TKtByteSource& record) {
+        ReadImage(info, record, entrySize, SampleStep(info.Width, info.Height, kMostPixelsKept));
     });
 }
 
-// Reads the entry whole and decodes it as its kind; what fails is the damage.
-void CheckRecord(TKtEntryReader& reader, int32_t index, std::vector<std::string>& found) {
+// entrySize: with the table's packing undone.
+void CheckRecord(TKtEntryReader& reader, int32_t index, int64_t entrySize, std::vector<std::string>& found) {
     try {
         const TKtRecordInfo info = reader.Inspect(index);
         if (IsContentRecord(info.Kind)) {
             reader.CopyContent(index, info, Discard);
-        } else if (info.Kind == TKtRecordKind::Bitmap) {
-            CheckBitmapPixels(reader, index, info);
         } else {
-            const TKtEntryRecord record = reader.Record(index);
-            DecodeImage(record.Info, record.Bytes);
+            CheckImage(reader, index, info, entrySize);
         }
     } catch (const EKtLodException& failure) {
         found.push_back(failure.Message());
@@ -145,7 +142,7 @@ TKtCheckReport CheckArchive(TKtQvArchive& archive, const TKtCheckProgress& check
     TKtEntryReader reader(archive);
     for (int32_t i = 0; i < files.Count(); ++i) {
         auto& found = problems[static_cast<size_t>(i)];
-        if (found.empty()) CheckRecord(reader, i, found);
+        if (found.empty()) CheckRecord(reader, i, files.UnpackedSize(i), found);
         if (!found.empty()) report.Damaged.push_back({i, archive.GetName(i), std::move(found)});
         if (checked && !checked(i + 1)) break;
     }

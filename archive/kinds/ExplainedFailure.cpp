@@ -1,5 +1,8 @@
 #include "archive/kinds/ExplainedFailure.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #include "archive/common/LodExceptions.h"
 #include "archive/common/NameEscapes.h"
 #include "archive/common/ReadExactly.h"
@@ -123,8 +126,42 @@ std::exception_ptr CauseOf(const std::exception& failure) {
 
 }  // namespace
 
+bool WriteRefused(const std::exception& failure) {
+    if (const auto* explained = dynamic_cast<const EExplainedFailure*>(&failure)) {
+        if (!explained->Cause()) return false;
+        try {
+            std::rethrow_exception(explained->Cause());
+        } catch (const std::exception& cause) {
+            return WriteRefused(cause);
+        } catch (...) {
+            return false;
+        }
+    }
+    const auto* system = dynamic_cast<const EOSError*>(&failure);
+    if (system == nullptr) return false;
+    const uint32_t code = system->ErrorCode();
+    return code == EACCES || code == EPERM || code == EROFS;
+}
+
+std::string NotWritableHint(const std::string& path) {
+    return "the archive cannot be written: make it and its folder writable (chmod u+w " + path +
+           "), or copy it to a folder you can write and open the copy";
+}
+
+EExplainedFailure AboutArchiveWrite(const std::string& path, const std::exception& failure) {
+    EExplainedFailure about = AboutFile(path, failure);
+    const bool told =
+        std::find(about.Hints().begin(), about.Hints().end(), NotWritableHint(path)) != about.Hints().end();
+    if (WriteRefused(failure) && !told) about.AddHint(NotWritableHint(path));
+    return about;
+}
+
 EExplainedFailure AboutFile(const std::string& file, const std::exception& failure) {
     if (const auto* already = dynamic_cast<const EExplainedFailure*>(&failure)) return *already;
+    // One explanation for a file shorter than what it says it holds,
+    // whichever library variant read it: the command line and the windows
+    // give the same numbers.
+    if (const std::optional<std::string> shortRead = ShortReadText(failure)) return EExplainedFailure(file, *shortRead);
     return EExplainedFailure(file, failure.what(), {}, CauseOf(failure));
 }
 
@@ -150,10 +187,18 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t pal
 }
 
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add) {
+    std::unique_ptr<TFileStream> input;
+    AddStepExplained(
+        archive, step, [&] { input = std::make_unique<TFileStream>(step.File, fmOpenRead | fmShareDenyWrite); },
+        [&] { add(*input); });
+}
+
+void AddStepExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void()>& open,
+                      const std::function<void()>& add) {
     try {
-        TFileStream input(step.File, fmOpenRead | fmShareDenyWrite);
+        open();
         try {
-            add(input);
+            add();
         } catch (const EKtLodWrongFileName& failure) {
             EExplainedFailure about = AboutFile(step.File, failure);
             // The field keeps one byte for the zero that ends the name.
@@ -163,7 +208,7 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::
         } catch (const EExplainedFailure&) {
             throw;
         } catch (const std::exception& failure) {
-            if (ConcernsArchive(failure)) throw AboutFile(step.ArchivePath, failure);
+            if (ConcernsArchive(failure)) throw AboutArchiveWrite(step.ArchivePath, failure);
             throw;
         }
     } catch (const EExplainedFailure& failure) {

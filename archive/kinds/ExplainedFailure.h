@@ -56,6 +56,27 @@ auto ForFile(const std::string& file, Work work) {
     }
 }
 
+// Whether the system refused to let a file be written: no permission, or a
+// read-only file system.
+bool WriteRefused(const std::exception& failure);
+// The way out when the archive at path cannot be written: "the archive
+// cannot be written: ...".
+std::string NotWritableHint(const std::string& path);
+// The failure as one about the archive at path, which work was writing;
+// when the system refused the write, with the way out.
+EExplainedFailure AboutArchiveWrite(const std::string& path, const std::exception& failure);
+
+// Runs work, which opens and writes the archive at path; what it raises
+// becomes a failure about the archive (AboutArchiveWrite).
+template <typename Work>
+auto WritingArchive(const std::string& path, Work work) {
+    try {
+        return work();
+    } catch (const std::exception& failure) {
+        throw AboutArchiveWrite(path, failure);
+    }
+}
+
 // OpenByExtension and OpenToRead whose failures name the file, and, for a
 // file that is there but not an archive of the kind its extension chooses,
 // say so: with the reason when its table is larger than the file.
@@ -84,5 +105,10 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t pal
 // The same with the add itself given: add stores the file it reads from
 // input in archive (the command line's add keeps unchanged records).
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add);
+// The same for an item that is not a file of its own: open gets at what add
+// then stores, and its failures concern step.File, which names the item or
+// its source.
+void AddStepExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void()>& open,
+                      const std::function<void()>& add);
 
 }  // namespace vantelm

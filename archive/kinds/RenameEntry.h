@@ -29,7 +29,8 @@ struct TKtRenameResult {
 // "/"), EKtSharedName and EKtNameTaken when the rules do not allow what
 // the table holds, and "Not in the archive" when oldName is not there;
 // nothing is written then. The write is one change of the archive, as an
-// add is: under the same hold, undone when it fails.
+// add is: under the same hold, undone when it fails, and a stop at any
+// point leaves the archive as it was or renamed.
 TKtRenameResult RenameEntry(TKtQvArchive& archive, const std::string& oldName, const std::string& newName,
                             const TKtRenameRules& rules);
 

@@ -35,7 +35,17 @@ public:
         Questions << question;
         return Yes;
     }
+    TReplaceAnswer AskReplace(const QString& path) override {
+        Replacing << path;
+        return Replace.empty() ? TReplaceAnswer::Cancel : Replace.takeFirst();
+    }
+    void Warn(const QString&, const QString& text) override { Warnings << text; }
+    void Inform(const QString&, const QString& text) override { Informed << text; }
     std::function<bool(TExtractChoice&)> Extract;
+    QList<TReplaceAnswer> Replace;  // the answers, in turn; then Cancel
+    QStringList Replacing;
+    QStringList Warnings;
+    QStringList Informed;
     std::vector<TExtractChoice> Extracts;
     bool Yes = true;
     QStringList Questions;
@@ -45,9 +55,12 @@ class RecordingOpener : public TUrlOpener {
 public:
     bool Open(const QUrl& url) override {
         Opened << url.toLocalFile();
-        return true;
+        Urls << url;
+        return Handles;
     }
     QStringList Opened;
+    QList<QUrl> Urls;
+    bool Handles = true;
 };
 
 // A 2 x 1 bitmap record (tests/kit/Archives.h).

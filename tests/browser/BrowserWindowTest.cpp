@@ -240,13 +240,15 @@ TEST_F(BrowserWindowTest, TheColumnsFitTheListAndTheKeysMoveFromRowToRow) {
     EXPECT_NE(QApplication::focusWidget(), &table) << "Tab leaves the list";
 }
 
-TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnlessAsked) {
+TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndAsksAboutEachFileInPlaceUnlessToldToOverwrite) {
     const std::string path = dir / "save.kyr";
     WriteFileBytes(path, OldLod({{"header.bin", {1}}, {"notes.txt", {2}}, {"header.bin", {3}}}));
     Open(path);
     const std::string out = dir / "out";
+    bool overwrite = false;
     questions.Extract = [&](TExtractChoice& choice) {
         choice.Folder = QString::fromStdString(out);
+        choice.Overwrite = overwrite;
         return true;
     };
     Trigger("ExtractAllAction");
@@ -255,6 +257,7 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_EQ(ReadFileBytes(out + "/header~2.bin"), Bytes{3});
     EXPECT_TRUE(Status().startsWith("Extracted 3 files to")) << Status().toStdString();
     EXPECT_TRUE(Status().contains("share the name header.bin")) << "the warning";
+    EXPECT_TRUE(questions.Replacing.isEmpty()) << "nothing was in the way";
 
     // added back, each file goes to the entry it came from
     const Bytes before = ReadFileBytes(path);
@@ -276,22 +279,82 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndRefusesToOverwriteUnl
     EXPECT_EQ(Listing(second), std::vector<std::string>{"header~2.bin"});
     questions.Extract = [&](TExtractChoice& choice) {
         choice.Folder = QString::fromStdString(out);
+        choice.Overwrite = overwrite;
         return true;
     };
 
+    const auto edited = [&] {
+        for (const char* name : {"header.bin", "header~2.bin", "notes.txt"}) WriteFileBytes(out + "/" + name, {9});
+    };
+    const auto kept = [&] {
+        std::vector<std::string> names;
+        for (const char* name : {"header.bin", "header~2.bin", "notes.txt"})
+            if (ReadFileBytes(out + "/" + name) == Bytes{9}) names.push_back(name);
+        return names;
+    };
+    // In table order: header.bin, notes.txt, header~2.bin.
+    const struct {
+        const char* label;
+        QList<TReplaceAnswer> answers;
+        int asked;
+        std::vector<std::string> kept;
+        const char* status;
+    } runs[] = {
+        {"one by one",
+         {TReplaceAnswer::Replace, TReplaceAnswer::Skip, TReplaceAnswer::Replace},
+         3,
+         {"notes.txt"},
+         "Extracted 2 files to %1; skipped 1 file that was there already"},
+        {"replace all",
+         {TReplaceAnswer::Skip, TReplaceAnswer::ReplaceAll},
+         2,
+         {"header.bin"},
+         "Extracted 2 files to %1; skipped 1 file"},
+        {"skip all",
+         {TReplaceAnswer::SkipAll},
+         1,
+         {"header.bin", "header~2.bin", "notes.txt"},
+         "Extracted 0 files to %1; skipped 3 files that were there already"},
+        {"cancel",
+         {TReplaceAnswer::Replace, TReplaceAnswer::Cancel},
+         2,
+         {"header~2.bin", "notes.txt"},
+         "Extract cancelled: wrote 1 of 3 files to %1"},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.label);
+        edited();
+        questions.Replacing.clear();
+        questions.Replace = run.answers;
+        Trigger("ExtractAllAction");
+        EXPECT_TRUE(errors.empty());
+        EXPECT_EQ(questions.Replacing.size(), run.asked);
+        EXPECT_EQ(questions.Replacing.value(0), QString::fromStdString(out + "/header.bin"));
+        EXPECT_EQ(kept(), run.kept);
+        EXPECT_TRUE(Status().startsWith(QString::fromLatin1(run.status).arg(QString::fromStdString(out))))
+            << Status().toStdString();
+    }
+
+    // Overwrite ticked: nothing is asked.
+    edited();
+    questions.Replacing.clear();
+    overwrite = true;
     SelectRows({1});
     Trigger("ExtractAction");
     EXPECT_TRUE(questions.Extracts.back().SelectedOnly);
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors[0].contains("notes.txt\" exists; tick \"Overwrite existing files\"")) << errors[0].toStdString();
+    EXPECT_TRUE(questions.Replacing.isEmpty());
+    EXPECT_EQ(ReadFileBytes(out + "/notes.txt"), Bytes{2});
+    EXPECT_TRUE(Status().startsWith("Extracted 1 file to"));
+
+    // A failure ends the status line's "Extracting": it says where the run stopped.
+    WriteFileBytes(dir / "taken", {1});
     questions.Extract = [&](TExtractChoice& choice) {
-        choice.Folder = QString::fromStdString(out);
-        choice.Overwrite = true;
+        choice.Folder = QString::fromStdString(dir / "taken");
         return true;
     };
-    Trigger("ExtractAction");
-    EXPECT_EQ(errors.size(), 1);
-    EXPECT_TRUE(Status().startsWith("Extracted 1 file to"));
+    Trigger("ExtractAllAction");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(Status().startsWith("Extract stopped by an error: wrote 0 of 3 files")) << Status().toStdString();
 }
 
 TEST_F(BrowserWindowTest, AFileThatIsNoArchiveIsNamedWithTheWayOut) {
@@ -481,7 +544,9 @@ TEST_F(BrowserWindowTest, EveryActionHasAMenuEntryAndAShortcutAndEveryControlANa
         bool inMenu = false;
         for (QMenu* menu : window->menuBar()->findChildren<QMenu*>())
             inMenu = inMenu || menu->actions().contains(action);
-        if (!inMenu || action->shortcut().isEmpty()) missing << action->objectName();
+        // About is reached by its menu's keys alone (Alt+H, A), as in every program.
+        const bool needsKey = action->objectName() != "AboutAction";
+        if (!inMenu || (needsKey && action->shortcut().isEmpty())) missing << action->objectName();
     }
     EXPECT_TRUE(missing.isEmpty()) << missing.join(", ").toStdString();
     const QStringList menus = [this] {
@@ -489,7 +554,7 @@ TEST_F(BrowserWindowTest, EveryActionHasAMenuEntryAndAShortcutAndEveryControlANa
         for (QAction* menu : window->menuBar()->actions()) titles << menu->text();
         return titles;
     }();
-    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View"}));
+    EXPECT_EQ(menus, (QStringList{"&File", "&Edit", "&View", "&Help"}));
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->focusPolicy() || !control->isEnabled() || control->isWindow()) continue;
         if (qobject_cast<QMenu*>(control) || control->objectName().startsWith("qt_")) continue;

@@ -26,15 +26,19 @@ struct ListingCase {
 std::vector<ListingCase> Cases() {
     const Bytes text(300, 'x');
     const Bytes pic = BitmapRecord("pic", {1, 0}, 10);
+    // A record that packs its own contents: its unpacked size is the header's, not the table's.
+    const Bytes notes = DataRecord("notes.txt", text, -1);
     return {
         {"bitmaps",
          "bitmaps.lod",
-         [pic] {
-             return NewLod("QVVI", "bitmaps", {{"pic", pic}, {"junk", {1, 2, 3}}, {"a\x01z", {7}}});
+         [pic, notes] {
+             return NewLod("QVVI", "bitmaps",
+                           {{"pic", pic}, {"junk", {1, 2, 3}}, {"a\x01z", {7}}, {"notes.txt", notes}});
          },
          {{"pic", "bitmap", QString::number(pic.size()), QString::number(pic.size()), "none", "2x1", "1", ""},
           {"junk", "raw", "3", "3", "none", "", "", ""},
-          {"a\\x01z", "raw", "1", "1", "none", "", "", ""}}},
+          {"a\\x01z", "raw", "1", "1", "none", "", "", ""},
+          {"notes.txt", "data", QString::number(notes.size()), "300", "zlib", "", "", ""}}},
         {"savegame with a shared name and a packed entry",
          "save.kyr",
          [text] {

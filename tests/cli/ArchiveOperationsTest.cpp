@@ -8,6 +8,7 @@
 
 #include "tests/cli/RunProgram.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/ReadOnlyFile.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -167,6 +168,26 @@ TEST_F(ArchiveOperationsTest, CompactInAFolderThatCannotBeWrittenNamesTheFolder)
 
 // A name several entries have (savegames hold two header.bin) deletes them
 // all; each entry taken out is reported once, and only what was done.
+TEST_F(ArchiveOperationsTest, AnArchiveThatCannotBeWrittenIsNamedWithTheWayOut) {
+    const std::string path = dir / "a.lod";
+    WriteFileBytes(path, NewLod("QVVI", "icons", {{"a", PatternBytes(30, 1)}, {"b", PatternBytes(30, 2)}}));
+    WriteFileBytes(dir / "c.txt", PatternBytes(5, 3));
+    const Bytes before = ReadFileBytes(path);
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.Holds()) GTEST_SKIP() << "cannot give up root's rights here";
+    const std::string wayOut = "vantelm: the archive cannot be written: make it and its folder writable (chmod u+w " +
+                               path + "), or copy it to a folder you can write and open the copy\n";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"delete", path, "a"}, {"compact", path}, {"add", path, dir / "c.txt"}}) {
+        SCOPED_TRACE(args[0]);
+        const ProgramResult r = Vantelm(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.substr(0, r.err.find(':', 10) + 1), "vantelm: " + path + ":") << r.err;
+        EXPECT_NE(r.err.find(wayOut), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(ReadFileBytes(path), before);
+}
+
 TEST_F(ArchiveOperationsTest, DeleteTakesEveryEntryOfANameAndReportsEachOnce) {
     const std::string archive = dir / "save.qv6";
     WriteFileBytes(archive, OldLod({{"header.bin", PatternBytes(10, 1)},

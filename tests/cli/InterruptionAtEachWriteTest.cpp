@@ -51,6 +51,17 @@ SetUp NewLodToAddTo() {
     };
 }
 
+// A table of many pages, the new names in its middle: every shifted entry
+// and the count go in one write.
+SetUp LargeLodToAddTo() {
+    return [](const Scene& scene) {
+        std::vector<std::string> names;
+        for (int k = 0; k < 2000; ++k) names.push_back("f" + std::to_string(10000 + k));
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files(names, 64, 1)));
+        PutIn(scene, Files({"f10500x", "f11000x", "f11999x"}, 500, 31));
+    };
+}
+
 SetUp OldLodToAddTo() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, OldLod(Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
@@ -102,17 +113,31 @@ SetUp NewLodToDeleteFrom() {
     };
 }
 
+// Data records carry their names: a rename writes into b's record too.
+SetUp RecordsToRename() {
+    return [](const Scene& scene) {
+        std::vector<StoredFile> files;
+        for (const std::string name : {"a", "b", "c"}) files.push_back({name, DataRecord(name, NoiseBytes(500, 1), 0)});
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", files));
+    };
+}
+
 std::vector<std::string> AddFolder(const Scene& scene) { return {"add", scene.archive, scene.dir / "in"}; }
 std::vector<std::string> DeleteBAndD(const Scene& scene) { return {"delete", scene.archive, "b", "d"}; }
+std::vector<std::string> RenameBToZ(const Scene& scene) { return {"rename", scene.archive, "b", "z"}; }
+std::vector<std::string> RenameAOverC(const Scene& scene) { return {"rename", scene.archive, "a", "c", "--replace"}; }
 
 const WriteStop kWriteStops[] = {
     {"add to a new-style LOD, moving a file", "a.lod", NewLodToAddTo(), AddFolder},
     {"add to an old-style LOD", "a.lod", OldLodToAddTo(), AddFolder},
+    {"add into the middle of a table of 2000", "a.lod", LargeLodToAddTo(), AddFolder},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
     {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
     {"replacements in a VID", "a.vid", VidToReplaceIn(), AddFolder},
     {"delete from a new-style LOD", "a.lod", NewLodToDeleteFrom(), DeleteBAndD},
+    {"rename in a new-style LOD, the record's name too", "a.lod", RecordsToRename(), RenameBToZ},
+    {"rename over a name another entry holds", "a.lod", RecordsToRename(), RenameAOverC},
 };
 
 const int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGKILL};
@@ -199,8 +224,8 @@ TEST_P(InterruptionAtEachWriteTest, AtEveryWriteTheArchiveIsSound) {
 // back: the archive is synced after the last write, once for the whole
 // command, not once a file.
 TEST(ArchiveSync, AnAddOrADeleteSyncsTheArchiveOnceAfterItsLastWrite) {
-    const std::pair<test::SetUp, Command> commands[] = {{NewLodToAddTo(), AddFolder},
-                                                        {NewLodToDeleteFrom(), DeleteBAndD}};
+    const std::pair<test::SetUp, Command> commands[] = {
+        {NewLodToAddTo(), AddFolder}, {NewLodToDeleteFrom(), DeleteBAndD}, {RecordsToRename(), RenameBToZ}};
     for (const auto& [setUp, command] : commands) {
         TempDir dir;
         const Scene scene{dir, dir / "a.lod"};

@@ -106,6 +106,48 @@ InterruptionCheck ExtractLeavesNoPart(bool leavesTemporary) {
     };
 }
 
+// A merge stopped part way: every entry holds what it held before or what
+// the mod gives it, none is lost, and nothing is left beside the archive.
+void MergeLeavesWholeEntries(const Scene& scene, const ProgramResult& r, const Stop& stop, const Before& before) {
+    if (stop.signal != 0) {
+        ExpectFinishedOrEndedBy(r, stop.signal);
+    } else {
+        EXPECT_EQ(r.status, 2) << "signal " << r.signal;
+        EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+    }
+    const StoredFiles after = StoredOf(scene.archive);
+    const StoredFiles mod = StoredOf(scene.dir / "in/bigmod.lod");
+    for (const auto& [name, bytes] : before.stored) EXPECT_TRUE(after.contains(name)) << name << " lost";
+    for (const auto& [name, bytes] : after) {
+        const auto was = before.stored.find(name);
+        const auto merged = mod.find(name);
+        EXPECT_TRUE((was != before.stored.end() && was->second == bytes) ||
+                    (merged != mod.end() && merged->second == bytes))
+            << name << " holds torn bytes";
+    }
+    EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+}
+
+// A pack that a signal stops: the archive as it was or the whole new one
+// (the very archive the folder came from), and nothing beside it; what a
+// kill leaves the next pack removes, and says so.
+void PackWholeOrNotAtAll(const Scene& scene, const ProgramResult& r, const Stop& stop, const Before& before) {
+    ExpectFinishedOrEndedBy(r, stop.signal);
+    const Bytes packed = ReadFileBytes(scene.dir / "in/source.lod");
+    const StoredFiles now = StoredOf(scene.archive);
+    EXPECT_TRUE(now == before.stored || ReadFileBytes(scene.archive) == packed) << now.size() << " files";
+    if (stop.signal != SIGKILL) {
+        EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+        return;
+    }
+    const bool leftBehind = FolderListing(scene.dir.Path()) != before.listing;
+    const ProgramResult next = RunProgram(VANTELM_PROGRAM, PackCommand(scene));
+    ASSERT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(next.err.find("left by a pack that was interrupted") != std::string::npos, leftBehind) << next.err;
+    EXPECT_EQ(FolderListing(scene.dir.Path()), before.listing);
+    EXPECT_EQ(ReadFileBytes(scene.archive), packed);
+}
+
 // A rename of e000000 that a signal stops: the archive as it was or as the
 // finished rename leaves it, never a part of each; nothing beside it.
 void RenameWholeOrNotAtAll(const Scene& scene, const ProgramResult& r, const Stop& stop, const Before& before) {
@@ -137,6 +179,30 @@ const Interruption kInterruptions[] = {
      {SIGKILL, -1},
      12,
      CompactKilledAndClearedByTheNext},
+    {"merge, SIGTERM",
+     "a.lod",
+     LodWithLeftoversAndMods(true),
+     MergeBigModCommand,
+     {SIGTERM, -1},
+     8,
+     MergeLeavesWholeEntries},
+    {"merge, SIGKILL",
+     "a.lod",
+     LodWithLeftoversAndMods(false),
+     MergeBigModCommand,
+     {SIGKILL, -1},
+     8,
+     MergeLeavesWholeEntries},
+    {"pack, SIGTERM", "a.lod", FolderToPack(), PackCommand, {SIGTERM, -1}, 6, PackWholeOrNotAtAll},
+    {"pack, SIGKILL", "a.lod", FolderToPack(), PackCommand, {SIGKILL, -1}, 6, PackWholeOrNotAtAll},
+    // Past the limit partway: the entries before it stay merged.
+    {"merge, a file-size limit",
+     "a.lod",
+     LodWithLeftoversAndMods(true),
+     MergeBigModCommand,
+     {0, 6 * 1024 * 1024},
+     1,
+     MergeLeavesWholeEntries},
     {"extract, SIGINT", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGINT, -1}, 2, ExtractLeavesNoPart(false)},
     {"extract, SIGTERM", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGTERM, -1}, 2, ExtractLeavesNoPart(false)},
     {"extract, SIGKILL", "big.lod", LodWithLargeRecord(), ExtractCommand, {SIGKILL, -1}, 2, ExtractLeavesNoPart(true)},
@@ -158,11 +224,16 @@ const Interruption kInterruptions[] = {
 };
 
 // Until the command has made a file of its own (a compact its copy, an
-// extract the file it writes) or has ended: the signal comes while it has
-// work half done, from the very creation of that file on, when a file that
-// is not yet registered for removal would be left behind.
+// extract the file it writes), has grown the archive (a merge) or has
+// ended: the signal comes while it has work half done, from the very
+// creation of that file on, when a file that is not yet registered for
+// removal would be left behind.
 void WaitForItsFirstFile(const Scene& scene, const Before& before, ChildProgram& command) {
+    std::error_code unknown;
+    const auto archiveSize = fs::file_size(scene.archive, unknown);
     const auto written = [&] {
+        std::error_code error;
+        if (fs::file_size(scene.archive, error) != archiveSize && !error) return true;
         for (const auto& entry : fs::recursive_directory_iterator(scene.dir.Path())) {
             std::error_code error;
             if (!entry.is_regular_file(error)) continue;

@@ -73,6 +73,24 @@ TEST_F(CliTest, ListShowsTheArchiveThenEveryFileInTableOrderInAlignedColumns) {
     EXPECT_EQ(r.out, "VID archive, 0 files\nindex  name   stored  unpacked  packing\n       total       0         0\n");
 }
 
+TEST_F(CliTest, ListWarnsOnceThatACutArchiveEndsBeforeItsDataAndNamesTheFilesCut) {
+    std::vector<StoredFile> files;
+    for (int i = 0; i < 8; ++i) files.push_back({"f" + std::to_string(i) + ".txt", PatternBytes(100, i)});
+    const Bytes whole = NewLod("QVVI", "chapter", files);
+    // Cut inside f1.txt: it and the six after it are cut.
+    const size_t cutAt = whole.size() - 650;
+    WriteFileBytes(dir / "cut.lod", Slice(whole, 0, cutAt));
+    ProgramResult r = Vantelm({"list", dir / "cut.lod"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "vantelm: warning: " + dir / "cut.lod" + ": the archive ends at byte " + std::to_string(cutAt) +
+                         ", before the data its table describes (to byte " + std::to_string(whole.size()) +
+                         "): 7 of 8 files are cut: f1.txt, f2.txt, f3.txt, f4.txt, f5.txt and 2 more\n");
+    EXPECT_NE(r.out.find("f7.txt"), std::string::npos) << "the list still shows every file";
+    EXPECT_EQ(Vantelm({"--quiet", "list", dir / "cut.lod"}).err, "");
+    WriteFileBytes(dir / "whole.lod", whole);
+    EXPECT_EQ(Vantelm({"list", dir / "whole.lod"}).err, "");
+}
+
 TEST_F(CliTest, ListAsJsonGivesTheKindHeaderAndEveryEntry) {
     // a name with bytes above 127 comes out as the characters of the same codes
     WriteFileBytes(dir / "b.lod", NewLod("QVVI", "bitmaps", {{"caf\xE9", PatternBytes(7, 1)}}));

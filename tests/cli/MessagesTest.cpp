@@ -40,6 +40,8 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
     WriteFileBytes(dir / "one.wav", Wave(10));
     const std::string longName = dir / (std::string(40, 'n') + ".wav");
     WriteFileBytes(longName, Wave(10));
+    // The count at offset 8 of the old-style header asks for 32-byte entries.
+    const std::string pictureTable = std::to_string(int64_t{I32At(ReadFileBytes(dir / "picture.lod"), 8)} * 32);
     const std::string notAnArchive =
         "vantelm: not a LOD archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)";
 
@@ -59,13 +61,16 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
          "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory",
          ""},
         {{"list", dir / "picture.lod"},
-         "vantelm: " + dir / "picture.lod" + ": Stream read error",
+         // The adder's words, as the windows give them: one explanation everywhere.
+         "vantelm: " + dir / "picture.lod" + ": Failed to read " + pictureTable + " bytes at offset 92",
          notAnArchive + ": its table would be larger than the file"},
         {{"list", dir / "upper.lod"},
          "vantelm: " + dir / "upper.lod" + ": Unknown LOD version",
          "vantelm: its header gives version \"QVVI\" and directory \"Bitmaps\\x01\", and no type of LOD archive has "
          "that directory: the known ones are bitmaps, icons, sprites, sprites08, maps, chapter and language"},
-        {{"list", dir / "empty.lod"}, "vantelm: " + dir / "empty.lod" + ": Stream read error", notAnArchive},
+        {{"list", dir / "empty.lod"},
+         "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0",
+         notAnArchive},
         {{"add", dir / "empty.lod", dir / "one.wav"},
          "vantelm: " + dir / "empty.lod" + ": Failed to read 92 bytes at offset 0",
          notAnArchive},

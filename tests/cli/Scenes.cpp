@@ -110,6 +110,20 @@ SetUp LodWithLeftovers(bool newStyle) {
     };
 }
 
+SetUp LodWithLeftoversAndMods(bool newStyle) {
+    return [newStyle, leftovers = LodWithLeftovers(newStyle)](const Scene& scene) {
+        leftovers(scene);
+        // Mods of the same kind: a small one, which a merge adds quickly, and
+        // a large one, which takes a while and replaces b (larger, so that it
+        // goes past the data).
+        const std::vector<StoredFile> mod = {{"m0", NoiseBytes(6'000, 6)}, {"m1", NoiseBytes(4'000, 7)}};
+        std::vector<StoredFile> big = {{"b", NoiseBytes(1'100'000, 8)}};
+        for (uint32_t i = 0; i < 12; ++i) big.push_back({"m" + std::to_string(i), NoiseBytes(400'000, 9 + i)});
+        WriteFileBytes(scene.dir / "in/mod.lod", newStyle ? NewLod("QVVI", "bitmaps", mod) : OldLod(mod));
+        WriteFileBytes(scene.dir / "in/bigmod.lod", newStyle ? NewLod("QVVI", "bitmaps", big) : OldLod(big));
+    };
+}
+
 SetUp LodWithManyEntries() {
     return [](const Scene& scene) {
         std::vector<StoredFile> files;
@@ -119,6 +133,17 @@ SetUp LodWithManyEntries() {
             files.push_back({name, PatternBytes(4, static_cast<uint32_t>(i))});
         }
         WriteFileBytes(scene.archive, NewLod("QVVI", "maps", files));
+    };
+}
+
+SetUp FolderToPack() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", {{"old", NoiseBytes(1'000, 1)}}));
+        std::vector<StoredFile> files;
+        for (uint32_t i = 0; i < 16; ++i) files.push_back({"f" + std::to_string(i), NoiseBytes(400'000, 2 + i)});
+        fs::create_directory(scene.dir / "in");
+        WriteFileBytes(scene.dir / "in/source.lod", NewLod("QVVI", "bitmaps", files));
+        AddOrFail({"extract", "-q", scene.dir / "in/source.lod", "-C", scene.dir / "mod", "--manifest"});
     };
 }
 
@@ -167,6 +192,13 @@ uint32_t LargeRecordCrc() {
 std::vector<std::string> CompactCommand(const Scene& scene) { return {"compact", scene.archive}; }
 std::vector<std::string> AddNewCommand(const Scene& scene) { return {"add", scene.archive, scene.dir / "in/new"}; }
 std::vector<std::string> DeleteBCommand(const Scene& scene) { return {"delete", scene.archive, "b"}; }
+std::vector<std::string> MergeModCommand(const Scene& scene) {
+    return {"merge", scene.archive, scene.dir / "in/mod.lod"};
+}
+std::vector<std::string> PackCommand(const Scene& scene) { return {"pack", scene.dir / "mod", scene.archive}; }
+std::vector<std::string> MergeBigModCommand(const Scene& scene) {
+    return {"merge", scene.archive, scene.dir / "in/bigmod.lod"};
+}
 std::vector<std::string> RenameBCommand(const Scene& scene) { return {"rename", scene.archive, "b", "renamed"}; }
 std::vector<std::string> AddChurnedCommand(const Scene& scene) {
     return {"add", scene.archive, scene.dir / ("in/" + kChurnedName)};

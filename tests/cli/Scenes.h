@@ -61,6 +61,11 @@ std::string TestNameOf(const std::string& what);
 // replaced by larger data, so that a compact has bytes to take out; beside
 // it, in the folder "in", the file "new" to add.
 SetUp LodWithLeftovers(bool newStyle);
+// The same, with two mods of its kind in in/ for a merge (MergeModCommand).
+SetUp LodWithLeftoversAndMods(bool newStyle);
+// An archive of one file, and mod/, the folder extract --manifest made of
+// in/source.lod (16 files of 400 KB), for PackCommand to pack over it.
+SetUp FolderToPack();
 
 // Two bitmaps LODs, "original.lod" and the scene's archive, of the fixed
 // files and the churned file of FileVersions.h. The churned file's data
@@ -89,6 +94,11 @@ uint32_t LargeRecordCrc();
 std::vector<std::string> CompactCommand(const Scene& scene);
 std::vector<std::string> AddNewCommand(const Scene& scene);
 std::vector<std::string> DeleteBCommand(const Scene& scene);
+// Merge the mods LodWithLeftovers makes: in/mod.lod adds m0 and m1;
+// in/bigmod.lod replaces b and adds m0 to m11.
+std::vector<std::string> MergeModCommand(const Scene& scene);
+std::vector<std::string> MergeBigModCommand(const Scene& scene);
+std::vector<std::string> PackCommand(const Scene& scene);
 std::vector<std::string> RenameBCommand(const Scene& scene);
 std::vector<std::string> AddChurnedCommand(const Scene& scene);
 // Into the folder "out" beside the archive.

@@ -74,10 +74,20 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
         {"new bitmap", "b", std::nullopt, Bitmap({0, 1, 2, 3, 4, 5}), TRecordViewKind::Image, {}, {}, {}, ""},
         {"changed pixels",
          "b",
+         Bitmap({0, 1, 2, 3, 4, 5}, 10),
+         Bitmap({0, 1, 1, 3, 4, 1}, 10),
+         TRecordViewKind::Image,
+         {2, 5},
+         {},
+         {},
+         ""},
+        // Entries 2, 5, 8 and 9 are all black: another index of the same colour is no change.
+        {"other indices, the same colours",
+         "b",
          Bitmap({0, 1, 2, 3, 4, 5}),
          Bitmap({0, 1, 9, 3, 4, 8}),
          TRecordViewKind::Image,
-         {2, 5},
+         {},
          {},
          {},
          ""},
@@ -132,6 +142,28 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
         EXPECT_EQ(view.FirstDifference, row.firstDifference);
         EXPECT_NE(view.Modified.Failure.find(row.failure), std::string::npos) << view.Modified.Failure;
     }
+}
+
+TEST(RecordView, AnImageEditorsNewPaletteOrderMarksOnlyThePixelsThatChangedColour) {
+    // Entries 1, 2, 3 red, green, blue; the editor stored them as 3, 1, 2.
+    const auto bitmap = [](const Bytes& pixels, const std::vector<std::array<uint8_t, 3>>& colours) {
+        Bytes palette(768, 0);
+        for (size_t i = 0; i < colours.size(); ++i)
+            std::copy(colours[i].begin(), colours[i].end(), &palette[3 + i * 3]);
+        return RecordHeader(6, 6, 3, 2, 0).Raw(pixels).Raw(palette).Build();
+    };
+    const Bytes before = bitmap({1, 2, 3, 1, 2, 3}, {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}});
+    const Bytes reordered = bitmap({2, 3, 1, 2, 3, 1}, {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}});
+    const TRecordView only = CompareRecordSides(Side("b", before), Side("b", reordered));
+    EXPECT_TRUE(Marked(only.DifferentPixels).empty());
+    EXPECT_EQ(only.ReorderedPixels, 6u);
+    // One pixel repainted blue (now index 1) as well.
+    const Bytes repainted = bitmap({2, 3, 1, 2, 3, 1}, {{0, 0, 255}, {255, 0, 0}, {0, 255, 0}});
+    Bytes changed = repainted;
+    changed[16 + 32] = 1;
+    const TRecordView one = CompareRecordSides(Side("b", before), Side("b", changed));
+    EXPECT_EQ(Marked(one.DifferentPixels), (std::vector<size_t>{0}));
+    EXPECT_EQ(one.ReorderedPixels, 5u);
 }
 
 TEST(RecordView, ImagesOfOtherSidesMarkNoPixels) {
@@ -226,6 +258,32 @@ TEST(RecordView, ALargeRecordKeepsItsFirstBytesCountsTheRestAndFailsOnDamagePast
     ASSERT_TRUE(sound.Sound);
     EXPECT_EQ(sound.Sound->DataBytes, kSize) << "the length from the header, not from the bytes held";
     EXPECT_TRUE(sound.ContentCut());
+}
+
+// An entry the table packs, damaged at its end or at its start: the viewer
+// shows why, with the bytes as far as they unpack, or else as stored.
+TEST(RecordView, AnEntryWhosePackingFailsShowsWhyWithItsFirstBytes) {
+    constexpr int64_t kSize = 3 * kHeldRecordBytes;
+    const Bytes packed =
+        PackedPieces(kSize, [](int64_t at, std::span<uint8_t> piece) { piece[0] = static_cast<uint8_t>(at >> 16); });
+    Bytes lateDamage = packed, earlyDamage = packed;
+    std::fill(lateDamage.end() - 16, lateDamage.end() - 4, uint8_t{0xFF});
+    std::fill(earlyDamage.begin() + 2, earlyDamage.begin() + 64, uint8_t{0xFF});
+    TempDir dir;
+    const std::string path = dir / "data.lod";
+    WriteFileBytes(path, OldLod({{"late.bin", lateDamage, static_cast<int32_t>(kSize), true},
+                                 {"early.bin", earlyDamage, static_cast<int32_t>(kSize), true}}));
+
+    const TRecordSide late = ReadRecordView(path, path, "late.bin").Modified;
+    EXPECT_FALSE(late.Failure.empty());
+    EXPECT_EQ(static_cast<int64_t>(late.Stored.size()), kHeldRecordBytes) << "unpacked as far as it goes";
+    EXPECT_EQ(late.StoredSize, kSize);
+    EXPECT_EQ(late.Stored[1 << 16], 1);
+
+    const TRecordSide early = ReadRecordView(path, path, "early.bin").Modified;
+    EXPECT_FALSE(early.Failure.empty());
+    EXPECT_EQ(early.Stored, earlyDamage) << "nothing unpacks: the stored bytes";
+    EXPECT_FALSE(early.StoredCut());
 }
 
 TEST(RecordView, TextIsShownFromItsFirstLinesWithinItsFirstBytes) {

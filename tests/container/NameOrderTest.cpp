@@ -122,6 +122,18 @@ TEST_F(NameOrderTest, FindsEveryEntryOfANameInEveryOrder) {
     for (const Case& c : cases) {
         EXPECT_EQ(LoadNames(TKtVariant::Adder, c.names)->Files().FindAllByName(c.wanted), c.found) << c.wanted;
     }
+    // several names at once: their entries in table order, each once
+    struct Several {
+        std::vector<std::string> names, wanted;
+        std::vector<int32_t> found;
+    };
+    const Several several[] = {
+        {{"h", "a", "H", "z", "h"}, {"z", "H", "h"}, {0, 2, 3, 4}},  // unsorted
+        {{"a", "h", "H", "h", "z"}, {"z", "h"}, {1, 2, 3, 4}},       // by name
+        {{"h", "a", "ha"}, {"", "x"}, {}},
+    };
+    for (const Several& c : several)
+        EXPECT_EQ(LoadNames(TKtVariant::Adder, c.names)->Files().FindAllByNames(c.wanted), c.found) << c.wanted[0];
 }
 
 TEST_F(NameOrderTest, ComparerSearchesAnExtensionSortedTableLinearly) {

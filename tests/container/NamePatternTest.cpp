@@ -42,6 +42,8 @@ const PatternCase kCases[] = {
     {"pal[0-9]", "palx", false},
     {"[abc]x", "Bx", true},
     {"[A-C]x", "bx", true},
+    {"[a-B]", "B", true},  // range ends fold as names do: "[a-b]"
+    {"[-^-B]", "b", true},
     {"[!a-c]x", "dx", true},
     {"[!a-c]x", "Ax", false},
     {"[^a-c]x", "ax", false},

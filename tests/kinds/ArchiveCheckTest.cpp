@@ -17,6 +17,15 @@ Bytes Sprite(std::string_view name) {
     return ByteBuilder().Name(name, 16).U16(2).U16(1).I32(7).I32(0).I32(2).U16(0).U16(1).I32(0).Raw(runs).Build();
 }
 
+// A sprite of 65535 x 2000 transparent rows: 16 KB of lines claiming 131
+// million pixels.
+Bytes HugeSprite() {
+    ByteBuilder sprite;
+    sprite.Name("huge", 16).U16(65535).U16(2000).I32(0).I32(0).I32(0);
+    for (int y = 0; y < 2000; ++y) sprite.U16(0xFFFF).U16(0xFFFF).I32(0);
+    return sprite.Raw(Compress({})).Build();
+}
+
 Bytes Patched(Bytes bytes, size_t at, int32_t value) { return ByteBuilder().Raw(bytes).PatchI32(at, value).Build(); }
 
 // Old-style LOD entries: table at 92, 32 bytes each, the address at 16.
@@ -69,6 +78,8 @@ const CheckCase kCases[] = {
     {"a bad bitmap", "a.lod",
      NewLod("QVVI", "bitmaps", {{"tile", BitmapRecordOfPixels("tile", 4, 2, PatternBytes(8, 3), 9, 8)}}), 0,
      "Packed data is damaged"},
+    {"a sprite whose bytes cannot hold its sides", "a.lod", NewLod("QVVI", "sprites", {{"huge", HugeSprite()}}), 0,
+     "cannot hold 65535 x 2000 pixels"},
     {"a data record short of its length", "a.lod",
      NewLod("QVVI", "bitmaps", {{"text.txt", Patched(DataRecord("text.txt", PatternBytes(900, 4), 6), 16 + 24, 901)}}),
      0, "unpacks to 900 bytes, not the 901 bytes claimed"},

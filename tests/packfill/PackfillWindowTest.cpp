@@ -55,6 +55,7 @@ protected:
 
     packfill::TForm1& Open() {
         form = std::make_unique<packfill::TForm1>(dialogs, settings);
+        form->OnNote = [this](const QString& text) { notes << text; };
         return *form;
     }
     template <class T>
@@ -91,7 +92,8 @@ protected:
     std::string settings = dir / "packfill.ini";
     FakeDialogs dialogs;
     std::vector<QString> errors;
-    std::vector<QString> details;  // the text below each error's
+    std::vector<QString> details;
+    QStringList notes;  // what each Add said it did  // the text below each error's
     std::unique_ptr<packfill::TForm1> form;
 };
 
@@ -104,7 +106,7 @@ TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
     EXPECT_EQ(form->maximumHeight(), 68);
     EXPECT_FALSE(form->windowIcon().isNull()) << "the program's own icon, built in";
     EXPECT_TRUE(form->windowIcon().availableSizes().contains(QSize(32, 32)));
-    EXPECT_EQ(Child<QLabel>("Label2").text(), "Palettte (for sprites)");
+    EXPECT_EQ(Child<QLabel>("Label2").text(), "Palette (for sprites)");
     EXPECT_EQ(Child<QPushButton>("Button1").text(), "Add");
     EXPECT_EQ(Child<QPushButton>("Button1").geometry(), QRect(398, 35, 75, 25));
     EXPECT_EQ(Palette().geometry(), QRect(128, 35, 121, 21));
@@ -116,7 +118,7 @@ TEST_F(PackfillWindowTest, OpensFittedAroundItsControls) {
     // What an accessibility tool reads.
     EXPECT_EQ(AccessibleName(PathEdit()), "Lod");
     EXPECT_EQ(AccessibleName(Child<QPushButton>("Button1")), "Add");
-    EXPECT_EQ(AccessibleName(Palette()), "Palettte (for sprites)");
+    EXPECT_EQ(AccessibleName(Palette()), "Palette (for sprites)");
     auto& browse = Child<TKtSpeedButton>("KtSpeedButton1");
     EXPECT_EQ(AccessibleName(browse), "Browse for the archive");
     EXPECT_EQ(browse.toolTip(), "Browse for the archive (Ctrl+O)");
@@ -218,6 +220,25 @@ TEST_F(PackfillWindowTest, AddStopsAtTheRefusedFileAndKeepsTheOnesBefore) {
     WriteFileBytes(reference, NewLod("QVVI", "sprites", {}));
     OpenByExtension(reference, TKtVariant::Adder)->AddFromFile(first, -3);
     EXPECT_EQ(ReadFileBytes(archive), ReadFileBytes(reference));
+}
+
+TEST_F(PackfillWindowTest, AddSaysHowManyFilesItAddedAndReplaced) {
+    const std::string archive = dir / "sprites.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "sprites", {}));
+    const std::string first = FileOf("first.bmp", SmallBmp(0));
+    const std::string second = FileOf("second.bmp", SmallBmp(3));
+    Open();
+    PathEdit().setText(QString::fromStdString(archive));
+    Palette().SetValue(7);
+    Choose({first, second});
+    Click("Button1");
+    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    EXPECT_EQ(notes, QStringList{"Added 2 files in sprites.lod (palette number 7 for sprites)"});
+    Choose({first});
+    Click("Button1");
+    EXPECT_EQ(notes.value(1), "Replaced 1 file in sprites.lod (palette number 7 for sprites)");
+    EXPECT_EQ(packfill::AddNoteText(1, 2, 3, "a.lod", 1),
+              "Added 1 file, replaced 2 files and kept 3 files unchanged in a.lod (palette number 1 for sprites)");
 }
 
 // Once Add is done the archive is on its device: synced once, not once a file.

@@ -259,6 +259,38 @@ TEST_F(WindowTest, CreateModArchiveWritesTheRemainingEntriesThroughTheSaveDialog
     EXPECT_EQ(dialogs.Shown[2].InitialDir, save.InitialDir);
 }
 
+TEST_F(WindowTest, EditingAPathEmptiesTheListAndEnterInAPathCompares) {
+    WritePair();
+    Open();
+    TypePaths();
+    QTest::keyClick(&Edit2(), Qt::Key_Return);
+    ASSERT_EQ(Entries(), (QStringList{"b", "c", "d"})) << "Enter pressed Compare";
+    // One more letter and back: the list went with the first edit, and
+    // Compare makes it again rather than finding it fresh.
+    Edit1().setText(QString::fromStdString(original + "x"));
+    EXPECT_TRUE(Entries().isEmpty()) << "nothing left of the old archives to open";
+    QTest::keyClick(&Edit1(), Qt::Key_Return);
+    EXPECT_TRUE(errors.empty()) << "Compare is off for a path that names no file, and Enter does nothing";
+    Edit1().setText(QString::fromStdString(original));
+    QTest::keyClick(&Edit1(), Qt::Key_Enter);
+    EXPECT_EQ(Entries(), (QStringList{"b", "c", "d"}));
+
+    const std::string target = dir / "mod.lod";
+    dialogs.Answer = [&](TFileDialog& dialog) {
+        dialog.FileName = QString::fromStdString(target);
+        return true;
+    };
+    List().setCurrentRow(1);
+    QTest::keyClick(&List(), Qt::Key_Delete);  // c
+    Click("Button3");
+    auto& note = Child<QLabel>("NoteLabel");
+    EXPECT_EQ(note.toolTip(), QString::fromStdString("Wrote 2 files to " + target));
+    EXPECT_TRUE(note.text().startsWith("Wrote 2 files to ")) << note.text().toStdString();
+    Edit2().setText(QString());
+    EXPECT_EQ(note.toolTip(), "") << "the note goes with the list";
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(WindowTest, ArchivesOfAVersionNoRowHoldsCompareAndExportWithTheirHeader) {
     const ForeignHeader header{"chapter", MapRecords::Long, 8, TKtLodRowChoice::ByMapRecords};
     WriteFileBytes(original, ForeignLod(header));
@@ -290,6 +322,19 @@ TEST_F(WindowTest, ArchivesOfAVersionNoRowHoldsCompareAndExportWithTheirHeader) 
                             "LOD archive has that directory: the known ones are bitmaps, icons, sprites, "
                             "sprites08, maps, chapter and language."))
         << details[0].toStdString();
+}
+
+TEST_F(WindowTest, AFileShorterThanItsHeaderIsToldInTheCommandLinesWords) {
+    WritePair();
+    WriteFileBytes(original, {});
+    Open();
+    TypePaths();
+    Click("Button1");
+    // The comparer's library raises the platform's "Stream read error"; the
+    // box gives the numbers, as vantelm list and packfill do.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Failed to read 92 bytes at offset 0.");
+    EXPECT_TRUE(details[0].startsWith(QString::fromStdString("File: " + original))) << details[0].toStdString();
 }
 
 TEST_F(WindowTest, SaveDialogFilterFollowsTheModifiedExtension) {

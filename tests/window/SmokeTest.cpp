@@ -96,6 +96,24 @@ struct ProgramCase {
     const char* settings;
 };
 
+TEST(Smoke, WithoutADisplayEachProgramSaysSoAndEndsWithOneAndItsHelpStillWorks) {
+    for (const char* program : {DELTASCAN_PATH, PACKFILL_PATH, BROWSER_PATH}) {
+        SCOPED_TRACE(program);
+        for (const char* platform : {"QT_QPA_PLATFORM=xcb", "QT_QPA_PLATFORM='wayland;xcb'", ""}) {
+            SCOPED_TRACE(platform);
+            const std::string run =
+                std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ") + platform + " " + program;
+            const std::string said = Output(run + " 2>&1; echo status $?");
+            EXPECT_NE(said.find("there is no display"), std::string::npos) << said;
+            EXPECT_NE(said.find("xvfb-run -a"), std::string::npos) << said;
+            EXPECT_TRUE(said.ends_with("status 1\n")) << said << "not Qt's abort (134)";
+            const std::string help = Output(run + " --help 2>&1; echo status $?");
+            EXPECT_TRUE(help.starts_with("Usage: ")) << help;
+            EXPECT_TRUE(help.ends_with("status 0\n")) << help;
+        }
+    }
+}
+
 TEST(Smoke, ProgramsStartUnderXvfbAndCloseOnSigterm) {
     if (!OnPath("Xvfb") || !OnPath("xprop"))
         GTEST_SKIP() << "Xvfb or xprop is missing (scripts/install-deps.sh installs xvfb and x11-utils)";

@@ -85,7 +85,6 @@ TEST_F(WindowTest, EnterOrDoubleClickOpensIndependentViewersThatCloseWithTheWind
     ASSERT_EQ(Entries(), (QStringList{"b", "c", "d"}));
     form->show();  // a double click needs the list laid out
 
-    Edit1().setText("edited after the comparison");
     List().setCurrentRow(0);
     QTest::keyClick(&List(), Qt::Key_Return);
     ASSERT_EQ(Viewers(*form).size(), 1);
@@ -140,6 +139,8 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     QAccessibleInterface* said = QAccessible::queryAccessibleInterface(zoom);
     EXPECT_EQ(said->text(QAccessible::Name), "Zoom");
     EXPECT_EQ(said->text(QAccessible::Value), "1x");
+    // AT-SPI passes on no value of a combo box: the description carries the zoom.
+    EXPECT_EQ(said->text(QAccessible::Description), "Zoom 1x");
     const struct {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -155,6 +156,7 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     for (const auto& press : presses) {
         QTest::keyClick(QApplication::focusWidget(), press.key, press.modifiers);
         EXPECT_EQ(ZoomText(pic), press.zoom) << QKeySequence(press.key | press.modifiers).toString().toStdString();
+        EXPECT_EQ(said->text(QAccessible::Description), QStringLiteral("Zoom ") + press.zoom);
     }
     EXPECT_EQ(QApplication::focusWidget(), zoom);
 
@@ -179,6 +181,23 @@ TEST_F(ViewerTest, ImageViewerZoomsByKeyAndMarksPixelsAndABrokenRecordSaysWhy) {
     EXPECT_TRUE(errors.empty()) << "shown in the viewer, not in an error box";
 }
 
+TEST_F(ViewerTest, MarksFollowColoursAndTheirTooltipSaysWhenOnlyThePaletteOrderChanged) {
+    // Entries 0 and 2 are both black: pixel 1 keeps its colour under another index.
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"pic", Bitmap({1, 0}, 10)}, {"two", Bitmap({1, 0}, 10)}}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"pic", Bitmap({1, 2}, 10)}, {"two", Bitmap({0, 2}, 10)}}));
+    TViewerWindow& reordered = View("pic");
+    auto* marks = reordered.findChild<QCheckBox*>();
+    ASSERT_NE(marks, nullptr);
+    EXPECT_FALSE(marks->isEnabled()) << "no pixel to mark";
+    EXPECT_EQ(marks->toolTip(),
+              "No pixel changed colour: only the palette's order changed (1 pixel under another index)");
+    TViewerWindow& changed = View("two");
+    marks = changed.findChild<QCheckBox*>();
+    EXPECT_TRUE(marks->isEnabled());
+    EXPECT_EQ(marks->toolTip(),
+              "Outline the 1 pixel whose colour differs; 1 pixel kept the same colour under another palette index");
+}
+
 // A 1 x 1 sprite of index 1 drawn with palette 1.
 Bytes Sprite() {
     ByteBuilder sprite;
@@ -196,6 +215,10 @@ TEST_F(ViewerTest, SpriteViewerSaysWhichPaletteItDrawsWith) {
 
     TViewerWindow& sprite = View("s");
     EXPECT_TRUE(Summary(sprite).contains("Sprite palette: pal001 from bitmaps.lod")) << Summary(sprite).toStdString();
+    // The transparent pixels as a checkerboard, on request.
+    auto* transparency = sprite.findChild<QCheckBox*>("TransparencyBox");
+    ASSERT_NE(transparency, nullptr);
+    EXPECT_TRUE(transparency->isChecked());
 
     // A picked archive that cannot be read: a grey ramp, and why.
     dialogs.Answer = [this](TFileDialog& dialog) {
