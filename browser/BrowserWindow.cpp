@@ -44,6 +44,7 @@
 #include "desktop/FileDialog.h"
 #include "desktop/FileDrops.h"
 #include "desktop/WindowParts.h"
+#include "desktop/WindowProgress.h"
 #include "extraction/OutputFolder.h"
 #include "platform/Exceptions.h"
 
@@ -490,10 +491,16 @@ void TBrowserWindow::ExtractClick(bool all) {
     const int count = request.Entries.empty() ? FModel->rowCount() : static_cast<int>(request.Entries.size());
 
     TExtractTally tally;
-    const TExtractReport report = ExtractReport(tally);
-    FProgress->setRange(0, ExtractSteps(static_cast<size_t>(count), choice.Raw));
-    FProgress->setValue(0);
-    FProgress->show();
+    TExtractReport report = ExtractReport(tally);
+    // The message loop paints the progress and takes a press of Cancel, the
+    // one control open meanwhile, which is asked between files only: the
+    // file being written is finished first.
+    TWindowProgress progress(*FProgress, [this] { return FStopRequested; });
+    report.Progress = &progress;
+    FProgress->setMinimum(0);
+    progress.SetPosition(0);
+    progress.SetMax(ExtractSteps(static_cast<size_t>(count), choice.Raw));
+    progress.Show();
     FStopRequested = false;
     SetStatus(QStringLiteral("Extracting %1 to %2; Cancel (Esc) stops after the file being written")
                   .arg(Files(count), choice.Folder));
@@ -527,14 +534,6 @@ void TBrowserWindow::ExtractClick(bool all) {
 TExtractReport TBrowserWindow::ExtractReport(TExtractTally& tally) {
     TExtractReport report;
     report.Warn = [&tally](const std::string& text) { tally.Warnings << Text(text); };
-    report.Step = [this] {
-        FProgress->setValue(FProgress->value() + 1);
-        // Paints the progress and takes a press of Cancel, the one control
-        // open meanwhile.
-        QApplication::processEvents();
-    };
-    // Asked between files only: the file being written is finished first.
-    report.Stop = [this] { return FStopRequested; };
     report.Written = [&tally](const std::string&) { ++tally.Written; };
     report.Replace = [this, &tally](const std::string& path) {
         bool replace = false;

@@ -36,10 +36,9 @@ private:
 // The comparer with what it runs on here.
 struct ComparerSession {
     ComparerSession(std::ostream& err, bool quiet, std::vector<TypedName> skipped = {})
-        : list(std::move(skipped)), progress(err, STDERR_FILENO, quiet), comparer(list, progress, pump) {}
+        : list(std::move(skipped)), progress(err, STDERR_FILENO, quiet), comparer(list, progress) {}
     SkippingEntries list;
     TerminalProgress progress;
-    TNoMessages pump;
     TArchiveComparer comparer;
 };
 

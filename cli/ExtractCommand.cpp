@@ -66,7 +66,7 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
                                                                    : options.folder + "/";
     TExtractReport report;
     report.Warn = [&](const std::string& text) { above(warnings, "vantelm: warning: " + text); };
-    report.Step = [&] { progress.StepIt(); };
+    report.Progress = &progress;
     if (!options.quiet)
         report.Written = [&](const std::string& fileName) { above(out, ShowPath(shownFolder) + ShowName(fileName)); };
 

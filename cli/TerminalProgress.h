@@ -6,12 +6,11 @@
 #include <ostream>
 #include <string>
 
-#include "archive/kinds/AddProgress.h"
-#include "comparison/RunHost.h"
+#include "platform/RunProgress.h"
 
 namespace vantelm::cli {
 
-class TerminalProgress : public TProgressDisplay, public TKtAddProgress {
+class TerminalProgress : public TRunProgress {
 public:
     // Draws on err when it is the terminal behind descriptor fd, and quiet is not asked.
     TerminalProgress(std::ostream& err, int fd, bool quiet = false);
@@ -31,6 +30,9 @@ public:
 
     // Within the current item, so that a long conversion moves the bar.
     void FileStepDone(int32_t done, int32_t steps) noexcept override;
+    // A terminal has no messages; Ctrl+C ends the program.
+    void ProcessMessages() override {}
+    bool Terminated() const override { return false; }
 
 private:
     void Draw();

@@ -63,7 +63,7 @@ const char* ReasonName(TListReason reason) {
 // failure or a quit, in a fixed order: the bar goes first, the export
 // archive last.
 struct TArchiveComparer::TRun {
-    explicit TRun(TProgressDisplay& progress) : Progress(progress) {}
+    explicit TRun(TRunProgress& progress) : Progress(progress) {}
     TRun(const TRun&) = delete;
     TRun& operator=(const TRun&) = delete;
     ~TRun() {
@@ -75,7 +75,7 @@ struct TArchiveComparer::TRun {
         ExportArchive.reset();
     }
 
-    TProgressDisplay& Progress;
+    TRunProgress& Progress;
     std::unique_ptr<TKtQvArchive> Modified;
     std::unique_ptr<TKtQvArchive> Original;
     std::unique_ptr<TKtQvArchive> ExportArchive;
@@ -86,8 +86,7 @@ struct TArchiveComparer::TRun {
     std::vector<bool> Matched;
 };
 
-TArchiveComparer::TArchiveComparer(TResultList& list, TProgressDisplay& progress, TMessagePump& pump)
-    : FList(list), FProgress(progress), FPump(pump) {}
+TArchiveComparer::TArchiveComparer(TResultList& list, TRunProgress& progress) : FList(list), FProgress(progress) {}
 
 void TArchiveComparer::CompareAndExport(const std::string& originalPath, const std::string& modifiedPath,
                                         const std::string& exportPath) {
@@ -196,8 +195,8 @@ bool TArchiveComparer::CompareFiles(TRun& run) {
             FList.Append(name, i);
         }
         FProgress.StepIt();
-        FPump.ProcessMessages();
-        if (FPump.Terminated()) return false;
+        FProgress.ProcessMessages();
+        if (FProgress.Terminated()) return false;
     }
     for (const int32_t index : FilesGoneFrom(*run.Original, *run.Modified, run.Matched))
         FGone.push_back({index, run.Original->GetName(index)});
@@ -260,8 +259,8 @@ void TArchiveComparer::ExportListed(TRun& run) {
         AddStored(target, run.Modified->GetName(i), data.Stream(), form);
         modified.CloseStoredData(i, data);
         FProgress.StepIt();
-        FPump.ProcessMessages();
-        if (FPump.Terminated()) return;
+        FProgress.ProcessMessages();
+        if (FProgress.Terminated()) return;
     }
 }
 

@@ -1,7 +1,7 @@
 // The comparer's engine: which files of a modified archive are new or differ
 // from an original archive, and the mod archive that holds just those.
-// It knows no window or terminal: the result list, the progress display and
-// the message pump are handed in.
+// It knows no window or terminal: the result list and the run's progress
+// (its display and the message loop run meanwhile) are handed in.
 #pragma once
 
 #include <cstdint>
@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "comparison/ResultList.h"
-#include "comparison/RunHost.h"
 #include "platform/Exceptions.h"
+#include "platform/RunProgress.h"
 
 namespace vantelm {
 
@@ -43,7 +43,7 @@ struct TGoneFile {
 
 class TArchiveComparer {
 public:
-    TArchiveComparer(TResultList& list, TProgressDisplay& progress, TMessagePump& pump);
+    TArchiveComparer(TResultList& list, TRunProgress& progress);
     TArchiveComparer(const TArchiveComparer&) = delete;
     TArchiveComparer& operator=(const TArchiveComparer&) = delete;
 
@@ -118,8 +118,7 @@ private:
     std::vector<int32_t> ListedIndexes(const TKtQvArchive& modified) const;
 
     TResultList& FList;
-    TProgressDisplay& FProgress;
-    TMessagePump& FPump;
+    TRunProgress& FProgress;
     bool FRunning = false;
     bool FListComplete = false;
     // Ascending by index, as the comparison appends.

@@ -50,7 +50,7 @@ bool TNameConflict::Differ() const {
     return false;
 }
 
-std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TProgressDisplay& progress) {
+std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TRunProgress& progress) {
     for (size_t a = 1; a < archives.size(); ++a)
         if (!SameKind(*archives[0], *archives[a]))
             throw ECompareError(archives[a]->Files().ReadPath() + " is " + KindDescription(*archives[a]) + " and " +
@@ -73,7 +73,7 @@ std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archi
     std::vector<std::unique_ptr<TKtEntryReader>> readers;
     for (TKtQvArchive* archive : archives) readers.push_back(std::make_unique<TKtEntryReader>(*archive));
     const struct TShown {
-        TProgressDisplay& progress;
+        TRunProgress& progress;
         ~TShown() { progress.Hide(); }
     } shown{progress};
     progress.SetPosition(0);

@@ -12,7 +12,7 @@
 
 #include "archive/kinds/KindMatch.h"
 #include "comparison/ArchiveComparer.h"
-#include "comparison/RunHost.h"
+#include "platform/RunProgress.h"
 
 namespace vantelm {
 
@@ -42,6 +42,6 @@ struct TNameConflict {
 // Fails with ECompareError for archives of different kinds, and as the
 // entry readers do for records that cannot be read or decoded. The
 // progress counts the contested names as their contents are compared.
-std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TProgressDisplay& progress);
+std::vector<TNameConflict> FindConflicts(const std::vector<TKtQvArchive*>& archives, TRunProgress& progress);
 
 }  // namespace vantelm

@@ -13,9 +13,7 @@
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "deltascan/ListBoxResults.h"
-#include "deltascan/ProgressBarDisplay.h"
 #include "deltascan/ViewerWindow.h"
-#include "deltascan/WindowPump.h"
 #include "desktop/ApplicationStart.h"
 #include "desktop/ArchiveOpenDialog.h"
 #include "desktop/Clipboard.h"
@@ -23,6 +21,7 @@
 #include "desktop/IniFile.h"
 #include "desktop/ProgramIcon.h"
 #include "desktop/WindowParts.h"
+#include "desktop/WindowProgress.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -50,9 +49,8 @@ TForm1::TForm1(TFileDialogs& dialogs, TClipboard& clipboard, std::string setting
 
     FResults =
         std::make_unique<TListBoxResults>(*ListBox1, [this](int32_t value) { return FComparer->ReasonFor(value); });
-    FProgress = std::make_unique<TProgressBarDisplay>(*ProgressBar1);
-    FPump = std::make_unique<TWindowPump>([this] { return FTerminated; });
-    FComparer = std::make_unique<TArchiveComparer>(*FResults, *FProgress, *FPump);
+    FProgress = std::make_unique<TWindowProgress>(*ProgressBar1, [this] { return FTerminated; });
+    FComparer = std::make_unique<TArchiveComparer>(*FResults, *FProgress);
 
     MakeArchiveOpenDialog(OpenDialog1);
     OpenDialog1.OnTypeChange = [this] { OpenDialog1TypeChange(); };

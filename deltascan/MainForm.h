@@ -27,8 +27,7 @@ class TClipboard;
 class TKtEdit;
 class TKtSpeedButton;
 class TListBoxResults;
-class TProgressBarDisplay;
-class TWindowPump;
+class TWindowProgress;
 
 class TForm1 : public QWidget {
 public:
@@ -99,8 +98,7 @@ private:
     TFileDialog SaveDialog1;
 
     std::unique_ptr<TListBoxResults> FResults;
-    std::unique_ptr<TProgressBarDisplay> FProgress;
-    std::unique_ptr<TWindowPump> FPump;
+    std::unique_ptr<TWindowProgress> FProgress;
     std::unique_ptr<TArchiveComparer> FComparer;
     bool FTerminated = false;
     // The archives the listed files were compared from, which the viewers

@@ -13,6 +13,13 @@ namespace vantelm {
 
 namespace {
 
+// One step done, then the messages that came meanwhile (a press of Cancel).
+void Step(const TExtractReport& report) {
+    if (report.Progress == nullptr) return;
+    report.Progress->StepIt();
+    report.Progress->ProcessMessages();
+}
+
 // A failure while reading or decoding one entry, named after it.
 template <typename Work>
 auto ForEntry(const std::string& stored, Work work) {
@@ -86,7 +93,7 @@ std::vector<TExtractFile> PlanExtract(TKtQvArchive& archive, TKtEntryReader& rea
             const TKtDecodedName decoded = DecodedNameFor(context, file.Info, file.Stored);
             if (!decoded.ComesBack) changed += (changed.empty() ? "" : ", ") + ShowName(file.Stored);
             names.back().name = decoded.FileName;
-            if (report.Step) report.Step();
+            Step(report);
         }
         plan.push_back(std::move(file));
     }
@@ -134,11 +141,11 @@ std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vecto
     OutputFolder folder(options.Folder.empty() ? "." : options.Folder);
     std::vector<std::string> written;
     for (const TExtractFile& file : plan) {
-        if (report.Stop && report.Stop()) break;
+        if (report.Progress != nullptr && report.Progress->Terminated()) break;
         bool overwrite = options.Overwrite;
         if (!overwrite && report.Replace && folder.Holds(file.FileName)) {
             if (!report.Replace(folder.Path() + "/" + file.FileName)) {
-                if (report.Step) report.Step();
+                Step(report);
                 continue;
             }
             overwrite = true;
@@ -149,7 +156,7 @@ std::vector<std::string> ExtractPlanned(TKtEntryReader& reader, const std::vecto
         output.Commit();
         written.push_back(file.FileName);
         if (report.Written) report.Written(file.FileName);
-        if (report.Step) report.Step();
+        Step(report);
     }
     return written;
 }

@@ -16,6 +16,7 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtArchive.h"
 #include "archive/records/RecordDecode.h"
+#include "platform/RunProgress.h"
 
 namespace vantelm {
 
@@ -24,12 +25,12 @@ struct TExtractReport {
     // A warning about the run as a whole (entries that share a name,
     // palettes written under another name, palettes not found).
     std::function<void(const std::string& text)> Warn;
-    // One step of Steps(...) done.
-    std::function<void()> Step;
+    // Told of each step of ExtractSteps(...) done, its messages handled
+    // after each, and asked between files whether to stop there (files
+    // written stay).
+    TRunProgress* Progress = nullptr;
     // A file written and given its name, a single path component.
     std::function<void(const std::string& fileName)> Written;
-    // Asked between files: true stops the run there. Files written stay.
-    std::function<bool()> Stop;
     // Asked, in a run that may not replace files, about each file whose
     // name is taken (path as messages name it): true replaces it, false
     // skips it. Unset: the run fails on it with EOutputExists.

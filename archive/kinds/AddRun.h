@@ -46,7 +46,7 @@ struct TKtAddRequest {
     bool KeepUnchanged = true;
     TKtAddRules Rules{};  // while keeping unchanged records
     // Told the steps of each long add when set; not owned.
-    TKtAddProgress* Progress = nullptr;
+    TRunProgress* Progress = nullptr;
 };
 
 // Adds the request's files to its archive, each converted as the kind

@@ -9,8 +9,8 @@
 #include "archive/common/NameExtension.h"
 #include "archive/common/Variant.h"
 #include "archive/container/QvFiles.h"
-#include "archive/kinds/AddProgress.h"
 #include "archive/kinds/PreparedAdd.h"
+#include "platform/RunProgress.h"
 
 namespace vantelm {
 
@@ -58,7 +58,7 @@ public:
     TKtVariant Variant() const { return FFiles->Variant(); }
 
     // Told the steps of a long add when set; not owned.
-    TKtAddProgress* AddProgress = nullptr;
+    TRunProgress* AddProgress = nullptr;
 
 protected:
     // The comparer's library has no conversions and adds no files this way.

@@ -150,8 +150,7 @@ void BM_Compare(benchmark::State& state) {
 
         TResultEntries list;
         TSilentProgress progress;
-        TNoMessages pump;
-        TArchiveComparer comparer(list, progress, pump);
+        TArchiveComparer comparer(list, progress);
         const Stopwatch ours;
         comparer.CompareAndExport(archives.original, archives.modified);
         const Elapsed e = ours.Stop();
@@ -183,8 +182,7 @@ void BM_ExportChanged(benchmark::State& state) {
     const Archives& archives = Shared(static_cast<int32_t>(state.range(0)));
     TResultEntries list;
     TSilentProgress progress;
-    TNoMessages pump;
-    TArchiveComparer comparer(list, progress, pump);
+    TArchiveComparer comparer(list, progress);
     comparer.CompareAndExport(archives.original, archives.modified);
 
     std::vector<std::pair<int64_t, int32_t>> spans;
@@ -226,8 +224,7 @@ BENCHMARK(BM_ExportChanged)->Arg(2'000)->Arg(20'000)->UseManualTime()->Unit(benc
 int PeakChild(const char* original, const char* modified) {
     TResultEntries list;
     TSilentProgress progress;
-    TNoMessages pump;
-    TArchiveComparer comparer(list, progress, pump);
+    TArchiveComparer comparer(list, progress);
     const PeakWatch peak;
     comparer.CompareAndExport(original, modified);
     std::printf("%lld\n", static_cast<long long>(peak.RoseKiB()));

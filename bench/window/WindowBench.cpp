@@ -52,8 +52,7 @@ void BM_CompareInWindow(benchmark::State& state) {
 
         TResultEntries list;
         TSilentProgress progress;
-        TNoMessages pump;
-        TArchiveComparer comparer(list, progress, pump);
+        TArchiveComparer comparer(list, progress);
         const auto engineAlone = [&] {
             const Stopwatch floor;
             comparer.CompareAndExport(pair.Original, pair.Modified);

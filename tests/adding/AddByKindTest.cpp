@@ -279,7 +279,7 @@ TEST_F(AddByKindTest, SoundAndVideoNamesFollowTheirArchive) {
 }
 
 TEST_F(AddByKindTest, ATrueColourBitmapsAddMovesTheBarWhileItConverts) {
-    struct Recorder : TKtAddProgress {
+    struct Recorder : TSilentProgress {
         std::vector<std::pair<int32_t, int32_t>> steps;
         void FileStepDone(int32_t done, int32_t of) noexcept override { steps.emplace_back(done, of); }
     } recorder;

@@ -45,7 +45,7 @@ void SetStamp(const std::string& path, int64_t seconds);
 
 // Every call, in order, as text: "position 0", "step 1", "show", "max 3",
 // "hide"; StepIt only counts.
-class RecordingProgress : public TProgressDisplay {
+class RecordingProgress : public TSilentProgress {
 public:
     void SetPosition(int32_t position) override { Events.push_back("position " + std::to_string(position)); }
     void SetMax(int32_t max) override { Events.push_back("max " + std::to_string(max)); }
@@ -66,7 +66,7 @@ public:
 };
 
 // Runs OnMessages on every ProcessMessages, with the call's number from 1.
-class ScriptedPump : public TMessagePump {
+class ScriptedPump : public TSilentProgress {
 public:
     void ProcessMessages() override {
         ++Calls;
@@ -77,6 +77,25 @@ public:
     std::function<void(int call)> OnMessages;
     bool Terminate = false;
     int Calls = 0;
+};
+
+// The display's calls to one, the message loop's to the other.
+class SplitRun : public TRunProgress {
+public:
+    SplitRun(TRunProgress& display, TRunProgress& pump) : FDisplay(display), FPump(pump) {}
+    void SetPosition(int32_t position) override { FDisplay.SetPosition(position); }
+    void SetMax(int32_t max) override { FDisplay.SetMax(max); }
+    void SetStep(int32_t step) override { FDisplay.SetStep(step); }
+    void StepIt() override { FDisplay.StepIt(); }
+    void Show() override { FDisplay.Show(); }
+    void Hide() noexcept override { FDisplay.Hide(); }
+    void FileStepDone(int32_t done, int32_t steps) noexcept override { FDisplay.FileStepDone(done, steps); }
+    void ProcessMessages() override { FPump.ProcessMessages(); }
+    bool Terminated() const override { return FPump.Terminated(); }
+
+private:
+    TRunProgress& FDisplay;
+    TRunProgress& FPump;
 };
 
 // A comparer over two archives in a fresh folder.
@@ -97,7 +116,8 @@ protected:
     TResultEntries list;
     RecordingProgress progress;
     ScriptedPump pump;
-    TArchiveComparer comparer{list, progress, pump};
+    SplitRun run{progress, pump};
+    TArchiveComparer comparer{list, run};
 };
 
 // What an archive holds, in table order, as the comparer's library reads it.

@@ -1,6 +1,7 @@
 // Lets tests make file writes fail, to prove that a failed write is reported
 // and that nothing already on disk is lost. It replaces the platform's file
-// writer (ReplaceFileWriter) the first time a test asks for failures.
+// writes and syncs at the system calls (pwrite, copy_file_range, fsync) of
+// the test program, from the first time a test asks for failures.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,7 @@
 #include <QTimer>
 #include <thread>
 
-#include "deltascan/ProgressBarDisplay.h"
-#include "deltascan/WindowPump.h"
+#include "desktop/WindowProgress.h"
 
 namespace vantelm {
 namespace {
@@ -14,7 +13,7 @@ namespace {
 TEST(ProgressBarDisplay, StepsToTheMaximumThenStartsAgainAndTheBarCatchesUp) {
     QProgressBar bar;
     bar.setRange(0, 100);
-    TProgressBarDisplay display(bar);
+    TWindowProgress display(bar, [] { return false; });
     display.SetPosition(0);
     display.SetMax(250);
     display.Show();
@@ -35,7 +34,8 @@ TEST(ProgressBarDisplay, StepsToTheMaximumThenStartsAgainAndTheBarCatchesUp) {
 
 TEST(WindowPump, HandlesEventsAtMostOncePerIntervalAndAtOnceAfterIt) {
     bool terminated = false;
-    TWindowPump pump([&] { return terminated; });
+    QProgressBar bar;
+    TWindowProgress pump(bar, [&] { return terminated; });
     int fired = 0;
     const auto post = [&] { QTimer::singleShot(0, [&] { ++fired; }); };
     post();
@@ -45,10 +45,10 @@ TEST(WindowPump, HandlesEventsAtMostOncePerIntervalAndAtOnceAfterIt) {
     post();
     pump.ProcessMessages();
     // A crowded machine may take longer than the interval between the two.
-    if (std::chrono::steady_clock::now() - round < TWindowPump::kInterval) {
+    if (std::chrono::steady_clock::now() - round < TWindowProgress::kInterval) {
         EXPECT_EQ(fired, 1) << "right after a round";
     }
-    std::this_thread::sleep_for(TWindowPump::kInterval + std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(TWindowProgress::kInterval + std::chrono::milliseconds(5));
     pump.ProcessMessages();
     EXPECT_EQ(fired, 2);
     EXPECT_FALSE(pump.Terminated());

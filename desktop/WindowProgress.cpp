@@ -1,30 +1,29 @@
-#include "deltascan/ProgressBarDisplay.h"
+#include "desktop/WindowProgress.h"
 
+#include <QCoreApplication>
 #include <QProgressBar>
-
-#include "deltascan/WindowPump.h"
 
 namespace vantelm {
 
-void TProgressBarDisplay::SetPosition(int32_t position) {
+void TWindowProgress::SetPosition(int32_t position) {
     FPosition = std::clamp(position, FBar.minimum(), FBar.maximum());
     Update();
 }
 
-void TProgressBarDisplay::SetMax(int32_t max) {
+void TWindowProgress::SetMax(int32_t max) {
     FBar.setMaximum(max);
     FPosition = std::clamp(FPosition, FBar.minimum(), FBar.maximum());
     Update();
 }
 
-void TProgressBarDisplay::StepIt() {
+void TWindowProgress::StepIt() {
     // 64 bits: a step added to a position near the top of the range.
     const int64_t next = static_cast<int64_t>(FPosition) + FStep;
     FPosition = next > FBar.maximum() ? FBar.minimum() : static_cast<int32_t>(next);
-    if (std::chrono::steady_clock::now() - FLastUpdate >= TWindowPump::kInterval) Update();
+    if (std::chrono::steady_clock::now() - FLastUpdate >= kInterval) Update();
 }
 
-void TProgressBarDisplay::Update() {
+void TWindowProgress::Update() {
     // QProgressBar repaints at once when its value moves; held off here, the
     // bar is painted with the rest of the window when events are next
     // processed, in one pass.
@@ -35,11 +34,19 @@ void TProgressBarDisplay::Update() {
     FLastUpdate = std::chrono::steady_clock::now();
 }
 
-void TProgressBarDisplay::Show() {
+void TWindowProgress::Show() {
     Update();
     FBar.show();
 }
 
-void TProgressBarDisplay::Hide() noexcept { FBar.hide(); }
+void TWindowProgress::Hide() noexcept { FBar.hide(); }
+
+void TWindowProgress::ProcessMessages() {
+    if (std::chrono::steady_clock::now() - FLastPumped < kInterval) return;
+    QCoreApplication::processEvents();
+    // Measured after the handlers, so that a long one (a nested export) is
+    // not followed by another round at once.
+    FLastPumped = std::chrono::steady_clock::now();
+}
 
 }  // namespace vantelm
