@@ -61,6 +61,13 @@ ChildProgram::ChildProgram(const std::string& program, const std::vector<std::st
             const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        // A test that gave up root's rights only for its effective user
+        // (ReadOnlyFile) starts the program as that user through and
+        // through, as a user would run it: started half root, it would run
+        // as a set-user-ID program, which the sanitizers' leak check cannot stop.
+        if (geteuid() != getuid() &&
+            (setresgid(getegid(), getegid(), getegid()) != 0 || setresuid(geteuid(), geteuid(), geteuid()) != 0))
+            _exit(127);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
