@@ -1,7 +1,6 @@
 #include "browser/BrowserWindow.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -300,7 +299,7 @@ void TBrowserWindow::OpenArchive(const std::string& path) {
     const std::string full = QFileInfo(Text(path)).absoluteFilePath().toLocal8Bit().toStdString();
     TArchiveListing listing = ListArchive(full);
     FPath = full;
-    FStamp = StampOf(FPath);
+    FWatch.Take(FPath);
     FReadOnly = CannotWrite(FPath);
     FPreview->ShowMessage(QStringLiteral("Select a file to see it here."));
     // Another archive's names: a filter typed for the last one would hide them.
@@ -664,7 +663,7 @@ void TBrowserWindow::Reload() {
     if (FPath.empty()) return;
     const std::vector<TEntryRef> keep = SelectedEntries();
     TArchiveListing listing = ListArchive(FPath);
-    FStamp = StampOf(FPath);
+    FWatch.Take(FPath);
     FReadOnly = CannotWrite(FPath);
     // What was shown may be gone: then nothing is, rather than a file no
     // longer listed.
@@ -699,11 +698,10 @@ void TBrowserWindow::FileMaybeChanged() {
         FChangeTimer.start();
         return;
     }
-    const TFileStamp stamp = StampOf(FPath);
-    if (stamp == FStamp) return;
-    if (!stamp.Exists) {
+    if (!FWatch.Changed()) return;
+    if (!FWatch.Exists()) {
         SetStatus(QStringLiteral("%1 is gone from its folder; the list shows it as it was").arg(Text(FPath)));
-        FStamp = stamp;
+        FWatch.Take(FPath);
         return;
     }
     try {
@@ -714,14 +712,6 @@ void TBrowserWindow::FileMaybeChanged() {
         SetStatus(QStringLiteral("Cannot read the changed archive yet: %1").arg(Text(failure.what())));
         FChangeTimer.start(kChangePauseMs * 3);
     }
-}
-
-TBrowserWindow::TFileStamp TBrowserWindow::StampOf(const std::string& path) {
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0) return {};
-    return {true, static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino),
-            static_cast<int64_t>(info.st_size),
-            static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
 void TBrowserWindow::SetStatus(const QString& text) {

@@ -17,6 +17,7 @@
 
 #include "browser/ArchiveWork.h"
 #include "extraction/EntryListing.h"
+#include "support/ArchiveWatch.h"
 #include "viewing/SpritePalette.h"
 
 class QFileSystemWatcher;
@@ -134,14 +135,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct TFileStamp {
-        bool Exists = false;
-        uint64_t Device = 0, Inode = 0;
-        int64_t Size = 0, ModifiedNs = 0;
-        bool operator==(const TFileStamp&) const = default;
-    };
-    static TFileStamp StampOf(const std::string& path);
-
     // What an extract did, counted as it runs.
     struct TExtractTally {
         int Written = 0;
@@ -189,7 +182,7 @@ private:
 
     TBrowserServices FServices;
     std::string FPath;
-    TFileStamp FStamp;
+    TArchiveWatch FWatch;  // what the archive was when last read
     bool FBusy = false;
     bool FExtracting = false;
     bool FStopRequested = false;     // Cancel pressed during an extract
