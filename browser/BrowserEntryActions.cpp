@@ -40,30 +40,31 @@ QAction* Described(QAction* action, const QString& tip) {
 void TBrowserWindow::CreateEntryActions(QMenu* edit) {
     edit->addSeparator();
     FArchiveActions.push_back(
-        Described(AddAction(edit, "CopyAction", QStringLiteral("Cop&y"), QKeySequence::keyBindings(QKeySequence::Copy),
-                            &TBrowserWindow::CopyClick),
+        Described(FActions.Copy = AddAction(edit, "CopyAction", QStringLiteral("Cop&y"),
+                                            QKeySequence::keyBindings(QKeySequence::Copy), &TBrowserWindow::CopyClick),
                   QStringLiteral("Copy the selected files, to paste them into an archive (Ctrl+C)")));
-    FArchiveActions.push_back(
-        Described(AddAction(edit, "PasteAction", QStringLiteral("Pa&ste"),
-                            QKeySequence::keyBindings(QKeySequence::Paste), &TBrowserWindow::PasteClick),
-                  QStringLiteral("Add the files copied, as Add Files does (Ctrl+V)")));
+    FArchiveActions.push_back(Described(
+        FActions.Paste = AddAction(edit, "PasteAction", QStringLiteral("Pa&ste"),
+                                   QKeySequence::keyBindings(QKeySequence::Paste), &TBrowserWindow::PasteClick),
+        QStringLiteral("Add the files copied, as Add Files does (Ctrl+V)")));
     FWriteActions.push_back(FArchiveActions.back());
-    FArchiveActions.push_back(Described(AddAction(edit, "RenameAction", QStringLiteral("&Rename..."),
-                                                  {QKeySequence(Qt::Key_F2)}, &TBrowserWindow::RenameClick),
-                                        QStringLiteral("Give the selected file another name (F2)")));
+    FArchiveActions.push_back(
+        Described(FActions.Rename = AddAction(edit, "RenameAction", QStringLiteral("&Rename..."),
+                                              {QKeySequence(Qt::Key_F2)}, &TBrowserWindow::RenameClick),
+                  QStringLiteral("Give the selected file another name (F2)")));
     FWriteActions.push_back(FArchiveActions.back());
     FArchiveActions.push_back(Described(
-        AddAction(edit, "PropertiesAction", QStringLiteral("Proper&ties..."),
-                  {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},
-                  &TBrowserWindow::PropertiesClick),
+        FActions.Properties = AddAction(edit, "PropertiesAction", QStringLiteral("Proper&ties..."),
+                                        {QKeySequence(Qt::ALT | Qt::Key_Return), QKeySequence(Qt::ALT | Qt::Key_Enter)},
+                                        &TBrowserWindow::PropertiesClick),
         QStringLiteral("The selected file's table entry and record, as vantelm show tells them (Alt+Enter)")));
 }
 
 void TBrowserWindow::CreateToolActions() {
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
     FArchiveActions.push_back(Described(
-        AddAction(tools, "TestAction", QStringLiteral("&Test Archive"), {QKeySequence(Qt::CTRL | Qt::Key_T)},
-                  &TBrowserWindow::TestArchiveClick),
+        FActions.Test = AddAction(tools, "TestAction", QStringLiteral("&Test Archive"),
+                                  {QKeySequence(Qt::CTRL | Qt::Key_T)}, &TBrowserWindow::TestArchiveClick),
         QStringLiteral("Read and decode every file, as vantelm check does, and list what is damaged (Ctrl+T)")));
 }
 

@@ -32,12 +32,12 @@ void TBrowserWindow::CreateFileActions(QMenu* file) {
     QAction* newWindow = AddAction(file, "NewWindowAction", QStringLiteral("&New Window"),
                                    QKeySequence::keyBindings(QKeySequence::New), &TBrowserWindow::NewWindowClick);
     newWindow->setToolTip(QStringLiteral("Another browser window, to copy files between archives (Ctrl+N)"));
-    QAction* openWith = AddAction(file, "OpenWithAction", QStringLiteral("Open &With..."),
+    FActions.OpenWith = AddAction(file, "OpenWithAction", QStringLiteral("Open &With..."),
                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}, &TBrowserWindow::OpenWithClick);
-    openWith->setToolTip(
+    FActions.OpenWith->setToolTip(
         QStringLiteral("Open the selected file in the desktop's program for it; a save there can be added back "
                        "(Enter, double click, Ctrl+Shift+O)"));
-    FArchiveActions.push_back(openWith);
+    FArchiveActions.push_back(FActions.OpenWith);
 }
 
 void TBrowserWindow::FillRecentMenu() {

@@ -44,29 +44,29 @@ void TBrowserWindow::ManualClick() {
 std::unique_ptr<QMenu> TBrowserWindow::MakeContextMenu() {
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QStringLiteral("ContextMenu"));
-    const auto offer = [&](const char* name) {
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) menu->addAction(action);
+    const auto offer = [&](QAction* action) {
+        if (action != nullptr) menu->addAction(action);
     };
     // What the selection takes first, then what the archive takes.
     if (FTable->selectionModel()->hasSelection()) {
-        offer("OpenWithAction");
-        offer("ExtractAction");
-        offer("CopyAction");
-        offer("RenameAction");
-        offer("DeleteAction");
-        offer("PropertiesAction");
+        offer(FActions.OpenWith);
+        offer(FActions.Extract);
+        offer(FActions.Copy);
+        offer(FActions.Rename);
+        offer(FActions.Delete);
+        offer(FActions.Properties);
         menu->addSeparator();
     }
     if (!FPath.empty()) {
-        offer("ExtractAllAction");
-        offer("AddAction");
-        offer("PasteAction");
+        offer(FActions.ExtractAll);
+        offer(FActions.Add);
+        offer(FActions.Paste);
         menu->addSeparator();
-        offer("TestAction");
-        offer("SelectAllAction");
-        offer("ReloadAction");
+        offer(FActions.Test);
+        offer(FActions.SelectAll);
+        offer(FActions.Reload);
     } else {
-        offer("OpenAction");
+        offer(FActions.Open);
     }
     return menu;
 }

@@ -213,18 +213,20 @@ QAction* TBrowserWindow::AddAction(QMenu* menu, const char* name, const QString&
 
 void TBrowserWindow::CreateMenus() {
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    AddAction(file, "OpenAction", QStringLiteral("&Open..."), QKeySequence::keyBindings(QKeySequence::Open),
-              &TBrowserWindow::OpenClick);
+    FActions.Open = AddAction(file, "OpenAction", QStringLiteral("&Open..."),
+                              QKeySequence::keyBindings(QKeySequence::Open), &TBrowserWindow::OpenClick);
     CreateFileActions(file);
     file->addSeparator();
-    FArchiveActions.push_back(AddAction(file, "ExtractAction", QStringLiteral("&Extract..."),
-                                        {QKeySequence(Qt::CTRL | Qt::Key_E)}, &TBrowserWindow::ExtractSelectedClick));
-    FArchiveActions.push_back(AddAction(file, "ExtractAllAction", QStringLiteral("Extract &All..."),
-                                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-                                        &TBrowserWindow::ExtractAllClick));
-    FArchiveActions.push_back(AddAction(file, "AddAction", QStringLiteral("A&dd Files..."),
-                                        {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::Key_Insert)},
-                                        &TBrowserWindow::AddClick));
+    FArchiveActions.push_back(FActions.Extract = AddAction(file, "ExtractAction", QStringLiteral("&Extract..."),
+                                                           {QKeySequence(Qt::CTRL | Qt::Key_E)},
+                                                           &TBrowserWindow::ExtractSelectedClick));
+    FArchiveActions.push_back(FActions.ExtractAll = AddAction(
+                                  file, "ExtractAllAction", QStringLiteral("Extract &All..."),
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, &TBrowserWindow::ExtractAllClick));
+    FArchiveActions.push_back(FActions.Add =
+                                  AddAction(file, "AddAction", QStringLiteral("A&dd Files..."),
+                                            {QKeySequence(Qt::CTRL | Qt::Key_I), QKeySequence(Qt::Key_Insert)},
+                                            &TBrowserWindow::AddClick));
     FWriteActions.push_back(FArchiveActions.back());
     file->addSeparator();
     AddAction(file, "QuitAction", QStringLiteral("&Quit"),
@@ -233,13 +235,14 @@ void TBrowserWindow::CreateMenus() {
     QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
     AddAction(edit, "FindAction", QStringLiteral("&Filter"), QKeySequence::keyBindings(QKeySequence::Find),
               &TBrowserWindow::FocusFilter);
-    AddAction(edit, "SelectAllAction", QStringLiteral("Select &All"),
-              QKeySequence::keyBindings(QKeySequence::SelectAll), &TBrowserWindow::SelectAllClick);
+    FActions.SelectAll = AddAction(edit, "SelectAllAction", QStringLiteral("Select &All"),
+                                   QKeySequence::keyBindings(QKeySequence::SelectAll), &TBrowserWindow::SelectAllClick);
     AddAction(edit, "PaletteAction", QStringLiteral("&Palette Number"), {QKeySequence(Qt::CTRL | Qt::Key_P)},
               &TBrowserWindow::FocusPalette);
     edit->addSeparator();
-    FArchiveActions.push_back(AddAction(edit, "DeleteAction", QStringLiteral("&Delete..."),
-                                        QKeySequence::keyBindings(QKeySequence::Delete), &TBrowserWindow::DeleteClick));
+    FArchiveActions.push_back(FActions.Delete = AddAction(edit, "DeleteAction", QStringLiteral("&Delete..."),
+                                                          QKeySequence::keyBindings(QKeySequence::Delete),
+                                                          &TBrowserWindow::DeleteClick));
     FWriteActions.push_back(FArchiveActions.back());
     FArchiveActions.push_back(AddAction(edit, "CompactAction", QStringLiteral("&Compact..."),
                                         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_K)},
@@ -248,8 +251,9 @@ void TBrowserWindow::CreateMenus() {
     CreateEntryActions(edit);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    FArchiveActions.push_back(AddAction(view, "ReloadAction", QStringLiteral("&Reload"),
-                                        QKeySequence::keyBindings(QKeySequence::Refresh), &TBrowserWindow::Reload));
+    FArchiveActions.push_back(FActions.Reload =
+                                  AddAction(view, "ReloadAction", QStringLiteral("&Reload"),
+                                            QKeySequence::keyBindings(QKeySequence::Refresh), &TBrowserWindow::Reload));
     AddAction(view, "ListAction", QStringLiteral("&List"), {QKeySequence(Qt::CTRL | Qt::Key_L)},
               &TBrowserWindow::FocusList);
     view->addSeparator();
@@ -278,10 +282,8 @@ void TBrowserWindow::UpdateActions() {
     const bool open = !FPath.empty();
     for (QAction* action : FArchiveActions) action->setEnabled(open);
     const bool selected = open && FTable->selectionModel()->hasSelection();
-    if (auto* extract = findChild<QAction*>(QStringLiteral("ExtractAction"))) extract->setEnabled(selected);
-    if (auto* remove = findChild<QAction*>(QStringLiteral("DeleteAction"))) remove->setEnabled(selected);
-    for (const char* name : {"CopyAction", "RenameAction", "PropertiesAction"})
-        if (auto* action = findChild<QAction*>(QString::fromLatin1(name))) action->setEnabled(selected);
+    for (QAction* action : {FActions.Extract, FActions.Delete, FActions.Copy, FActions.Rename, FActions.Properties})
+        if (action != nullptr) action->setEnabled(selected);
     // Off, and their tooltips say why, when the archive cannot be written.
     for (QAction* action : FWriteActions) {
         if (FReadOnly) action->setEnabled(false);

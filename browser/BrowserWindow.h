@@ -210,6 +210,12 @@ private:
     QTimer FFilterTimer;
     QTimer FChangeTimer;
     std::vector<QAction*> FArchiveActions;  // need an open archive
+    // Those the selection turns on and off, and the context menu offers.
+    struct TActions {
+        QAction *Open = nullptr, *OpenWith = nullptr, *Extract = nullptr, *ExtractAll = nullptr, *Add = nullptr;
+        QAction *Copy = nullptr, *Paste = nullptr, *Rename = nullptr, *Delete = nullptr, *Properties = nullptr;
+        QAction *Test = nullptr, *SelectAll = nullptr, *Reload = nullptr;
+    } FActions;
     std::unique_ptr<TEntryQuestions> FOwnEntryQuestions;
     TEntryQuestions* FEntryQuestions = nullptr;
     std::unique_ptr<TFileClipboard> FOwnClipboard;
