@@ -20,10 +20,10 @@
 #include "controls/ApplicationErrors.h"
 #include "desktop/ErrorBox.h"
 #include "display/SoundPlayer.h"
+#include "tests/deltascan/FakeDialogs.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/FakeDialogs.h"
 
 namespace vantelm::test {
 

@@ -22,15 +22,15 @@
 #include "controls/KtSpinSpeedButton.h"
 #include "desktop/ErrorBox.h"
 #include "packfill/MainForm.h"
+#include "tests/deltascan/Accessible.h"
+#include "tests/deltascan/Drops.h"
+#include "tests/deltascan/FakeDialogs.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/FaultInjection.h"
 #include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/Drops.h"
-#include "tests/window/FakeDialogs.h"
 
 namespace vantelm::test {
 namespace {

@@ -17,9 +17,9 @@
 #include "deltascan/MainForm.h"
 #include "desktop/Clipboard.h"
 #include "desktop/FileDialog.h"
+#include "tests/deltascan/FakeDialogs.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/FakeDialogs.h"
 
 namespace vantelm::test {
 

@@ -1,6 +1,6 @@
 // Files dropped on deltascan's path edits.
-#include "tests/window/Drops.h"
-#include "tests/window/WindowKit.h"
+#include "tests/deltascan/Drops.h"
+#include "tests/deltascan/WindowKit.h"
 
 namespace vantelm::test {
 namespace {

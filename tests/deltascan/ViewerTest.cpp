@@ -14,9 +14,9 @@
 #include "display/HexView.h"
 #include "display/ImageView.h"
 #include "display/TextView.h"
+#include "tests/deltascan/Accessible.h"
+#include "tests/deltascan/WindowKit.h"
 #include "tests/kit/Bytes.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/WindowKit.h"
 #include "viewing/SpritePalette.h"
 
 namespace vantelm::test {

@@ -1,4 +1,4 @@
-#include "tests/window/WindowKit.h"
+#include "tests/deltascan/WindowKit.h"
 
 #include <QTest>
 
