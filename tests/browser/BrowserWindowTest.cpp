@@ -35,9 +35,9 @@
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
 #include "tests/browser/BrowserKit.h"
-#include "tests/deltascan/Accessible.h"
-#include "tests/deltascan/Drops.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/Drops.h"
 #include "tests/kit/ForeignHeaders.h"
 
 namespace vantelm::test {

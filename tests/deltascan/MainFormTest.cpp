@@ -6,8 +6,8 @@
 
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "tests/deltascan/Accessible.h"
 #include "tests/deltascan/WindowKit.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/ForeignHeaders.h"
 

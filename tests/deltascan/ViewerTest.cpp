@@ -14,8 +14,8 @@
 #include "display/HexView.h"
 #include "display/ImageView.h"
 #include "display/TextView.h"
-#include "tests/deltascan/Accessible.h"
 #include "tests/deltascan/WindowKit.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/Bytes.h"
 #include "viewing/SpritePalette.h"
 
