@@ -15,9 +15,9 @@
 #include "display/ImageView.h"
 #include "display/TableView.h"
 #include "display/TextView.h"
+#include "tests/deltascan/WindowKit.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/Bytes.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/WindowKit.h"
 #include "viewing/SpritePalette.h"
 
 namespace vantelm::test {
