@@ -16,7 +16,7 @@
 #include "display/PaletteView.h"
 #include "display/RecordSummary.h"
 #include "display/SoundView.h"
-#include "display/TextView.h"
+#include "display/TextOrTable.h"
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
 #include "viewing/RecordReading.h"
@@ -166,9 +166,10 @@ QWidget* TEntryPreview::MakePalettePage() {
 QWidget* TEntryPreview::MakeTextPage() {
     QVBoxLayout* layout = nullptr;
     QWidget* page = NewPage(this, layout);
-    auto* text = Named(new TTextView(page), "TextView");
-    text->setAccessibleName(QStringLiteral("Text"));
-    text->SetLines(FView.Lines);
+    auto* text = Named(new TTextOrTable(FView.Lines, QStringLiteral("Text"), page), "TextOrTable");
+    text->ShowTable(FShowTable);
+    if (QCheckBox* toggle = text->Toggle())
+        connect(toggle, &QCheckBox::toggled, this, [this](bool shown) { FShowTable = shown; });
     layout->addWidget(text, 1);
     return page;
 }

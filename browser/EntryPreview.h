@@ -73,6 +73,8 @@ private:
     // Whether sprites show their transparent pixels as a checkerboard,
     // kept from one sprite to the next.
     bool FShowTransparency = true;
+    // Tables as grids, or as text: the choice holds for the next table.
+    bool FShowTable = true;
 };
 
 }  // namespace vantelm

@@ -12,6 +12,7 @@
 #include "display/RecordSummary.h"
 #include "display/SoundPlayer.h"
 #include "display/SoundView.h"
+#include "display/TextOrTable.h"
 #include "display/TextView.h"
 #include "viewing/RecordReading.h"
 
@@ -96,14 +97,19 @@ QWidget* MakeTextComparison(const TRecordView& view, QWidget* parent) {
                           .arg(SideSummary(view.Kind, view.Modified))
                     : QStringLiteral("Lines of the original marked -, of the modified +.\nOriginal: %1\nModified: %2")
                           .arg(SideSummary(view.Kind, view.Original), SideSummary(view.Kind, view.Modified)));
-    auto* text = new TTextView(page.Widget);
-    text->setAccessibleName(QStringLiteral("Line differences"));
-    text->SetLines(view.Lines);
+    auto* text = new TTextOrTable(view.Lines, QStringLiteral("Line differences"), page.Widget);
     if (!view.IsNew()) {
-        auto* bar = new TDifferenceBar(QStringLiteral("change"), view.Changes.size(), page.Widget);
-        page.Layout->addWidget(bar);
-        bar->OnShow = [text, changes = view.Changes](size_t index) { text->ShowLine(changes[index]); };
-        bar->Show(0);
+        if (text->Cells()) {
+            auto* bar = new TDifferenceBar(QStringLiteral("changed cell"), text->Cells()->Marks.size(), page.Widget);
+            page.Layout->addWidget(bar);
+            bar->OnShow = [text](size_t index) { text->ShowMark(text->Cells()->Marks[index]); };
+            bar->Show(0);
+        } else {
+            auto* bar = new TDifferenceBar(QStringLiteral("change"), view.Changes.size(), page.Widget);
+            page.Layout->addWidget(bar);
+            bar->OnShow = [text, changes = view.Changes](size_t index) { text->Text().ShowLine(changes[index]); };
+            bar->Show(0);
+        }
     }
     page.Layout->addWidget(text, 1);
     return page.Widget;

@@ -17,13 +17,11 @@
 #include "browser/BrowserQuestions.h"
 #include "browser/BrowserWindow.h"
 #include "browser/EntryTableView.h"
-#include "controls/ApplicationErrors.h"
-#include "desktop/ErrorBox.h"
 #include "display/SoundPlayer.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/FakeDialogs.h"
+#include "tests/kit/WindowFixture.h"
 
 namespace vantelm::test {
 
@@ -78,18 +76,9 @@ inline Bytes StoredBytesOf(const std::string& path, const std::string& name) {
     return Bytes(bytes.begin(), bytes.end());
 }
 
-class BrowserTest : public ::testing::Test {
+class BrowserTest : public WindowFixture {
 protected:
-    BrowserTest() {
-        SetApplicationExceptionHandler([this](std::exception_ptr error) {
-            errors.push_back(ErrorText(error));
-            details.push_back(ErrorDetails(error));
-        });
-    }
-    ~BrowserTest() override {
-        window.reset();
-        SetApplicationExceptionHandler({});
-    }
+    ~BrowserTest() override { window.reset(); }
 
     TBrowserWindow& Open(const std::string& path = {}) {
         window = std::make_unique<TBrowserWindow>(TBrowserServices{dialogs, questions, opener});
@@ -128,11 +117,8 @@ protected:
     }
 
     TempDir dir;
-    FakeDialogs dialogs;
     FakeQuestions questions;
     RecordingOpener opener;
-    std::vector<QString> errors;
-    std::vector<QString> details;  // the error box's added text, one per error
     std::unique_ptr<TBrowserWindow> window;
 };
 

@@ -35,10 +35,10 @@
 #include "display/ViewerImages.h"
 #include "display/ZoomBox.h"
 #include "tests/browser/BrowserKit.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/Drops.h"
 #include "tests/kit/ForeignHeaders.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/Drops.h"
 
 namespace vantelm::test {
 namespace {

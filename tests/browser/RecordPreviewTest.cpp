@@ -1,12 +1,15 @@
 // What the preview shows of sprites, palettes and maps: the transparent
 // colour, each swatch's colour, and a map's unpacked bytes.
 #include <QCheckBox>
+#include <QTest>
 
 #include "archive/kinds/OpenByExtension.h"
 #include "browser/EntryPreview.h"
 #include "display/HexView.h"
 #include "display/ImageView.h"
 #include "display/PaletteView.h"
+#include "display/TableView.h"
+#include "display/TextView.h"
 #include "display/ViewerImages.h"
 #include "tests/browser/BrowserKit.h"
 #include "tests/kit/BmpBuilder.h"
@@ -39,6 +42,38 @@ TEST_F(RecordPreviewTest, ASpritesTransparentPixelsShowAsACheckerboardThatCanBeT
     // The choice holds for the next sprite.
     SelectRows({0});
     EXPECT_FALSE(window->Preview().findChild<QCheckBox*>("TransparencyBox")->isChecked());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(RecordPreviewTest, ATabSeparatedTextShowsAsAGridThatCanTurnBackToText) {
+    const std::string path = dir / "tables.lod";
+    const std::string table = "Item\tCost\r\nSword\t10\r\nLongbow of the north\t3\r\n";
+    WriteFileBytes(path, NewLod("QVVI", "bitmaps", {{"items.txt", Bytes(table.begin(), table.end())}}));
+    Open(path);
+    SelectRows({0});
+    TEntryPreview& preview = window->Preview();
+    auto* grid = preview.findChild<TTableView*>("TableView");
+    ASSERT_NE(grid, nullptr);
+    auto* text = preview.findChild<TTextView*>("TextView");
+    EXPECT_TRUE(grid->isVisibleTo(&preview) && !text->isVisibleTo(&preview));
+    const QAbstractItemModel& cells = *grid->model();
+    EXPECT_EQ(cells.headerData(0, Qt::Horizontal).toString(), "Item");
+    ASSERT_EQ(cells.rowCount(), 2) << "the header row is not repeated";
+    EXPECT_EQ(cells.index(1, 0).data().toString(), "Longbow of the north");
+    EXPECT_FALSE(grid->wordWrap());
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("Longbow of the north")) << "not cut";
+    EXPECT_FALSE(cells.index(0, 0).data(Qt::BackgroundRole).isValid()) << "nothing marked";
+
+    auto* toggle = preview.findChild<QCheckBox*>("TableToggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->accessibleName(), "Show as table");
+    EXPECT_FALSE(toggle->toolTip().isEmpty());
+    QTest::keyClick(toggle, Qt::Key_Space);
+    EXPECT_TRUE(text->isVisibleTo(&preview) && !grid->isVisibleTo(&preview));
+    EXPECT_EQ(text->toPlainText().split('\n').value(1).trimmed(), "Sword\t10");
+    // The choice holds for the next table.
+    SelectRows({0});
+    EXPECT_FALSE(preview.findChild<QCheckBox*>("TableToggle")->isChecked());
     EXPECT_TRUE(errors.empty());
 }
 

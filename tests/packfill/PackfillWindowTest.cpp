@@ -14,23 +14,21 @@
 #include "archive/kinds/EntryRecord.h"
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
-#include "controls/ApplicationErrors.h"
 #include "controls/KtEdit.h"
 #include "controls/KtSpeedButton.h"
 #include "controls/KtSpinEdit.h"
 #include "controls/KtSpinEditButton.h"
 #include "controls/KtSpinSpeedButton.h"
-#include "desktop/ErrorBox.h"
 #include "packfill/MainForm.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
 #include "tests/kit/Bytes.h"
+#include "tests/kit/Drops.h"
 #include "tests/kit/FaultInjection.h"
 #include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/Drops.h"
-#include "tests/window/FakeDialogs.h"
+#include "tests/kit/WindowFixture.h"
 
 namespace vantelm::test {
 namespace {
@@ -40,18 +38,9 @@ std::string FileText(const std::string& path) {
     return {bytes.begin(), bytes.end()};
 }
 
-class PackfillWindowTest : public ::testing::Test {
+class PackfillWindowTest : public WindowFixture {
 protected:
-    PackfillWindowTest() {
-        SetApplicationExceptionHandler([this](std::exception_ptr error) {
-            errors.push_back(ErrorText(error));
-            details.push_back(ErrorDetails(error));
-        });
-    }
-    ~PackfillWindowTest() override {
-        form.reset();
-        SetApplicationExceptionHandler({});
-    }
+    ~PackfillWindowTest() override { form.reset(); }
 
     packfill::TForm1& Open() {
         form = std::make_unique<packfill::TForm1>(dialogs, settings);
@@ -60,9 +49,7 @@ protected:
     }
     template <class T>
     T& Child(const char* name) {
-        auto* child = form->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
-        return *child;
+        return NamedChild<T>(*form, name);
     }
     TKtEdit& PathEdit() { return Child<TKtEdit>("KtEdit1"); }
     TKtSpinEdit& Palette() { return Child<TKtSpinEdit>("KtSpinEdit1"); }
@@ -90,10 +77,7 @@ protected:
 
     TempDir dir;
     std::string settings = dir / "packfill.ini";
-    FakeDialogs dialogs;
-    std::vector<QString> errors;
-    std::vector<QString> details;
-    QStringList notes;  // what each Add said it did  // the text below each error's
+    QStringList notes;  // what each Add said it did
     std::unique_ptr<packfill::TForm1> form;
 };
 

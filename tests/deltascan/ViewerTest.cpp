@@ -13,10 +13,11 @@
 #include "display/DifferenceBar.h"
 #include "display/HexView.h"
 #include "display/ImageView.h"
+#include "display/TableView.h"
 #include "display/TextView.h"
+#include "tests/deltascan/WindowKit.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/Bytes.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/WindowKit.h"
 #include "viewing/SpritePalette.h"
 
 namespace vantelm::test {
@@ -354,6 +355,44 @@ TEST_F(ViewerTest, TextDiffOpensAtItsFirstChange) {
     EXPECT_TRUE(text->viewport()->rect().contains(text->cursorRect())) << "and it is in view";
     EXPECT_EQ(text->document()->findBlockByNumber(200).blockFormat().background().color(), QColor(255, 215, 215));
     EXPECT_EQ(text->document()->findBlockByNumber(201).blockFormat().background().color(), QColor(210, 245, 210));
+}
+
+TEST_F(ViewerTest, ATableMarksItsChangedCellsAndF7StepsThroughThem) {
+    const std::string before = "Item\tCost\tWeight\r\nSword\t10\t5\r\nAxe\t7\t9\r\nBow\t3\t1\r\n";
+    const std::string after = "Item\tCost\tWeight\r\nSword\t10\t5\r\nAxe\t8\t9\r\nBow\t3\t2\r\n";
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {{"items.txt", DataRecord(TextBytes(before))}}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", {{"items.txt", DataRecord(TextBytes(after))}}));
+    TViewerWindow& viewer = View("items.txt");
+    Activate(viewer);
+    auto* grid = viewer.findChild<TTableView*>();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(grid->isVisible()) << "a table opens as a grid";
+    const QAbstractItemModel& cells = *grid->model();
+    EXPECT_EQ(cells.headerData(1, Qt::Horizontal).toString(), "Cost") << "the first row heads the columns";
+    ASSERT_EQ(cells.rowCount(), 3);
+    const auto background = [&](int row, int column) {
+        return cells.index(row, column).data(Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(1, 1), TTableView::kChangedCell) << "Axe's cost";
+    EXPECT_FALSE(background(1, 0).isValid()) << "not the row's other cells";
+    EXPECT_FALSE(background(0, 1).isValid());
+    EXPECT_EQ(cells.index(1, 1).data(Qt::ToolTipRole).toString(), "Changed; was \"7\"");
+    EXPECT_EQ(grid->currentIndex(), cells.index(1, 1)) << "opens at the first changed cell";
+    const auto bar = viewer.findChild<TDifferenceBar*>();
+    ASSERT_NE(bar, nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(grid->currentIndex(), cells.index(2, 2)) << "Bow's weight";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_EQ(grid->currentIndex(), cells.index(1, 1));
+
+    auto* toggle = viewer.findChild<QCheckBox*>("TableToggle");
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->accessibleName().isEmpty());
+    EXPECT_FALSE(toggle->toolTip().isEmpty());
+    toggle->setChecked(false);
+    auto* text = viewer.findChild<TTextView*>();
+    EXPECT_TRUE(text->isVisible() && !grid->isVisible()) << "back to the lines";
+    EXPECT_EQ(text->textCursor().block().text(), "+ Axe\t8\t9") << "on the changed row's added line";
 }
 
 TEST_F(ViewerTest, ASoundSaysWhatItIsAndPlaysFromATemporaryFileThatGoesWithTheViewer) {

@@ -19,7 +19,7 @@
 #include "desktop/FileDialog.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/FakeDialogs.h"
+#include "tests/kit/WindowFixture.h"
 
 namespace vantelm::test {
 
@@ -29,18 +29,15 @@ public:
     std::vector<QString> Texts;
 };
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture {
 protected:
-    WindowTest();
     ~WindowTest() override;
 
     // Makes the window, which reads the settings file.
     TForm1& Open();
     template <class T>
     T& Child(const char* name) {
-        auto* child = form->findChild<T*>(QString::fromLatin1(name));
-        if (child == nullptr) throw std::runtime_error(std::string("no control ") + name);
-        return *child;
+        return NamedChild<T>(*form, name);
     }
     TKtEdit& Edit1() { return Child<TKtEdit>("KtEdit1"); }
     TKtEdit& Edit2() { return Child<TKtEdit>("KtEdit2"); }
@@ -59,10 +56,7 @@ protected:
     std::string settings = dir / "deltascan.ini";
     std::string original = dir / "original.lod";
     std::string modified = dir / "modified.lod";
-    FakeDialogs dialogs;
     FakeClipboard clipboard;
-    std::vector<QString> errors;
-    std::vector<QString> details;  // the text below each error's
     std::unique_ptr<TForm1> form;
 };
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/deltascan/WindowKit.h"
 #include "tests/kit/TempDir.h"
-#include "tests/window/WindowKit.h"
 
 extern char** environ;
 

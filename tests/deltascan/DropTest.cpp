@@ -1,6 +1,6 @@
 // Files dropped on deltascan's path edits.
-#include "tests/window/Drops.h"
-#include "tests/window/WindowKit.h"
+#include "tests/deltascan/WindowKit.h"
+#include "tests/kit/Drops.h"
 
 namespace vantelm::test {
 namespace {

@@ -7,9 +7,9 @@
 #include <iostream>
 
 #include "deltascan/ViewerWindow.h"
+#include "tests/deltascan/WindowKit.h"
 #include "tests/kit/PeakMemory.h"
 #include "tests/kit/PreviewBombs.h"
-#include "tests/window/WindowKit.h"
 #include "viewing/SpritePalette.h"
 
 namespace vantelm::test {

@@ -1,24 +1,12 @@
-#include "tests/window/WindowKit.h"
+#include "tests/deltascan/WindowKit.h"
 
 #include <QTest>
 
-#include "controls/ApplicationErrors.h"
-#include "desktop/ErrorBox.h"
 #include "tests/kit/Bytes.h"
 
 namespace vantelm::test {
 
-WindowTest::WindowTest() {
-    SetApplicationExceptionHandler([this](std::exception_ptr error) {
-        errors.push_back(ErrorText(error));
-        details.push_back(ErrorDetails(error));
-    });
-}
-
-WindowTest::~WindowTest() {
-    form.reset();
-    SetApplicationExceptionHandler({});
-}
+WindowTest::~WindowTest() { form.reset(); }
 
 TForm1& WindowTest::Open() {
     form = std::make_unique<TForm1>(dialogs, clipboard, settings);

@@ -6,10 +6,10 @@
 
 #include "archive/kinds/KtLod.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "tests/deltascan/WindowKit.h"
+#include "tests/kit/Accessible.h"
 #include "tests/kit/Bytes.h"
 #include "tests/kit/ForeignHeaders.h"
-#include "tests/window/Accessible.h"
-#include "tests/window/WindowKit.h"
 
 namespace vantelm::test {
 namespace {
