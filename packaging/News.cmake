@@ -12,7 +12,7 @@
 #   VANTELM_RELEASE_DATE       the newest release's date, 2027-01-04
 #   VANTELM_APPSTREAM_RELEASES the <release> elements, newest first
 #   VANTELM_DEBIAN_CHANGELOG   the text of a Debian changelog
-#   VANTELM_RPM_CHANGELOG      the entries of an RPM spec's %changelog
+#   VANTELM_RPM_CHANGELOG      the entries of the RPM package's %changelog
 # VANTELM_PACKAGE_CONTACT must be set: it signs the changelogs.
 
 # The day of the week of a date (Sakamoto's method), as the changelogs name it.
@@ -90,7 +90,7 @@ function(vantelm_read_news file version)
           string(REPLACE "\n" "\n    " indented "${change}")
           string(APPEND debian "  * ${indented}\n")
           string(REPLACE "\n" "\n  " indented "${change}")
-          string(REPLACE "%" "%%" indented "${indented}")  # a spec would expand a macro
+          string(REPLACE "%" "%%" indented "${indented}")  # rpmbuild would expand a macro
           string(APPEND rpm "- ${indented}\n")
         endforeach()
         string(APPEND appstream "        </ul>\n      </description>\n    </release>\n")

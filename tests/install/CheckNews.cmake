@@ -1,7 +1,7 @@
 # cmake -DNEWS_SCRIPT=packaging/News.cmake -DWORK=... -P CheckNews.cmake
 #
 # NEWS made into the three forms of release notes: the days of the week, the
-# characters XML, a spec or CMake's lists would take for their own, and a
+# characters XML, rpmbuild or CMake's lists would take for their own, and a
 # version that is not NEWS's newest refused.
 cmake_minimum_required(VERSION 3.25)
 include(${NEWS_SCRIPT})
