@@ -77,7 +77,7 @@ public:
         if (role != Qt::DisplayRole || FTable.Rows.empty()) return {};
         if (orientation == Qt::Horizontal) return Latin1(FTable.Rows[0].Cells[static_cast<size_t>(section)]);
         const TTableRow& row = FTable.Rows[FFirst + static_cast<size_t>(section)];
-        return QString::fromLatin1(RowMark(row.Change)) + QString::number(row.Line + 1);
+        return QString::fromLatin1(RowMark(row.Change)) + QString::number(row.Number);
     }
 
 private:

@@ -27,7 +27,7 @@ std::optional<size_t> CommonColumns(const std::vector<TTextDiffLine>& lines) {
 }
 
 TTableRow PairedRow(const TTextDiffLine& removed, const TTextDiffLine& added, size_t line) {
-    TTableRow row{TTableRow::TChange::Changed, line, SplitCells(added.Text), {}, SplitCells(removed.Text)};
+    TTableRow row{TTableRow::TChange::Changed, line, SplitCells(added.Text), {}, SplitCells(removed.Text), 0};
     for (size_t c = 0; c < row.Cells.size(); ++c) row.Differs.push_back(row.Cells[c] != row.Was[c]);
     return row;
 }
@@ -44,9 +44,9 @@ void AddChangedRun(const std::vector<TTextDiffLine>& lines, size_t begin, size_t
     const size_t pairs = std::min(removed.size(), added.size());
     for (size_t k = 0; k < pairs; ++k) table.Rows.push_back(PairedRow(lines[removed[k]], lines[added[k]], added[k]));
     for (size_t k = pairs; k < removed.size(); ++k)
-        table.Rows.push_back({TTableRow::TChange::Removed, removed[k], SplitCells(lines[removed[k]].Text), {}, {}});
+        table.Rows.push_back({TTableRow::TChange::Removed, removed[k], SplitCells(lines[removed[k]].Text), {}, {}, 0});
     for (size_t k = pairs; k < added.size(); ++k)
-        table.Rows.push_back({TTableRow::TChange::Added, added[k], SplitCells(lines[added[k]].Text), {}, {}});
+        table.Rows.push_back({TTableRow::TChange::Added, added[k], SplitCells(lines[added[k]].Text), {}, {}, 0});
 }
 
 std::vector<TCellMark> MarksOf(const std::vector<TTableRow>& rows) {
@@ -59,6 +59,19 @@ std::vector<TCellMark> MarksOf(const std::vector<TTableRow>& rows) {
             if (row.Differs[c]) marks.push_back({r, c, row.Line});
     }
     return marks;
+}
+
+// Each line's number in its own text: a removed line counts in the
+// original, an added one in the modified, a same one in both.
+std::vector<size_t> OwnLineNumbers(const std::vector<TTextDiffLine>& lines) {
+    std::vector<size_t> numbers;
+    size_t original = 0, modified = 0;
+    for (const TTextDiffLine& line : lines) {
+        if (line.Change != TLineChange::Added) ++original;
+        if (line.Change != TLineChange::Removed) ++modified;
+        numbers.push_back(line.Change == TLineChange::Removed ? original : modified);
+    }
+    return numbers;
 }
 
 }  // namespace
@@ -81,7 +94,7 @@ std::optional<TTextTable> TableOf(const std::vector<TTextDiffLine>& lines) {
     for (size_t i = 0; i < lines.size();) {
         if (lines[i].Change == TLineChange::Same) {
             if (!IsBlank(lines[i].Text))
-                table.Rows.push_back({TTableRow::TChange::Same, i, SplitCells(lines[i].Text), {}, {}});
+                table.Rows.push_back({TTableRow::TChange::Same, i, SplitCells(lines[i].Text), {}, {}, 0});
             ++i;
             continue;
         }
@@ -90,6 +103,8 @@ std::optional<TTextTable> TableOf(const std::vector<TTextDiffLine>& lines) {
         AddChangedRun(lines, i, end, table);
         i = end;
     }
+    const std::vector<size_t> numbers = OwnLineNumbers(lines);
+    for (TTableRow& row : table.Rows) row.Number = numbers[row.Line];
     table.Marks = MarksOf(table.Rows);
     return table;
 }

@@ -25,6 +25,9 @@ struct TTableRow {
     // A changed row: which cells differ, and what they held before.
     std::vector<bool> Differs;
     std::vector<std::string> Was;
+    // The row's line number in its own text, from 1: the modified one's, or
+    // the original's for a removed row. Line counts the lines of both.
+    size_t Number = 0;
 };
 
 // A place to step to: a changed cell, or the first cell of a row removed

@@ -73,6 +73,11 @@ TEST(TextTable, MarksChangedCellsOfPairedRowsAndWholeRowsOtherwise) {
     EXPECT_EQ(table->Rows[2].Cells[0], "Axe");
     EXPECT_EQ(table->Rows[3].Change, TTableRow::TChange::Same);
     EXPECT_EQ(table->Rows[4].Change, TTableRow::TChange::Added);
+    // Numbered as each side's own text numbers its lines: the changed row is
+    // line 2 of the modified, the removed Axe line 3 of the original.
+    std::vector<size_t> numbers;
+    for (const TTableRow& row : table->Rows) numbers.push_back(row.Number);
+    EXPECT_EQ(numbers, (std::vector<size_t>{1, 2, 3, 3, 4}));
     const std::vector<TCellMark> marks = {{1, 1, 3}, {1, 2, 3}, {2, 0, 2}, {4, 0, 5}};
     EXPECT_EQ(table->Marks, marks);
 }
