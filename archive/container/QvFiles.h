@@ -325,7 +325,18 @@ private:
         const int64_t from = static_cast<uint32_t>(DataOffset(index));
         FNamedOnDisk.emplace_back(from, from + static_cast<uint32_t>(StoredSize(index)));
     }
+    // Moves the files a table of count entries would cover; with the 2 GB
+    // check for them and then size bytes more first.
+    void MakeRoomForTable(int32_t count, int64_t size);
     void CheckRoomForMoves(int32_t tableEnd, int64_t size);
+    bool RoomForMoves(int32_t tableEnd, int64_t size);
+    // How many of the items (all of them, or the first few) fit below 2 GB
+    // with the files their grown table moves.
+    size_t ItemsBelowTwoGigabytes(std::span<TStagedItem> staged);
+    // The new entries the items make, where each goes in as a new name.
+    int32_t NewEntries(std::span<TStagedItem> staged) const;
+    int32_t TableEndFor(int32_t count) const;
+    void MakeRoomForGroup(std::span<TStagedItem> staged, size_t& placed);
     bool FitsInPlace(int32_t index, int64_t newSize);
     // For a replacement that would once have gone over the file's old
     // bytes: the free room just before or just after them when it holds the
@@ -396,6 +407,9 @@ private:
     // entries new places for: room for none of its other writes until the
     // table is written.
     std::vector<std::pair<int64_t, int64_t>> FNamedOnDisk;
+    // The end of the largest table the change made room for: no data of
+    // the change goes below it.
+    int64_t FRoomedTableEnd = 0;
     // Every entry's data lies at or above this address (compared unsigned,
     // as PlaceFile compares): while the grown table ends below it, no file
     // is in its way and the entries need no look. 0 when not known.

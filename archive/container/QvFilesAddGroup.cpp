@@ -10,6 +10,7 @@
 #include "archive/common/LodExceptions.h"
 #include "archive/common/Wrap32.h"
 #include "archive/common/ZlibPack.h"
+#include "archive/container/NameCompare.h"
 #include "archive/container/QvFiles.h"
 
 namespace vantelm {
@@ -103,6 +104,55 @@ void TKtQvFiles::StoreStagedOrFewer(std::span<TStagedItem> staged, std::vector<i
     }
 }
 
+int32_t TKtQvFiles::NewEntries(std::span<TStagedItem> staged) const {
+    int32_t count = 0;
+    for (size_t k = 0; k < staged.size(); ++k) {
+        const TStagedItem& item = staged[k];
+        int32_t index = item.Entry;
+        const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), item.Name) == 0;
+        if (asked || FindByName(item.Name, index)) continue;
+        bool earlier = false;
+        for (size_t j = 0; j < k && !earlier; ++j) earlier = CompareNames(staged[j].Name, item.Name) == 0;
+        if (!earlier) ++count;
+    }
+    return count;
+}
+
+int32_t TKtQvFiles::TableEndFor(int32_t count) const {
+    return WrapAdd(WrapMul(count, FLayout.EntrySize), FLayout.TableStart);
+}
+
+size_t TKtQvFiles::ItemsBelowTwoGigabytes(std::span<TStagedItem> staged) {
+    for (size_t fit = staged.size(); fit > 0; --fit) {
+        const std::span<TStagedItem> first = staged.first(fit);
+        const int32_t tableEnd = TableEndFor(WrapAdd(FCount, NewEntries(first)));
+        int64_t bytes = 0;
+        for (const TStagedItem& item : first) bytes += item.Size;
+        if (static_cast<uint32_t>(tableEnd) <= FLowestData || RoomForMoves(tableEnd, bytes)) return fit;
+    }
+    return 0;
+}
+
+// The files that the group's grown table covers move out of its way once,
+// before any item's data, and only when they and all the group's data fit
+// below 2 GB: otherwise the items that fit are stored (placed tells how
+// many) and the next one is refused, before anything moves.
+void TKtQvFiles::MakeRoomForGroup(std::span<TStagedItem> staged, size_t& placed) {
+    const int32_t count = WrapAdd(FCount, NewEntries(staged));
+    const int32_t tableEnd = TableEndFor(count);
+    if (static_cast<uint32_t>(tableEnd) <= FLowestData) return;
+    int64_t bytes = 0;
+    for (const TStagedItem& item : staged) bytes += item.Size;
+    if (!RoomForMoves(tableEnd, bytes)) {
+        placed = ItemsBelowTwoGigabytes(staged);
+        throw EKtArchiveTooLarge();
+    }
+    MakeRoomForTable(count, bytes);
+    // The items' data goes past the grown table, which no later item of the
+    // group moves again.
+    FEndOfData = std::max(FEndOfData, tableEnd);
+}
+
 void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>& indexes, size_t& placed) {
     placed = 0;
     indexes.clear();
@@ -113,6 +163,7 @@ void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>
     std::vector<int32_t> insertedAt;  // for each item: that place, or -1 for a replacement
     try {
         ChangeOnDisk(hold.Stream(), [&] {
+            MakeRoomForGroup(staged, placed);
             for (TStagedItem& item : staged) {
                 int32_t index = ShiftedEntry(item.Entry, inserted);
                 const int32_t countBefore = FCount;

@@ -16,7 +16,7 @@ int32_t TKtQvFiles::FreePlaceBeside(int32_t index, int64_t size, int64_t fileLen
     const int64_t start = static_cast<uint32_t>(DataOffset(index));
     const int64_t end = start + static_cast<uint32_t>(StoredSize(index));
     // Neither the table nor the room reserved for it.
-    int64_t below = std::max<int64_t>(TableEnd(), FLayout.MinDataStart);
+    int64_t below = std::max<int64_t>({TableEnd(), FLayout.MinDataStart, FRoomedTableEnd});
     int64_t above = INT64_MAX;
     const auto around = [&](int64_t from, int64_t to) {
         if (to <= start)

@@ -82,25 +82,7 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
         WriteData(index, source, size, position);
         return;
     }
-    // Files that the grown table would cover move out of its way first.
-    // This holds below a reserve for the table too (the old LOD's): other
-    // tools write archives whose data starts right after a small table.
-    const int32_t tableEnd = WrapAdd(WrapMul(WrapAdd(FCount, 1), FLayout.EntrySize), FLayout.TableStart);
-    if (static_cast<uint32_t>(tableEnd) > FLowestData) {
-        CheckRoomForMoves(tableEnd, size);
-        uint32_t lowest = UINT32_MAX;
-        for (int32_t j = 0; j < FCount; ++j) {
-            auto offset = static_cast<uint32_t>(DataOffset(j));
-            // Past the grown table as well, or writing the table would
-            // destroy the moved bytes again.
-            if (offset < static_cast<uint32_t>(tableEnd)) {
-                MoveFileData(j, std::max(FEndOfData, tableEnd));
-                offset = static_cast<uint32_t>(DataOffset(j));
-            }
-            lowest = std::min(lowest, offset);
-        }
-        FLowestData = lowest;
-    }
+    MakeRoomForTable(WrapAdd(FCount, 1), size);
     FCount = WrapAdd(FCount, 1);
     InsertEntry(index);
     FHookSizes.insert(FHookSizes.begin() + index, std::nullopt);
@@ -108,16 +90,42 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
     WriteData(index, source, size, FEndOfData);
 }
 
+// Files that the grown table would cover move out of its way first. This
+// holds below a reserve for the table too (the old LOD's): other tools
+// write archives whose data starts right after a small table.
+void TKtQvFiles::MakeRoomForTable(int32_t count, int64_t size) {
+    const int32_t tableEnd = WrapAdd(WrapMul(count, FLayout.EntrySize), FLayout.TableStart);
+    FRoomedTableEnd = std::max(FRoomedTableEnd, static_cast<int64_t>(static_cast<uint32_t>(tableEnd)));
+    if (static_cast<uint32_t>(tableEnd) <= FLowestData) return;
+    CheckRoomForMoves(tableEnd, size);
+    uint32_t lowest = UINT32_MAX;
+    for (int32_t j = 0; j < FCount; ++j) {
+        auto offset = static_cast<uint32_t>(DataOffset(j));
+        // Past the grown table as well, or writing the table would
+        // destroy the moved bytes again.
+        if (offset < static_cast<uint32_t>(tableEnd)) {
+            MoveFileData(j, std::max(FEndOfData, tableEnd));
+            offset = static_cast<uint32_t>(DataOffset(j));
+        }
+        lowest = std::min(lowest, offset);
+    }
+    FLowestData = lowest;
+}
+
 // The files that move out of the grown table's way, and then the new file,
 // must all fit below 2 GB: an add refused only at its new file's data
 // would have moved the others already.
 void TKtQvFiles::CheckRoomForMoves(int32_t tableEnd, int64_t size) {
+    if (!RoomForMoves(tableEnd, size)) throw EKtArchiveTooLarge();
+}
+
+bool TKtQvFiles::RoomForMoves(int32_t tableEnd, int64_t size) {
     int64_t end = std::max(FEndOfData, tableEnd);
     for (int32_t j = 0; j < FCount; ++j)
         if (static_cast<uint32_t>(DataOffset(j)) < static_cast<uint32_t>(tableEnd))
             end += static_cast<uint32_t>(StoredSize(j));
     end = std::max<int64_t>(end, int64_t{FLayout.TableStart} + (int64_t{FCount} + 1) * FLayout.EntrySize);
-    if (end + size > INT32_MAX) throw EKtArchiveTooLarge();
+    return end + size <= INT32_MAX;
 }
 
 TKtQvFiles::TWriteBatch::TWriteBatch(TKtQvFiles& files) : FFiles(files), FUnwinding(std::uncaught_exceptions()) {
@@ -154,6 +162,7 @@ void TKtQvFiles::ChangeOnDisk(TStream& stream, const std::function<void()>& chan
     FInChange = true;
     FMovedInChange = false;
     FNamedOnDisk.clear();
+    FRoomedTableEnd = 0;
     try {
         change();
     } catch (...) {

@@ -5,8 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
+#include "archive/common/LodExceptions.h"
 #include "archive/container/NameCompare.h"
 #include "tests/kit/FaultInjection.h"
 #include "tests/kit/TempDir.h"
@@ -77,13 +81,14 @@ TEST_F(AddFilesTest, AGroupLeavesTheBytesThatAddsOneByOneLeave) {
         std::vector<TestEntry> entries;
         std::vector<Added> added;
     };
+    // Room for the grown table before the data: nothing moves.
     const std::vector<TestEntry> packed = {
-        {"b", PatternBytes(40, 1)}, {"d", PatternBytes(70, 2)}, {"f", PatternBytes(33, 3)}};
+        {"b", PatternBytes(40, 1), 4 + 10 * 24}, {"d", PatternBytes(70, 2)}, {"f", PatternBytes(33, 3)}};
     const std::vector<TestEntry> spread = {{"b", PatternBytes(40, 1), 4 + 3 * 24},
                                            {"d", PatternBytes(30, 2), 4 + 3 * 24 + 60},
                                            {"f", PatternBytes(20, 3), 4 + 3 * 24 + 100}};
     const Case cases[] = {
-        {"sorted first, the first file moving for the growing table",
+        {"sorted first",
          SizedLayout(),
          packed,
          {{"a1", PatternBytes(9, 11)}, {"a2", PatternBytes(50, 12)}, {"a3", PatternBytes(3, 13)}}},
@@ -122,7 +127,34 @@ TEST_F(AddFilesTest, AGroupLeavesTheBytesThatAddsOneByOneLeave) {
     }
 }
 
-// The one place the rules part: room that an earlier item of the group
+// Where the rules part: the files the group's grown table covers move out
+// of its way once, before any item's data, not one at a time between the
+// items' data as the table grows add by add. Each lies wholly past the
+// grown table, so the file holds the same entries.
+TEST_F(AddFilesTest, FilesTheGroupsTableCoversMoveOnceBeforeTheItemsData) {
+    const std::vector<TestEntry> entries = {
+        {"b", PatternBytes(40, 1)}, {"d", PatternBytes(70, 2)}, {"f", PatternBytes(33, 3)}};
+    const std::vector<Added> added = {{"a1", PatternBytes(9, 11)}, {"a2", PatternBytes(50, 12)},
+                                      {"c", PatternBytes(3, 13)},  {"e", PatternBytes(7, 14)},
+                                      {"z", PatternBytes(8, 15)},  {"d", PatternBytes(20, 16)}};
+    const std::string one = dir / "one.arc", together = dir / "together.arc";
+    const auto oneKind = Open(one, SizedLayout(), entries);
+    const auto kind = Open(together, SizedLayout(), entries);
+    const auto end = static_cast<int32_t>(BuildTestArchive(SizedLayout(), entries).size());
+    AddOneByOne(oneKind->Files(), added);
+    AddTogether(kind->Files(), added);
+    TKtQvFiles& files = kind->Files();
+    int32_t b = 0, f = 0, a1 = 0;
+    ASSERT_TRUE(files.FindByName("b", b) && files.FindByName("f", f) && files.FindByName("a1", a1));
+    EXPECT_EQ(files.DataOffset(b), end);
+    // d moved too, before its replacement: all three lay below the grown table.
+    EXPECT_EQ(files.DataOffset(f), end + 40 + 70);
+    EXPECT_EQ(files.DataOffset(a1), end + 40 + 70 + 33);
+    EXPECT_GE(files.DataOffset(b), 4 + 8 * 24);
+    EXPECT_EQ(Entries(together, SizedLayout()), Entries(one, SizedLayout()));
+}
+
+// The other place the rules part: room that an earlier item of the group
 // left is still named by the file's table until the table is written, so
 // a later item does not take it; one by one, the table naming the new
 // place was written before the next add looked for room.
@@ -194,6 +226,42 @@ TEST_F(AddFilesTest, AFailingItemLeavesTheItemsBeforeItStored) {
         EXPECT_EQ(Entries(together, SizedLayout()), Entries(one, SizedLayout()));
         EXPECT_EQ(kind->Files().Count(), 3);
     }
+}
+
+// The 2 GB check covers the files the group's table moves and every item's
+// data before anything moves: the items that fit are stored as one by one,
+// the first that does not is refused.
+TEST_F(AddFilesTest, AtTwoGigabytesTheItemsThatFitAreStoredAndTheNextRefused) {
+    ByteBuilder file;
+    file.Raw(BuildTestArchive(SizedLayout(), {{"a", PatternBytes(30, 1)}, {"b", PatternBytes(5, 2)}}));
+    // b's data just below 2 GB in a sparse file: a's 30 bytes moved out of
+    // the growing table's way and 5 more fit after it, 25 more do not.
+    const int32_t bAt = INT32_MAX - 45;
+    file.PatchI32(4 + 24 + 16, bAt);
+    const std::vector<Added> added = {{"c", PatternBytes(5, 3)}, {"d", PatternBytes(20, 4)}};
+    const std::string one = dir / "one.arc", together = dir / "together.arc";
+    for (const std::string& path : {one, together}) {
+        WriteFileBytes(path, file.Build());
+        std::filesystem::resize_file(path, static_cast<uintmax_t>(bAt) + 5);
+    }
+    TestKind oneKind(TKtVariant::Adder, SizedLayout());
+    oneKind.Load(one);
+    EXPECT_THROW(AddOneByOne(oneKind.Files(), added), EKtArchiveTooLarge);
+    TestKind kind(TKtVariant::Adder, SizedLayout());
+    kind.Load(together);
+    EXPECT_THROW(AddTogether(kind.Files(), added), EKtArchiveTooLarge);
+    EXPECT_EQ(kind->Count(), 3);
+    EXPECT_EQ(std::filesystem::file_size(together), std::filesystem::file_size(one));
+    // The head and the end of the sparse files: all that was written.
+    const auto range = [](const std::string& path, int64_t at, int64_t size) {
+        Bytes bytes(static_cast<size_t>(size));
+        std::ifstream in(path, std::ios::binary);
+        in.seekg(at);
+        in.read(reinterpret_cast<char*>(bytes.data()), size);
+        return bytes;
+    };
+    EXPECT_EQ(range(together, 0, 4 + 3 * 24), range(one, 0, 4 + 3 * 24));
+    EXPECT_EQ(range(together, bAt, 45), range(one, bAt, 45));
 }
 
 // A write failing anywhere in a group, as a device error, a full disk or a
