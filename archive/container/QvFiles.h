@@ -337,6 +337,10 @@ private:
     int32_t NewEntries(std::span<TStagedItem> staged) const;
     int32_t TableEndFor(int32_t count) const;
     void MakeRoomForGroup(std::span<TStagedItem> staged, size_t& placed);
+    // Puts the items' new entries into a sorted table, each where an add of
+    // its name would, with its name only; answers each item's entry and,
+    // in fresh, whether it is the first item of a new one.
+    std::vector<int32_t> InsertNewEntries(std::span<TStagedItem> staged, std::vector<bool>& fresh);
     bool FitsInPlace(int32_t index, int64_t newSize);
     // For a replacement that would once have gone over the file's old
     // bytes: the free room just before or just after them when it holds the

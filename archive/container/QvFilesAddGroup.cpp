@@ -4,6 +4,7 @@
 // group, not once a file, and the save's order keeps the archive sound at
 // every write as it does for one add: before the table, only room that the
 // file's table does not name; the count and every shifted entry in one write.
+#include <algorithm>
 #include <climits>
 #include <exception>
 
@@ -153,6 +154,69 @@ void TKtQvFiles::MakeRoomForGroup(std::span<TStagedItem> staged, size_t& placed)
     FEndOfData = std::max(FEndOfData, tableEnd);
 }
 
+std::vector<int32_t> TKtQvFiles::InsertNewEntries(std::span<TStagedItem> staged, std::vector<bool>& fresh) {
+    struct TNew {
+        std::string_view name;
+        int32_t at;  // where it goes in the table as it was
+    };
+    std::vector<TNew> added;
+    std::vector<int32_t> targets(staged.size(), -1);  // an old index, or -1 - the new entry's number
+    fresh.assign(staged.size(), false);
+    for (size_t k = 0; k < staged.size(); ++k) {
+        const TStagedItem& item = staged[k];
+        int32_t index = item.Entry;
+        const bool asked = index >= 0 && index < FCount && CompareNames(NameView(index), item.Name) == 0;
+        if (asked || FindByName(item.Name, index)) {
+            targets[k] = index;
+            continue;
+        }
+        const auto same = std::find_if(added.begin(), added.end(),
+                                       [&](const TNew& other) { return CompareNames(other.name, item.Name) == 0; });
+        targets[k] = -1 - static_cast<int32_t>(same - added.begin());
+        if (same == added.end()) {
+            fresh[k] = true;
+            added.push_back({item.Name, index});
+        }
+    }
+    if (added.empty()) return targets;
+    // The new entries in table order: by place, then as the table sorts.
+    const auto compare = NameOrder() == TKtNameOrder::ByExtension ? CompareByExtension : CompareNames;
+    std::vector<size_t> order(added.size());
+    for (size_t r = 0; r < order.size(); ++r) order[r] = r;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (added[a].at != added[b].at) return added[a].at < added[b].at;
+        return compare(added[a].name, added[b].name) < 0;
+    });
+    std::vector<int32_t> finalOf(added.size());
+    std::vector<uint8_t> table(FTable.size() + added.size() * static_cast<size_t>(FLayout.EntrySize), 0);
+    const auto entrySize = static_cast<size_t>(FLayout.EntrySize);
+    size_t from = 0;  // old entries copied so far
+    for (size_t r = 0; r < order.size(); ++r) {
+        const auto at = static_cast<size_t>(added[order[r]].at);
+        std::copy(FTable.begin() + static_cast<ptrdiff_t>(from * entrySize),
+                  FTable.begin() + static_cast<ptrdiff_t>(at * entrySize),
+                  table.begin() + static_cast<ptrdiff_t>((from + r) * entrySize));
+        from = at;
+        finalOf[order[r]] = static_cast<int32_t>(at + r);
+        const std::string_view name = added[order[r]].name;
+        std::copy(name.begin(), name.end(), table.begin() + static_cast<ptrdiff_t>((at + r) * entrySize));
+    }
+    std::copy(FTable.begin() + static_cast<ptrdiff_t>(from * entrySize), FTable.end(),
+              table.begin() + static_cast<ptrdiff_t>((from + order.size()) * entrySize));
+    std::vector<int32_t> ats;  // sorted: an old entry moves on by those at or before it
+    for (const size_t r : order) ats.push_back(added[r].at);
+    for (int32_t& target : targets)
+        target = target >= 0
+                     ? target + static_cast<int32_t>(std::upper_bound(ats.begin(), ats.end(), target) - ats.begin())
+                     : finalOf[static_cast<size_t>(-1 - target)];
+    TableChangedFrom(ats.front(), true);
+    FTable.swap(table);
+    FCount = WrapAdd(FCount, static_cast<int32_t>(added.size()));
+    FHookSizes.assign(static_cast<size_t>(FCount), std::nullopt);
+    FEndOfData = std::max(TableEndFor(FCount), FEndOfData);
+    return targets;
+}
+
 void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>& indexes, size_t& placed) {
     placed = 0;
     indexes.clear();
@@ -164,11 +228,22 @@ void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>
     try {
         ChangeOnDisk(hold.Stream(), [&] {
             MakeRoomForGroup(staged, placed);
-            for (TStagedItem& item : staged) {
-                int32_t index = ShiftedEntry(item.Entry, inserted);
+            // A sorted table takes the group's new entries in one pass; an
+            // unsorted one places each beside the names it is most like,
+            // the group's own too, and a video's sizes are read from its
+            // data, which a new entry has none of yet.
+            std::vector<bool> fresh;
+            const bool atOnce = NameOrder() != TKtNameOrder::Unsorted && !OnGetFileSize;
+            const std::vector<int32_t> targets = atOnce ? InsertNewEntries(staged, fresh) : std::vector<int32_t>();
+            for (size_t k = 0; k < staged.size(); ++k) {
+                TStagedItem& item = staged[k];
+                int32_t index = atOnce ? targets[k] : ShiftedEntry(item.Entry, inserted);
                 const int32_t countBefore = FCount;
                 item.Source->SetPosition(item.At);
-                PlaceFile(index, item.Name, *item.Source, item.Size);
+                if (atOnce && fresh[k])
+                    WriteData(index, *item.Source, item.Size, FEndOfData);
+                else
+                    PlaceFile(index, item.Name, *item.Source, item.Size);
                 const auto entry = Entry(index);
                 std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
                 std::copy(item.Name.begin(), item.Name.end(), entry.begin());
