@@ -188,10 +188,13 @@ void AddByHand(const std::string& path, int32_t existing, const std::vector<Byte
 // files under the growing table move; with 9,000 nothing moves. The second
 // argument 1 runs the adds as one batch (TKtQvFiles::TWriteBatch), as the
 // command line and packfill add several files, synced once at the batch's
-// end; 0 runs each add on its own, each synced as a whole command is.
+// end; 0 runs each add on its own, each synced as a whole command is; 2
+// stores them in the batch 256 at a time (TKtQvFiles::AddFiles), as the add
+// run groups them: the table is written once a group.
 void BM_AddFiles(benchmark::State& state) {
     const auto existing = static_cast<int32_t>(state.range(0));
     const bool batched = state.range(1) != 0;
+    const bool grouped = state.range(1) == 2;
     Files& files = SharedFiles();
     const auto baseSize = static_cast<int32_t>(std::filesystem::file_size(files.Archive(existing)));
     std::vector<Bytes> added;
@@ -215,9 +218,24 @@ void BM_AddFiles(benchmark::State& state) {
         {
             std::optional<TKtQvFiles::TWriteBatch> batch;
             if (batched) batch.emplace(kind.files);
+            std::vector<std::string> names;
+            std::vector<TKtQvFiles::TAddItem> group;
+            std::vector<int32_t> indexes;
             for (int32_t k = 0; k < kAdded; ++k) {
                 streams[static_cast<size_t>(k)]->SetPosition(0);
-                kind.files.AddFile(AddedName(k), *streams[static_cast<size_t>(k)]);
+                if (!grouped) {
+                    kind.files.AddFile(AddedName(k), *streams[static_cast<size_t>(k)]);
+                    continue;
+                }
+                names.push_back(AddedName(k));
+                if (names.size() == 256 || k + 1 == kAdded) {
+                    for (size_t i = 0; i < names.size(); ++i)
+                        group.push_back(
+                            {.Name = names[i], .Data = streams[static_cast<size_t>(k + 1) - names.size() + i].get()});
+                    kind.files.AddFiles(group, indexes);
+                    names.clear();
+                    group.clear();
+                }
             }
         }
         const Elapsed e = ours.Stop();
@@ -239,6 +257,8 @@ BENCHMARK(BM_AddFiles)
     ->Args({kReserved - kAdded, 0})
     ->Args({kFiles, 1})
     ->Args({kReserved - kAdded, 1})
+    ->Args({kFiles, 2})
+    ->Args({kReserved - kAdded, 2})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
