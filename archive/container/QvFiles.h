@@ -336,7 +336,7 @@ private:
     // The new entries the items make, where each goes in as a new name.
     int32_t NewEntries(std::span<TStagedItem> staged) const;
     int32_t TableEndFor(int32_t count) const;
-    void MakeRoomForGroup(std::span<TStagedItem> staged, size_t& placed);
+    void MakeRoomForGroup(std::span<TStagedItem> staged, int32_t newEntries, size_t& placed);
     // Puts the items' new entries into a sorted table, each where an add of
     // its name would, with its name only; answers each item's entry and,
     // in fresh, whether it is the first item of a new one.

@@ -138,8 +138,8 @@ size_t TKtQvFiles::ItemsBelowTwoGigabytes(std::span<TStagedItem> staged) {
 // before any item's data, and only when they and all the group's data fit
 // below 2 GB: otherwise the items that fit are stored (placed tells how
 // many) and the next one is refused, before anything moves.
-void TKtQvFiles::MakeRoomForGroup(std::span<TStagedItem> staged, size_t& placed) {
-    const int32_t count = WrapAdd(FCount, NewEntries(staged));
+void TKtQvFiles::MakeRoomForGroup(std::span<TStagedItem> staged, int32_t newEntries, size_t& placed) {
+    const int32_t count = WrapAdd(FCount, newEntries);
     const int32_t tableEnd = TableEndFor(count);
     if (static_cast<uint32_t>(tableEnd) <= FLowestData) return;
     int64_t bytes = 0;
@@ -227,13 +227,14 @@ void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>
     std::vector<int32_t> insertedAt;  // for each item: that place, or -1 for a replacement
     try {
         ChangeOnDisk(hold.Stream(), [&] {
-            MakeRoomForGroup(staged, placed);
+            const int32_t newEntries = NewEntries(staged);
+            MakeRoomForGroup(staged, newEntries, placed);
             // A sorted table takes the group's new entries in one pass; an
             // unsorted one places each beside the names it is most like,
             // the group's own too, and a video's sizes are read from its
             // data, which a new entry has none of yet.
             std::vector<bool> fresh;
-            const bool atOnce = NameOrder() != TKtNameOrder::Unsorted && !OnGetFileSize;
+            const bool atOnce = newEntries > 1 && NameOrder() != TKtNameOrder::Unsorted && !OnGetFileSize;
             const std::vector<int32_t> targets = atOnce ? InsertNewEntries(staged, fresh) : std::vector<int32_t>();
             for (size_t k = 0; k < staged.size(); ++k) {
                 TStagedItem& item = staged[k];

@@ -25,7 +25,8 @@ class TKtAddGroup {
 public:
     // At most this many items...
     static constexpr size_t kMaxItems = 256;
-    // ...and data of at most this many bytes, unless one item alone is larger.
+    // ...and data up to this many bytes: the item that reaches it is the
+    // group's last, so a larger one goes alone or last.
     static constexpr int64_t kMaxBytes = int64_t{16} << 20;
 
     // Whether an item of these names may join the group.
