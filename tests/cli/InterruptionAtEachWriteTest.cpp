@@ -97,6 +97,16 @@ SetUp OldLodToAddAndReplaceIn() {
     };
 }
 
+// A mod merged in one group: new names first, in the middle and last, and
+// a replacement, the first file moving for the growing table.
+SetUp NewLodToMergeInto() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"b.txt", "d.txt", "f.txt"}, 3000, 1)));
+        WriteFileBytes(scene.dir / "mod.lod",
+                       NewLod("QVVI", "bitmaps", Files({"a.txt", "c.txt", "d.txt", "z.txt"}, 2000, 41)));
+    };
+}
+
 SetUp OldLodToAddTo() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, OldLod(Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
@@ -158,6 +168,7 @@ SetUp RecordsToRename() {
 }
 
 std::vector<std::string> AddFolder(const Scene& scene) { return {"add", scene.archive, scene.dir / "in"}; }
+std::vector<std::string> MergeMod(const Scene& scene) { return {"merge", scene.archive, scene.dir / "mod.lod"}; }
 std::vector<std::string> DeleteBAndD(const Scene& scene) { return {"delete", scene.archive, "b", "d"}; }
 std::vector<std::string> RenameBToZ(const Scene& scene) { return {"rename", scene.archive, "b", "z"}; }
 std::vector<std::string> RenameAOverC(const Scene& scene) { return {"rename", scene.archive, "a", "c", "--replace"}; }
@@ -170,6 +181,7 @@ const WriteStop kWriteStops[] = {
     {"a group sorted last into a table of 2000", "a.lod", LargeLodToAddGroupTo({"z1", "z2", "z3"}), AddFolder},
     {"a group of new names and replacements in a new-style LOD", "a.lod", NewLodToAddAndReplaceIn(), AddFolder},
     {"a group of new names and replacements in an old-style LOD", "a.lod", OldLodToAddAndReplaceIn(), AddFolder},
+    {"a merge in one group", "a.lod", NewLodToMergeInto(), MergeMod},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
     {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
