@@ -341,6 +341,13 @@ private:
     // its name would, with its name only; answers each item's entry and,
     // in fresh, whether it is the first item of a new one.
     std::vector<int32_t> InsertNewEntries(std::span<TStagedItem> staged, std::vector<bool>& fresh);
+    // Writes the data of the new entries from first on that follow each
+    // other in one stream with one copy; answers how many (0: none, when
+    // fewer than two do).
+    size_t WriteFreshRun(std::span<TStagedItem> staged, const std::vector<bool>& fresh,
+                         const std::vector<int32_t>& targets, size_t first);
+    // The item's name and sizes in its entry, once its data is placed.
+    void RecordItem(int32_t index, const TStagedItem& item);
     bool FitsInPlace(int32_t index, int64_t newSize);
     // For a replacement that would once have gone over the file's old
     // bytes: the free room just before or just after them when it holds the

@@ -13,6 +13,7 @@
 #include "archive/common/ZlibPack.h"
 #include "archive/container/NameCompare.h"
 #include "archive/container/QvFiles.h"
+#include "support/CopyStreamData.h"
 
 namespace vantelm {
 
@@ -217,6 +218,50 @@ std::vector<int32_t> TKtQvFiles::InsertNewEntries(std::span<TStagedItem> staged,
     return targets;
 }
 
+void TKtQvFiles::RecordItem(int32_t index, const TStagedItem& item) {
+    const auto entry = Entry(index);
+    std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
+    std::copy(item.Name.begin(), item.Name.end(), entry.begin());
+    if (FLayout.SizePos >= 0) SetField(index, FLayout.SizePos, Wrap32(item.Size));
+    if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(item.Unpacked));
+    if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(item.Packed));
+}
+
+// A merge copies the files of another archive, which lie one after the
+// other there, to the end of the data one after the other: a copy call a
+// file costs more than the bytes. The bytes land where WriteData puts each.
+size_t TKtQvFiles::WriteFreshRun(std::span<TStagedItem> staged, const std::vector<bool>& fresh,
+                                 const std::vector<int32_t>& targets, size_t first) {
+    size_t end = first + 1;
+    int64_t total = staged[first].Size;
+    while (end < staged.size() && fresh[end] && staged[end].Source == staged[first].Source &&
+           staged[end].At == staged[end - 1].At + staged[end - 1].Size) {
+        total += staged[end].Size;
+        ++end;
+    }
+    TStream& source = *staged[first].Source;
+    const int32_t position = FEndOfData;
+    // A memory stream is copied from its start (CopyStreamData): records built in memory stand alone.
+    if (end - first < 2 || dynamic_cast<TMemoryStream*>(&source) != nullptr || position < 0 ||
+        int64_t{position} + total > INT32_MAX || source.Size() - staged[first].At < total)
+        return 0;
+    TWriteHold hold(FWriteHold);
+    ++FContentVersion;
+    hold.Stream().SetPosition(position);
+    source.SetPosition(staged[first].At);
+    CopyStreamData(hold.Stream(), source, total);
+    int64_t at = position;
+    for (size_t k = first; k < end; ++k) {
+        const int32_t index = targets[k];
+        FHookSizes[static_cast<size_t>(index)].reset();
+        SetField(index, FLayout.OffsetPos, WrapSub(static_cast<int32_t>(at), FLayout.OffsetBase));
+        at += staged[k].Size;
+    }
+    FLowestData = std::min(FLowestData, static_cast<uint32_t>(position));
+    FEndOfData = std::max(FEndOfData, static_cast<int32_t>(at));
+    return end - first;
+}
+
 void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>& indexes, size_t& placed) {
     placed = 0;
     indexes.clear();
@@ -236,7 +281,19 @@ void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>
             std::vector<bool> fresh;
             const bool atOnce = newEntries > 1 && NameOrder() != TKtNameOrder::Unsorted && !OnGetFileSize;
             const std::vector<int32_t> targets = atOnce ? InsertNewEntries(staged, fresh) : std::vector<int32_t>();
-            for (size_t k = 0; k < staged.size(); ++k) {
+            for (size_t k = 0; k < staged.size();) {
+                // New entries whose data follow each other in one stream: one copy.
+                const size_t run = atOnce && fresh[k] ? WriteFreshRun(staged, fresh, targets, k) : 0;
+                for (size_t j = k; j < k + run; ++j) {
+                    RecordItem(targets[j], staged[j]);
+                    insertedAt.push_back(-1);
+                    indexes.push_back(targets[j]);
+                    ++placed;
+                }
+                if (run > 0) {
+                    k += run;
+                    continue;
+                }
                 TStagedItem& item = staged[k];
                 int32_t index = atOnce ? targets[k] : ShiftedEntry(item.Entry, inserted);
                 const int32_t countBefore = FCount;
@@ -245,16 +302,12 @@ void TKtQvFiles::StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>
                     WriteData(index, *item.Source, item.Size, FEndOfData);
                 else
                     PlaceFile(index, item.Name, *item.Source, item.Size);
-                const auto entry = Entry(index);
-                std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
-                std::copy(item.Name.begin(), item.Name.end(), entry.begin());
-                if (FLayout.SizePos >= 0) SetField(index, FLayout.SizePos, Wrap32(item.Size));
-                if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(item.Unpacked));
-                if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(item.Packed));
+                RecordItem(index, item);
                 insertedAt.push_back(FCount != countBefore ? index : -1);
                 if (insertedAt.back() >= 0) inserted.push_back(index);
                 indexes.push_back(index);
                 ++placed;
+                ++k;
             }
             Save();
         });

@@ -264,6 +264,58 @@ TEST_F(AddFilesTest, AtTwoGigabytesTheItemsThatFitAreStoredAndTheNextRefused) {
     EXPECT_EQ(range(together, bAt, 45), range(one, bAt, 45));
 }
 
+// New entries whose data follow each other in one stream (a merge's, from
+// another archive) are copied at once, to where each would go alone; a
+// write failing there leaves the items before the copy stored.
+TEST_F(AddFilesTest, DataFollowingEachOtherInOneStreamIsCopiedAtOnce) {
+    const std::vector<TestEntry> entries = {{"m", PatternBytes(40, 1), 4 + 8 * 24}, {"q", PatternBytes(30, 2)}};
+    const Bytes source = PatternBytes(300, 9);
+    const std::vector<std::pair<std::string, std::pair<size_t, size_t>>> parts = {
+        {"a", {0, 50}}, {"b", {50, 70}}, {"n", {120, 30}}, {"z", {150, 150}}};
+    const auto itemsOf = [&](TStream& stream) {
+        std::vector<TKtQvFiles::TAddItem> items;
+        for (const auto& [name, range] : parts)
+            items.push_back({.Name = name,
+                             .Data = &stream,
+                             .At = static_cast<int64_t>(range.first),
+                             .Size = static_cast<int64_t>(range.second)});
+        return items;
+    };
+    const std::string one = dir / "one.arc", together = dir / "together.arc", from = dir / "source.bin";
+    WriteFileBytes(from, source);
+    const auto oneKind = Open(one, SizedLayout(), entries);
+    {
+        const TKtQvFiles::TWriteBatch batch(oneKind->Files());
+        const auto stream = std::make_unique<TFileStream>(from, fmOpenRead | fmShareDenyWrite);
+        for (const TKtQvFiles::TAddItem& item : itemsOf(*stream)) {
+            stream->SetPosition(item.At);
+            oneKind->Files().AddFile(item.Name, *stream, item.Size);
+        }
+    }
+    bool succeeded = false;
+    for (int64_t step = 0; !succeeded && step < 20; ++step) {
+        SCOPED_TRACE("write " + std::to_string(step) + " failing");
+        const auto kind = Open(together, SizedLayout(), entries);
+        const auto stream = std::make_unique<TFileStream>(from, fmOpenRead | fmShareDenyWrite);
+        std::vector<int32_t> indexes;
+        FaultInjection::FailWrite(step, EIO);
+        try {
+            kind->Files().AddFiles(itemsOf(*stream), indexes);
+            succeeded = true;
+        } catch (const EStreamError&) {
+        }
+        FaultInjection::Reset();
+        if (succeeded) {
+            EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(one));
+        }
+        EXPECT_EQ(Entries(together, SizedLayout()).size(), entries.size() + indexes.size());
+        TestKind fresh(TKtVariant::Adder, SizedLayout());
+        fresh.Load(together);
+        EXPECT_TRUE(std::ranges::equal(fresh->TableBytes(), kind->Files().TableBytes()));
+    }
+    EXPECT_TRUE(succeeded);
+}
+
 // A write failing anywhere in a group, as a device error, a full disk or a
 // disk that fills up: the file and the container hold the archive as it
 // was with the items before the failing one, as AddFiles tells; storing
