@@ -54,8 +54,10 @@ void TGatheredCopy::ReadRun() {
 
 void TGatheredCopy::WriteBuffer() {
     if (FFilled == 0) return;
+    FWriteFailed = true;
     FTarget.SetPosition(FBufferAt);
     FTarget.WriteBuffer(FBuffer.get(), FFilled);
+    FWriteFailed = false;
     FWrittenEnd = FBufferAt + FFilled;
     FFilled = 0;
 }

@@ -35,6 +35,8 @@ public:
     // at ascending target positions, every one that ends at or below it is
     // in the target.
     int64_t WrittenEnd() const { return FWrittenEnd; }
+    // Whether the last write to the target failed.
+    bool WriteFailed() const { return FWriteFailed; }
 
 private:
     void ReadRun();
@@ -50,6 +52,7 @@ private:
     int64_t FRunTo = 0;
     int64_t FRunCount = 0;
     int64_t FWrittenEnd = 0;
+    bool FWriteFailed = false;
 };
 
 }  // namespace vantelm

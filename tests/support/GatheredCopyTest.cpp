@@ -106,6 +106,7 @@ TEST(GatheredCopyTest, AFailedWriteKeepsWhatWasWrittenAndTellsWhereItEnds) {
         EWriteError);
     EXPECT_EQ(copy.WrittenEnd(), kMiB);
     EXPECT_EQ(out.Size(), kMiB);
+    EXPECT_TRUE(copy.WriteFailed());
     EXPECT_THROW(copy.WriteWhatWasRead(), EWriteError);  // the same bytes again
     out.FailWritesFrom = -1;
     copy.WriteWhatWasRead();
