@@ -211,45 +211,53 @@ struct TPackRun {
     TKtQvArchive& Target;
     std::vector<std::string> Files;  // the listed ones first, then the others
 
-    TKtAddResult Store(size_t position) const;
+    TKtReadyAdd Prepare(size_t position) const;
+    std::vector<std::string> NamesOf(size_t position) const;
     // The manifest's entry: its stored bytes while the file is as extract
     // wrote it, else the file converted, under the entry's name.
-    void StoreListed(const TManifestEntry& entry, TStream& input) const;
+    TKtReadyAdd PrepareListed(const TManifestEntry& entry, TStream& input) const;
 };
 
-void TPackRun::StoreListed(const TManifestEntry& entry, TStream& input) const {
+TKtReadyAdd TPackRun::PrepareListed(const TManifestEntry& entry, TStream& input) const {
+    TKtReadyAdd ready;
+    ready.Result.Name = entry.Name;
     if (entry.Stored && input.Size() == entry.FileSize) {
         const bool unchanged = ContentHash(input) == entry.FileHash;
         input.SetPosition(0);
         if (unchanged) {
             const std::string stored = InFolder(InFolder(Request.Folder, kStoredFolderName), entry.File);
-            TFileStream bytes = ForFile(stored, [&] { return TFileStream(stored, fmOpenRead | fmShareDenyWrite); });
-            if (bytes.Size() > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
-            AddStored(Target.Files(), entry.Name, bytes,
-                      {.Size = static_cast<int32_t>(bytes.Size()), .UnpackedSize = entry.UnpackedSize});
-            return;
+            ready.Input =
+                ForFile(stored, [&] { return std::make_unique<TFileStream>(stored, fmOpenRead | fmShareDenyWrite); });
+            const int64_t size = ready.Input->Size();
+            if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+            ready.Add.emplace(PreparedStored(entry.Name, *ready.Input, static_cast<int32_t>(size), entry.UnpackedSize));
+            return ready;
         }
     }
-    TKtPreparedAdd add = Target.PrepareAdd(entry.File, input, -1, entry.Palette.value_or(Request.PaletteIndex));
+    TKtPreparedAdd& add =
+        ready.Add.emplace(Target.PrepareAdd(entry.File, input, -1, entry.Palette.value_or(Request.PaletteIndex)));
     add.Name = entry.Name;
-    Target.StoreAdd(add);
+    return ready;
 }
 
-TKtAddResult TPackRun::Store(size_t position) const {
-    TKtAddResult result;
-    AddFileExplained(Target, {Request.ArchivePath, Files[position], position, Files.size()}, [&](TStream& input) {
-        if (position < Manifest.Entries.size()) {
-            StoreListed(Manifest.Entries[position], input);
-            result.Name = Manifest.Entries[position].Name;
-            return;
-        }
-        const TKtPreparedAdd add = Target.PrepareAdd(ExtractFileName(Files[position]), input, -1, Request.PaletteIndex);
+TKtReadyAdd TPackRun::Prepare(size_t position) const {
+    const TKtAddStep step{Request.ArchivePath, Files[position], position, Files.size()};
+    return PrepareFileExplained(Target, step, [&](TStream& input) {
+        if (position < Manifest.Entries.size()) return PrepareListed(Manifest.Entries[position], input);
+        TKtReadyAdd ready;
+        const TKtPreparedAdd& add =
+            ready.Add.emplace(Target.PrepareAdd(ExtractFileName(Files[position]), input, -1, Request.PaletteIndex));
         int32_t index = 0;
-        if (Target.Files().FindByName(add.Name, index)) result.Outcome = TKtAddOutcome::Replaced;
-        Target.StoreAdd(add);
-        result.Name = add.Name;
+        if (Target.Files().FindByName(add.Name, index)) ready.Result.Outcome = TKtAddOutcome::Replaced;
+        ready.Result.Name = add.Name;
+        return ready;
     });
-    return result;
+}
+
+std::vector<std::string> TPackRun::NamesOf(size_t position) const {
+    std::vector<std::string> names{ExtractFileName(Files[position])};
+    if (position < Manifest.Entries.size()) names.push_back(Manifest.Entries[position].Name);
+    return names;
 }
 
 }  // namespace
@@ -270,8 +278,11 @@ std::vector<std::string> PackFolder(const TPackRequest& request, TKtAddReport& r
     const std::unique_ptr<TKtQvArchive> target =
         TargetLike(manifest, request, file.Temporary(), static_cast<int32_t>(files.size()));
     const TPackRun run{request, manifest, *target, std::move(files)};
-    RunAdds(
-        *target, run.Files, [&run](size_t position) { return run.Store(position); }, report);
+    const TKtAddItems items{.ArchivePath = request.ArchivePath,
+                            .Items = run.Files,
+                            .NamesOf = [&run](size_t position) { return run.NamesOf(position); },
+                            .Prepare = [&run](size_t position) { return run.Prepare(position); }};
+    RunAdds(*target, items, report);
     // An archive of no entries is its header alone.
     if (run.Files.empty()) target->Files().Save();
     ForFile(request.ArchivePath, [&] { file.Commit(); });

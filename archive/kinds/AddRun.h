@@ -11,6 +11,7 @@
 
 #include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/ReadyAdd.h"
 
 namespace vantelm {
 
@@ -56,9 +57,26 @@ void AddFiles(const TKtAddRequest& request, TKtAddReport& report);
 // The same into archive, opened already from request.ArchivePath.
 void AddFiles(TKtQvArchive& archive, const TKtAddRequest& request, TKtAddReport& report);
 
-// The run itself, for any source of items: store answers what became of
-// the item at a position, and raises an explained failure when it fails.
-void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items,
-             const std::function<TKtAddResult(size_t position)>& store, TKtAddReport& report);
+// How a run gets at its items: each made ready to store in its turn.
+struct TKtAddItems {
+    // The archive as the user named it, for failures.
+    std::string ArchivePath{};
+    // What names each item (a file's path, or what names another source).
+    std::vector<std::string> Items{};
+    // The names the item at position may be stored under or looked up by,
+    // as far as they are known before it is read: its file-name part, an
+    // entry's name. Items of alike names are stored apart (AddGroup.h).
+    std::function<std::vector<std::string>(size_t position)> NamesOf{};
+    // Reads the item at position and makes it ready against the archive as
+    // it stands; writes nothing. Raises an explained failure.
+    std::function<TKtReadyAdd(size_t position)> Prepare{};
+};
+
+// The run itself, for any source of items: the items made ready one after
+// the other and stored in groups (TKtQvArchive::StoreAdds), each item
+// reported once its group is written, so that a reported item is complete
+// in the file. The first failure stops the run: the items made ready
+// before it are stored, then it is raised.
+void RunAdds(TKtQvArchive& archive, const TKtAddItems& items, TKtAddReport& report);
 
 }  // namespace vantelm

@@ -43,24 +43,24 @@ std::optional<int32_t> BarePaletteFor(TKtQvArchive& archive, const TKtPreparedAd
 // One of several entries whose files share a name: the file is prepared
 // under the entry's own file name (so that a record holding its name holds
 // that one) and goes to that entry, under its stored name.
-TKtAddResult AddToSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TStream& stream, int64_t size,
-                              int32_t paletteIndex, const TKtAddRules& rules) {
+TKtReadyAdd PrepareForSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TStream& stream, int64_t size,
+                                  int32_t paletteIndex, const TKtAddRules& rules) {
     // A sprite keeps the palette number of the sprite it replaces.
     if (paletteIndex <= 0 && entry.Info.Kind == TKtRecordKind::Sprite && entry.Info.Palette)
         paletteIndex = *entry.Info.Palette;
-    TKtPreparedAdd add = archive.PrepareAdd(entry.FileName, stream, size, paletteIndex);
-    TKtAddResult result;
+    TKtReadyAdd ready;
+    TKtPreparedAdd& add = ready.Add.emplace(archive.PrepareAdd(entry.FileName, stream, size, paletteIndex));
+    TKtAddResult& result = ready.Result;
     result.Name = archive.GetName(entry.Index);
     result.ToBareName = entry.Info.Kind == TKtRecordKind::Palette && CompareNames(add.Name, result.Name) != 0;
     add.Name = result.Name;
     add.Entry = entry.Index;
+    result.Outcome = TKtAddOutcome::Replaced;
     if (!rules.Force && HoldsPreparedContent(archive, entry.Index, add)) {
         result.Outcome = TKtAddOutcome::Unchanged;
-        return result;
+        ready.Add.reset();
     }
-    archive.StoreAdd(add);
-    result.Outcome = TKtAddOutcome::Replaced;
-    return result;
+    return ready;
 }
 
 }  // namespace
@@ -78,15 +78,23 @@ bool HoldsPreparedContent(TKtQvArchive& archive, int32_t index, const TKtPrepare
 
 TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                  int32_t paletteIndex, const TKtAddRules& rules) {
+    TKtReadyAdd ready = PrepareKeepingUnchanged(archive, name, stream, size, paletteIndex, rules);
+    if (ready.Add) archive.StoreAdd(*ready.Add);
+    return ready.Result;
+}
+
+TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                    int32_t paletteIndex, const TKtAddRules& rules) {
     std::optional<TKtSharedEntry> shared = SharedNameEntry(archive, name);
     // The adder's own rule stores a palette X.act beside X.
     if (shared && shared->Info.Kind == TKtRecordKind::Palette && !rules.PaletteToBareName &&
         CompareNames(StoredNameOfAdded(archive, shared->FileName), archive.GetName(shared->Index)) != 0)
         shared.reset();
-    if (shared) return AddToSharedEntry(archive, *shared, stream, size, paletteIndex, rules);
+    if (shared) return PrepareForSharedEntry(archive, *shared, stream, size, paletteIndex, rules);
 
-    TKtPreparedAdd add = archive.PrepareAdd(name, stream, size, paletteIndex);
-    TKtAddResult result;
+    TKtReadyAdd ready;
+    TKtPreparedAdd& add = ready.Add.emplace(archive.PrepareAdd(name, stream, size, paletteIndex));
+    TKtAddResult& result = ready.Result;
     int32_t index = 0;
     bool found = archive.Files().FindByName(add.Name, index);
     if (!found && rules.PaletteToBareName) {
@@ -97,15 +105,15 @@ TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name,
             found = result.ToBareName = true;
         }
     }
-    result.Name = found ? archive.GetName(index) : add.Name;
     if (found && !rules.Force && HoldsPreparedContent(archive, index, add)) {
+        result.Name = archive.GetName(index);
         result.Outcome = TKtAddOutcome::Unchanged;
-        return result;
+        ready.Add.reset();
+        return ready;
     }
-    archive.StoreAdd(add);
     result.Name = add.Name;
     result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
-    return result;
+    return ready;
 }
 
 }  // namespace vantelm

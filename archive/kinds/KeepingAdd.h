@@ -9,21 +9,9 @@
 #include <string>
 
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/ReadyAdd.h"
 
 namespace vantelm {
-
-enum class TKtAddOutcome : uint8_t {
-    Added,      // a new entry
-    Replaced,   // an entry of that name now holds the file's record
-    Unchanged,  // the entry of that name already held the same content; nothing was written
-};
-
-struct TKtAddResult {
-    std::string Name;  // the entry's name in the table
-    TKtAddOutcome Outcome = TKtAddOutcome::Added;
-    // The file went to a palette record under the name without ".act" (TKtAddRules).
-    bool ToBareName = false;
-};
 
 struct TKtAddRules {
     // Replace an entry even when it holds the same content (SameContent.h).
@@ -46,6 +34,11 @@ struct TKtAddRules {
 // add would; nothing is written when it fails before storing.
 TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                  int32_t paletteIndex, const TKtAddRules& rules);
+// The same up to the store: the add made ready, with what it will become
+// (Unchanged: nothing to store). It reads stream, which must stay as it is
+// until the add is stored.
+TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                    int32_t paletteIndex, const TKtAddRules& rules);
 
 // Whether entry index of archive holds the content the prepared add would
 // store, with the failures counted as different as above.

@@ -31,7 +31,15 @@ TKtPreparedAdd TKtQvArchive::PrepareAdd(const std::string& name, TStream& stream
 
 void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
     RequireAdderLibrary();
-    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, -1, add.Entry);
+    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, add.UnpackedSize, add.Entry);
+}
+
+void TKtQvArchive::StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::vector<int32_t>& indexes) {
+    RequireAdderLibrary();
+    std::vector<TKtQvFiles::TAddItem> items;
+    items.reserve(adds.size());
+    for (const TKtPreparedAdd* add : adds) items.push_back(add->Item());
+    FFiles->AddFiles(items, indexes);
 }
 
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {

@@ -30,14 +30,22 @@ struct TKtPreparedAdd {
     TKtPackLevel PackLevel = plNone;
     // The entry it replaces where several share Name; -1: the name's entry.
     int32_t Entry = -1;
+    // Data packed already, as another archive stored it: its unpacked size.
+    // -1: the container packs as PackLevel says.
+    int32_t UnpackedSize = -1;
 
     // The bytes to store, standing at their first byte, and their count.
     TStream& Data() const;
     int64_t DataSize() const;
+    // The container's item for it.
+    TKtQvFiles::TAddItem Item() const;
 };
 
 // A file stored as it is: the next size bytes of stream (negative: up to its end).
 TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel);
+// Stored data copied from another archive (StoredCopy.h): size bytes of
+// stream from where it stands, packed to unpackedSize bytes (-1: not packed).
+TKtPreparedAdd PreparedStored(std::string name, TStream& stream, int32_t size, int32_t unpackedSize);
 // A record built in memory, stored whole.
 TKtPreparedAdd PreparedRecord(std::string name, TKtRecordKind kind, std::unique_ptr<TMemoryStream> record,
                               TKtPackLevel packLevel);
