@@ -69,6 +69,12 @@ std::vector<std::string> TKtQvFiles::Compact() {
         int64_t position = std::max<int64_t>(tableEnd, FLayout.MinDataStart);
         TStream& target = replacement.Stream();
         // Files whose bytes follow each other in the archive go in one read.
+        if (auto* file = dynamic_cast<TFileStream*>(&target); file != nullptr && FCount > 0) {
+            // The copy's length is known: its room on the disk is taken in one go.
+            int64_t length = position;
+            for (const int64_t span : spans) length += span;
+            file->Reserve(std::min<int64_t>(length, INT32_MAX));
+        }
         TGatheredCopy copy(source, target);
         for (int32_t i = 0; i < FCount; ++i) {
             const int64_t span = spans[static_cast<size_t>(i)];

@@ -69,6 +69,8 @@ bool TKtQvFiles::FillNew(TStream& source, const std::vector<TNewFile>& given, co
         out.SetPosition(headerEnd);
         out.WriteBuffer(zeros.data(), static_cast<int64_t>(zeros.size()));
     }
+    // Its length when every file is in: the room on the disk is taken in one go.
+    if (auto* file = dynamic_cast<TFileStream*>(&out)) file->Reserve(positions->back() + files.back().Size);
     TGatheredCopy copy(source, out);
     size_t added = 0;
     try {
@@ -83,6 +85,8 @@ bool TKtQvFiles::FillNew(TStream& source, const std::vector<TNewFile>& given, co
         throw;
     }
     SaveFilled(files, *positions, added);
+    // Stopped early: the file ends with the last file's data, as if it were all.
+    if (added < files.size()) out.SetSize((*positions)[added - 1] + files[added - 1].Size);
     FWriteHold.Sync();
     return true;
 }
