@@ -5,9 +5,10 @@
 // time, in calls far larger than most files of an archive.
 //
 // Not copy_file_range: on ext4 it moves the page cache 64 KB at a time
-// through a pipe, and reading and writing a megabyte at a time is about
-// twice as fast for archives of 100 KB files, and even for a single run of
-// hundreds of megabytes.
+// through a pipe, and for data that does not start on a page boundary (an
+// archive's never does) reading and writing a megabyte at a time is about
+// twice as fast for files of 100 KB, and a third faster for a single run
+// of hundreds of megabytes.
 #pragma once
 
 #include <cstdint>
