@@ -243,13 +243,21 @@ std::optional<TListReason> TArchiveComparer::Difference(TRun& run, int32_t index
 
 // Works on the entries as they are when it starts: the user may delete
 // entries from the pump meanwhile, and that must neither skip a file nor run
-// past the end of the list.
+// past the end of the list. A new archive is filled in one go where that
+// gives what adding the files one by one gives; that is, unless the table
+// was made too small for them (the list was made again in this run).
 void TArchiveComparer::ExportListed(TRun& run) {
     const std::vector<int32_t> indexes = ListedIndexes(*run.Modified);
     TKtQvFiles& modified = run.Modified->Files();
     TKtQvFiles& target = run.ExportArchive->Files();
     FProgress.SetPosition(0);
     FProgress.SetMax(static_cast<int32_t>(indexes.size()));
+    const auto next = [this] {
+        FProgress.StepIt();
+        FProgress.ProcessMessages();
+        return !FProgress.Terminated();
+    };
+    if (FillWithStored(target, *run.Modified, indexes, next)) return;
     // The new archive stays open for writing from the first file to the last.
     const TKtQvFiles::TWriteBatch batch(target);
     for (const int32_t i : indexes) {
@@ -258,9 +266,7 @@ void TArchiveComparer::ExportListed(TRun& run) {
         TKtStoredData data = modified.OpenStoredData(i);
         AddStored(target, run.Modified->GetName(i), data.Stream(), form);
         modified.CloseStoredData(i, data);
-        FProgress.StepIt();
-        FProgress.ProcessMessages();
-        if (FProgress.Terminated()) return;
+        if (!next()) return;
     }
 }
 

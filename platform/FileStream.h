@@ -36,6 +36,8 @@ public:
     // Waits until what was written is on the device, so that a power loss
     // cannot take it back; a failure is a write error.
     void Flush();
+    // Takes room on the device for the first size bytes (FileReserve).
+    void Reserve(int64_t size) { FileReserve(FHandle, size); }
     // Copies up to count bytes from source's position to this stream's, in
     // the system (FileCopyAt), moving both positions on; answers how many.
     int64_t CopyFrom(TFileStream& source, int64_t count);

@@ -228,6 +228,10 @@ bool FlushFileBuffers(THandle handle) {
     return true;
 }
 
+void FileReserve(THandle handle, int64_t size) {
+    if (size > 0) static_cast<void>(fallocate(static_cast<int>(handle), 0, 0, size));
+}
+
 bool FileSetSize(THandle handle, int64_t size) {
     if (ftruncate(static_cast<int>(handle), size) != 0) {
         tLastError = static_cast<uint32_t>(errno);

@@ -61,6 +61,11 @@ int64_t FileSizeOf(THandle handle);
 bool FileSetSize(THandle handle, int64_t size);
 // Waits until what was written to the file is on its device (fsync).
 bool FlushFileBuffers(THandle handle);
+// Takes room on the device for the file's first size bytes, growing it to
+// that size: writes into room already taken go faster. Only a hint: where
+// the system cannot (or the device is full) nothing happens, and the
+// writes find out for themselves.
+void FileReserve(THandle handle, int64_t size);
 
 // A single folder; fails when its parent is missing.
 bool CreateDirectoryA(const char* path);

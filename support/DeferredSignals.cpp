@@ -2,7 +2,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 
 namespace vantelm {
 
@@ -35,6 +37,11 @@ bool DeferSignal(int number) noexcept {
     }
     // Two are kept already: the end of the writes acts on those.
     return true;
+}
+
+bool SignalsKept() noexcept {
+    return std::any_of(std::begin(gKept), std::end(gKept),
+                       [](const std::atomic<int>& kept) { return kept.load() != 0; });
 }
 
 }  // namespace vantelm

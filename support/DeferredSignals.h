@@ -22,4 +22,8 @@ public:
 // and the signal is kept for its end; the handler then returns at once.
 bool DeferSignal(int number) noexcept;
 
+// True when a signal is kept for the end of the writes: work that defers
+// signals across many files stops after the current one, as for a Cancel.
+bool SignalsKept() noexcept;
+
 }  // namespace vantelm

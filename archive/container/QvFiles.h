@@ -31,6 +31,7 @@ enum class TKtNameOrder : uint8_t { Unsorted = 0, ByName = 1, ByExtension = 2 };
 enum TKtPackLevel : uint8_t { plNone = 0, plFastest = 1, plDefault = 2, plMaximum = 3 };
 
 class TKtQvFiles;
+class TGatheredCopy;
 
 // A stream handed out by OpenStoredData, standing at the file's first stored
 // byte. It is given back by CloseStoredData or, at the latest, when it is
@@ -189,6 +190,27 @@ public:
     // complete; then it is loaded afresh. Copies that interrupted compacts
     // left beside the archive are removed first; answers their paths.
     std::vector<std::string> Compact();
+
+    // One file that FillNew copies as stored.
+    struct TNewFile {
+        std::string Name;
+        int64_t From = 0;           // its first stored byte in the source
+        int64_t Size = 0;           // its stored size
+        int32_t UnpackedSize = -1;  // -1: not packed by the table
+    };
+    // Fills a container that NewLike made, before anything is added to it,
+    // with files copied as stored from source: the archive that AddFile
+    // makes of them one by one, the same bytes in the same places, but with
+    // the data copied in large pieces and header and table written once,
+    // before the one sync. afterEach runs after each file; when it answers
+    // false, or when a signal comes (DeferredSignals.h), or when a failure
+    // stops the fill, the files before make the archive, and the signal
+    // then acts. Until then the file is an empty archive, to a kill too.
+    // Answers false, having written nothing, where AddFile would not put
+    // each file after the one before it, in the room kept for the table: a
+    // name twice, more files than that room, a name too long, 2 GB passed,
+    // a file past the source's end; the caller then adds them one by one.
+    bool FillNew(TStream& source, const std::vector<TNewFile>& files, const std::function<bool()>& afterEach);
 
     TKtVariant Variant() const { return FVariant; }
     const TKtQvTableLayout& Layout() const { return FLayout; }
@@ -355,6 +377,13 @@ private:
     int32_t FreePlaceBeside(int32_t index, int64_t size, int64_t fileLength);
     void CheckNameForAdd(std::string_view name) const;
     std::vector<int64_t> CompactSpans(int64_t fileLength);
+    // Internal operations of FillNew: where each file's data goes (the
+    // sizes cut as AddFile cuts them), none when AddFile would place them
+    // otherwise; the header and table of the first count files.
+    std::optional<std::vector<int64_t>> PlaceNewFiles(TStream& source, std::vector<TNewFile>& files);
+    void SaveFilled(const std::vector<TNewFile>& files, const std::vector<int64_t>& positions, size_t count);
+    void SaveWhatIsWhole(TGatheredCopy& copy, const std::vector<TNewFile>& files, const std::vector<int64_t>& positions,
+                         size_t added, int64_t emptyEnd) noexcept;
     // A compacted copy's header and table in one buffer; bytes between a
     // short header and the table come from the archive file, source.
     void BuildHeaderAndTable(TStream& source, TMemoryStream& image);

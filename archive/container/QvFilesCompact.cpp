@@ -5,7 +5,7 @@
 
 #include "archive/common/LodExceptions.h"
 #include "archive/container/QvFiles.h"
-#include "support/CopyStreamData.h"
+#include "support/GatheredCopy.h"
 #include "support/ReplacementFile.h"
 
 namespace vantelm {
@@ -68,17 +68,24 @@ std::vector<std::string> TKtQvFiles::Compact() {
         const int64_t tableEnd = int64_t{FLayout.TableStart} + int64_t{FCount} * FLayout.EntrySize;
         int64_t position = std::max<int64_t>(tableEnd, FLayout.MinDataStart);
         TStream& target = replacement.Stream();
+        // Files whose bytes follow each other in the archive go in one read.
+        if (auto* file = dynamic_cast<TFileStream*>(&target); file != nullptr && FCount > 0) {
+            // The copy's length is known: its room on the disk is taken in one go.
+            int64_t length = position;
+            for (const int64_t span : spans) length += span;
+            file->Reserve(std::min<int64_t>(length, INT32_MAX));
+        }
+        TGatheredCopy copy(source, target);
         for (int32_t i = 0; i < FCount; ++i) {
             const int64_t span = spans[static_cast<size_t>(i)];
             if (position + span > INT32_MAX) throw EKtArchiveTooLarge();
-            source.SetPosition(DataOffset(i));
-            target.SetPosition(position);
-            CopyStreamData(target, source, span);
+            copy.Add(DataOffset(i), position, span);
             PutI32LE(std::span<uint8_t>(table).subspan(static_cast<size_t>(i) * FLayout.EntrySize,
                                                        static_cast<size_t>(FLayout.EntrySize)),
                      static_cast<size_t>(FLayout.OffsetPos), Wrap32(position - FLayout.OffsetBase));
             position += span;
         }
+        copy.Flush();
 
         // The kind writes its header from the container: for that moment the
         // container describes the new file.

@@ -271,6 +271,50 @@ TEST_P(InterruptionAtEachWriteTest, AtEveryWriteTheArchiveIsSound) {
     }
 }
 
+// An export stopped at each of its writes. A signal it catches waits for
+// the file under way and ends the program with the files so far in the mod
+// archive, each whole, as a Cancel leaves them; a kill finds no archive yet
+// (the file just made), an empty one, or the whole one.
+TEST(ExportInterruption, AtEveryWriteTheModArchiveHoldsTheFilesBeforeWhole) {
+    TempDir dir;
+    const std::string original = dir / "original.lod", modified = dir / "modified.lod";
+    WriteFileBytes(original, NewLod("QVVI", "bitmaps", {}));
+    WriteFileBytes(modified, NewLod("QVVI", "bitmaps", Files({"a", "b", "c", "d", "e"}, 600'000, 1)));
+    const Scene scene{dir, dir / "mod.lod"};
+    const std::vector<std::string> command = {"export", "-q", original, modified, scene.archive};
+    const std::string log = dir / "writes.log";
+    const ProgramResult full = ChildProgram(VANTELM_PROGRAM, command, Watching(scene, log, 0, 0)).Wait();
+    ASSERT_EQ(full.status, 0) << full.err;
+    const StoredEntries all = StoredEntriesOf(scene.archive);
+    ASSERT_EQ(all.size(), 5u);
+    const std::vector<std::string> events = LogLines(log);
+    EXPECT_EQ(events.back(), "sync");
+    EXPECT_EQ(std::count(events.begin(), events.end(), "sync"), 1);
+    const auto writes = static_cast<int64_t>(std::count(events.begin(), events.end(), "write"));
+    for (int64_t stopAt = 1; stopAt <= writes && !HasFailure(); ++stopAt) {
+        for (const int signal : kSignals) {
+            SCOPED_TRACE("signal " + std::to_string(signal) + " at write " + std::to_string(stopAt) + " of " +
+                         std::to_string(writes));
+            fs::remove(scene.archive);
+            const ProgramResult r = ChildProgram(VANTELM_PROGRAM, command, Watching(scene, {}, stopAt, signal)).Wait();
+            EXPECT_EQ(r.signal, signal) << "status " << r.status << ": " << r.err;
+            if (fs::file_size(scene.archive) == 0) {
+                EXPECT_TRUE(signal == SIGKILL && stopAt == 1);
+                continue;
+            }
+            const StoredEntries now = StoredEntriesOf(scene.archive);
+            ASSERT_LE(now.size(), all.size());
+            EXPECT_TRUE(std::equal(now.begin(), now.end(), all.begin())) << "not the files before, whole";
+            if (signal == SIGKILL) {
+                EXPECT_TRUE(now.empty() || now.size() == all.size()) << now.size() << " files";
+            } else {
+                EXPECT_FALSE(now.empty()) << "stopped before the file under way was whole";
+                EXPECT_EQ(r.err, "");
+            }
+        }
+    }
+}
+
 // Once the command says it is done, a power loss cannot take its files
 // back: the archive is synced after the last write, once for the whole
 // command, not once a file.

@@ -82,6 +82,21 @@ TEST_F(ExportTest, EntriesDeletedWhileItRunsAreStillWrittenAndNoneIsSkipped) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// The user's stop comes after the file under way: the mod archive holds
+// the files before it and that one, and the progress shows as many steps.
+TEST_F(ExportTest, AStopAfterAFileLeavesTheFilesUpToItAsTheWholeArchive) {
+    Compare();
+    progress.Steps = 0;
+    pump.Calls = 0;
+    pump.OnMessages = [&](int call) { pump.Terminate = call == 2; };
+    Export(target);
+    EXPECT_EQ(NamesIn(target), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(progress.Steps, 2);
+    std::vector<StoredFileView> expected = StoredFiles(modified);
+    EXPECT_EQ(StoredFiles(target), (std::vector<StoredFileView>{expected[1], expected[2]}));
+    EXPECT_FALSE(progress.Visible);
+}
+
 TEST_F(ExportTest, AListValuePastTheModifiedTableFailsBeforeAnythingIsWritten) {
     for (const int32_t value : {4, 99, -1}) {
         Compare();

@@ -210,6 +210,41 @@ TEST(CompactTest, AFullDiskNamesTheFileBeingWrittenAndTheSystemsReason) {
     FaultInjection::Reset();
 }
 
+// Files of a megabyte and more, next to each other: their bytes go in
+// several writes of one run, and a failure between them loses nothing.
+TEST(CompactTest, AFailureInTheMiddleOfARunLeavesTheArchiveUntouched) {
+    TempDir dir;
+    const std::string path = dir / "a.lod";
+    WriteFileBytes(path, OldLod({{"a", PatternBytes(10, 1)},
+                                 {"b", PatternBytes(1'500'000, 2)},
+                                 {"c", PatternBytes(1'200'000, 3)},
+                                 {"d", PatternBytes(900'000, 4)}}));
+    {
+        TKtLodBase archive(TKtVariant::Adder);
+        archive.Load(path);
+        archive.Files().DeleteFiles({"a"});
+    }
+    const Bytes before = ReadFileBytes(path);
+    const auto failsUntouched = [&](const std::string& what) {
+        TKtLodBase archive(TKtVariant::Adder);
+        archive.Load(path);
+        EXPECT_THROW(archive.Files().Compact(), EWriteError) << what;
+        FaultInjection::Reset();
+        EXPECT_EQ(ReadFileBytes(path), before) << what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1) << what;
+    };
+    FaultInjection::FailWrite(1, EIO);
+    failsUntouched("the second write");
+    FaultInjection::FailWrite(2, ENOSPC);
+    failsUntouched("the third write");
+    FaultInjection::LimitFileSize(2'000'000);
+    failsUntouched("a disk full at 2 MB");
+    TKtLodBase archive(TKtVariant::Adder);
+    archive.Load(path);
+    archive.Files().Compact();
+    EXPECT_EQ(std::filesystem::file_size(path), 320092 + 3'600'000u);
+}
+
 TEST(CompactTest, RemovesTheCopiesInterruptedCompactsLeftAndNothingElse) {
     TempDir dir;
     const Bytes archiveBytes = OldLod({{"a", PatternBytes(50, 1)}});

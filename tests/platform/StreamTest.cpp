@@ -150,6 +150,22 @@ TEST(FileStream, AFileThatCannotBeOpenedNamesItsFullPathAndTheReason) {
     }
 }
 
+// Room taken ahead grows the file with zeros, and the bytes written into it
+// are the file's; a size of 0 leaves it alone.
+TEST(FileStream, ReservedRoomReadsAsZerosUntilWritten) {
+    TempDir dir;
+    WriteFileBytes(dir / "a.bin", TextBytes("abc"));
+    {
+        TFileStream stream(dir / "a.bin", fmOpenReadWrite);
+        stream.Reserve(0);
+        EXPECT_EQ(stream.Size(), 3);
+        stream.Reserve(10);
+        stream.SetPosition(5);
+        stream.WriteBuffer("xy", 2);
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "a.bin"), ByteBuilder().Text("abc").Zeros(2).Text("xy").Zeros(3).Build());
+}
+
 TEST(Exceptions, MessagesOfTheRangeErrors) {
     EXPECT_EQ(EListError(5).Message(), "List index out of bounds (5)");
     EXPECT_EQ(EListError(-1).Message(), "List index out of bounds (-1)");
