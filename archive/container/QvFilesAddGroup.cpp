@@ -13,7 +13,7 @@
 #include "archive/common/ZlibPack.h"
 #include "archive/container/NameCompare.h"
 #include "archive/container/QvFiles.h"
-#include "support/CopyStreamData.h"
+#include "support/GatheredCopy.h"
 
 namespace vantelm {
 
@@ -228,8 +228,9 @@ void TKtQvFiles::RecordItem(int32_t index, const TStagedItem& item) {
 }
 
 // A merge copies the files of another archive, which lie one after the
-// other there, to the end of the data one after the other: a copy call a
-// file costs more than the bytes. The bytes land where WriteData puts each.
+// other there, to the end of the data one after the other: one gathered
+// copy (large reads and writes) instead of a copy call a file, each file's
+// bytes where WriteData puts them.
 size_t TKtQvFiles::WriteFreshRun(std::span<TStagedItem> staged, const std::vector<bool>& fresh,
                                  const std::vector<int32_t>& targets, size_t first) {
     size_t end = first + 1;
@@ -241,15 +242,14 @@ size_t TKtQvFiles::WriteFreshRun(std::span<TStagedItem> staged, const std::vecto
     }
     TStream& source = *staged[first].Source;
     const int32_t position = FEndOfData;
-    // A memory stream is copied from its start (CopyStreamData): records built in memory stand alone.
-    if (end - first < 2 || dynamic_cast<TMemoryStream*>(&source) != nullptr || position < 0 ||
-        int64_t{position} + total > INT32_MAX || source.Size() - staged[first].At < total)
+    if (end - first < 2 || position < 0 || int64_t{position} + total > INT32_MAX ||
+        source.Size() - staged[first].At < total)
         return 0;
     TWriteHold hold(FWriteHold);
     ++FContentVersion;
-    hold.Stream().SetPosition(position);
-    source.SetPosition(staged[first].At);
-    CopyStreamData(hold.Stream(), source, total);
+    TGatheredCopy copy(source, hold.Stream());
+    copy.Add(staged[first].At, position, total);
+    copy.Flush();
     int64_t at = position;
     for (size_t k = first; k < end; ++k) {
         const int32_t index = targets[k];
