@@ -58,11 +58,26 @@ bool TKtQvFiles::ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const {
     return data.Size() > 16 && (FLayout.PackedSizePos >= 0 || FLayout.SizePos >= 0);
 }
 
+std::unique_ptr<TMemoryStream> TKtQvFiles::PackToStore(TStream& data, int64_t size, TKtPackLevel PackLevel) const {
+    size = SizeToStore(data, size);
+    // Table fields are signed 32-bit: a larger file cannot be recorded.
+    if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+    if (!ShouldTryPacking(data, PackLevel)) return nullptr;
+    const int64_t start = data.Position();
+    auto packed = std::make_unique<TMemoryStream>();
+    ZlibPackInto(*packed, data, size, ZlibLevelOf(PackLevel));
+    if (packed->Size() < size) {
+        packed->SetPosition(0);
+        return packed;
+    }
+    data.SetPosition(start);
+    return nullptr;
+}
+
 int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, TKtPackLevel PackLevel,
                             int32_t unpackedSize, int32_t entry) {
     CheckNameForAdd(name);
     size = SizeToStore(data, size);
-    // Table fields are signed 32-bit: a larger file cannot be recorded.
     if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
 
     int64_t unpacked = size;
@@ -72,19 +87,10 @@ int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, 
     if (unpackedSize >= 0) {
         unpacked = unpackedSize;
         packed = size;
-    } else if (ShouldTryPacking(data, PackLevel)) {
-        const int64_t start = data.Position();
-        packedData = std::make_unique<TMemoryStream>();
-        ZlibPackInto(*packedData, data, size, ZlibLevelOf(PackLevel));
-        if (packedData->Size() < size) {
-            packedData->SetPosition(0);
-            source = packedData.get();
-            size = packedData->Size();
-            packed = size;
-        } else {
-            packedData.reset();
-            data.SetPosition(start);
-        }
+    } else if ((packedData = PackToStore(data, size, PackLevel)) != nullptr) {
+        source = packedData.get();
+        size = packedData->Size();
+        packed = size;
     }
 
     TWriteHold hold(FWriteHold);

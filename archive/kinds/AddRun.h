@@ -1,11 +1,13 @@
 // The add of several items into one archive, as every program runs it: the
 // archive opened once and held for writing from the first item to the last,
-// the items stored one after the other, each reported as it went; the first
-// failure stops the run, and the items before it stay added.
+// the items prepared ahead on every core (converted, packed) and stored one
+// after the other in their order, each reported as it went; the first
+// failure in that order stops the run, and the items before it stay added.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,32 @@ void AddFiles(const TKtAddRequest& request, TKtAddReport& report);
 // The same into archive, opened already from request.ArchivePath.
 void AddFiles(TKtQvArchive& archive, const TKtAddRequest& request, TKtAddReport& report);
 
-// The run itself, for any source of items: store answers what became of
-// the item at a position, and raises an explained failure when it fails.
+// What an item of a run needs once prepared; each run has its own.
+class TKtPreparedItem {
+public:
+    virtual ~TKtPreparedItem() = default;
+};
+
+// A run's two halves of an item.
+struct TKtAddSteps {
+    // Runs on worker threads, several items at once, ahead of the stores:
+    // it must read nothing that storing changes (the archive's table and
+    // file). Raises an explained failure when it fails.
+    std::function<std::unique_ptr<TKtPreparedItem>(size_t position)> Prepare{};
+    // Runs on the run's own thread, in order: stores the item prepared for
+    // position and answers what became of it; raises an explained failure
+    // when it fails.
+    std::function<TKtAddResult(size_t position, TKtPreparedItem& prepared)> Store{};
+    // On the run's own thread, now and then while it waits for position.
+    std::function<void(size_t position)> WhileWaiting{};
+};
+
+// The run itself, for any source of items. Between items it stops, leaving
+// the items before added, when archive.AddProgress says the user wants to.
+void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items, const TKtAddSteps& steps,
+             TKtAddReport& report);
+// A run whose items are only stored, one by one: store answers what became
+// of the item at a position, and raises an explained failure when it fails.
 void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items,
              const std::function<TKtAddResult(size_t position)>& store, TKtAddReport& report);
 

@@ -40,15 +40,11 @@ std::optional<int32_t> BarePaletteFor(TKtQvArchive& archive, const TKtPreparedAd
     return palette ? std::optional<int32_t>(index) : std::nullopt;
 }
 
-// One of several entries whose files share a name: the file is prepared
+// One of several entries whose files share a name: the file was prepared
 // under the entry's own file name (so that a record holding its name holds
 // that one) and goes to that entry, under its stored name.
-TKtAddResult AddToSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TStream& stream, int64_t size,
-                              int32_t paletteIndex, const TKtAddRules& rules) {
-    // A sprite keeps the palette number of the sprite it replaces.
-    if (paletteIndex <= 0 && entry.Info.Kind == TKtRecordKind::Sprite && entry.Info.Palette)
-        paletteIndex = *entry.Info.Palette;
-    TKtPreparedAdd add = archive.PrepareAdd(entry.FileName, stream, size, paletteIndex);
+TKtAddResult StoreToSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TKtPreparedAdd add,
+                                const TKtAddRules& rules) {
     TKtAddResult result;
     result.Name = archive.GetName(entry.Index);
     result.ToBareName = entry.Info.Kind == TKtRecordKind::Palette && CompareNames(add.Name, result.Name) != 0;
@@ -76,16 +72,26 @@ bool HoldsPreparedContent(TKtQvArchive& archive, int32_t index, const TKtPrepare
     });
 }
 
-TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
-                                 int32_t paletteIndex, const TKtAddRules& rules) {
-    std::optional<TKtSharedEntry> shared = SharedNameEntry(archive, name);
+TKtKeepingPlan PlanKeepingAdd(TKtQvArchive& archive, const std::string& name, int32_t paletteIndex,
+                              const TKtAddRules& rules) {
+    TKtKeepingPlan plan;
+    plan.Shared = SharedNameEntry(archive, name);
     // The adder's own rule stores a palette X.act beside X.
-    if (shared && shared->Info.Kind == TKtRecordKind::Palette && !rules.PaletteToBareName &&
-        CompareNames(StoredNameOfAdded(archive, shared->FileName), archive.GetName(shared->Index)) != 0)
-        shared.reset();
-    if (shared) return AddToSharedEntry(archive, *shared, stream, size, paletteIndex, rules);
+    if (plan.Shared && plan.Shared->Info.Kind == TKtRecordKind::Palette && !rules.PaletteToBareName &&
+        CompareNames(StoredNameOfAdded(archive, plan.Shared->FileName), archive.GetName(plan.Shared->Index)) != 0)
+        plan.Shared.reset();
+    plan.As.FileName = plan.Shared ? plan.Shared->FileName : name;
+    // A sprite keeps the palette number of the sprite it replaces.
+    if (plan.Shared && paletteIndex <= 0 && plan.Shared->Info.Kind == TKtRecordKind::Sprite &&
+        plan.Shared->Info.Palette)
+        paletteIndex = *plan.Shared->Info.Palette;
+    plan.As.Palette = archive.PaletteForAdd(plan.As.FileName, paletteIndex);
+    return plan;
+}
 
-    TKtPreparedAdd add = archive.PrepareAdd(name, stream, size, paletteIndex);
+TKtAddResult StoreKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd add,
+                                   const TKtAddRules& rules) {
+    if (plan.Shared) return StoreToSharedEntry(archive, *plan.Shared, std::move(add), rules);
     TKtAddResult result;
     int32_t index = 0;
     bool found = archive.Files().FindByName(add.Name, index);
@@ -106,6 +112,13 @@ TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name,
     result.Name = add.Name;
     result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
     return result;
+}
+
+TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                 int32_t paletteIndex, const TKtAddRules& rules) {
+    const TKtKeepingPlan plan = PlanKeepingAdd(archive, name, paletteIndex, rules);
+    return StoreKeepingUnchanged(archive, plan, archive.PrepareAdd(plan.As.FileName, stream, size, plan.As.Palette),
+                                 rules);
 }
 
 }  // namespace vantelm

@@ -6,9 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/SharedFileNames.h"
 
 namespace vantelm {
 
@@ -46,6 +48,28 @@ struct TKtAddRules {
 // add would; nothing is written when it fails before storing.
 TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                  int32_t paletteIndex, const TKtAddRules& rules);
+
+// What a file is prepared under: the name, and the palette a sprite gets
+// (TKtQvArchive::PaletteForAdd). The preparation reads nothing else of the
+// archive, so the same file prepared under the same plan gives the same add.
+struct TKtPrepareAs {
+    std::string FileName;
+    int32_t Palette = 0;
+    bool operator==(const TKtPrepareAs&) const = default;
+};
+
+// AddKeepingUnchanged in its two halves, for a run that prepares files
+// ahead on other threads: what the add reads of the archive before the
+// file is prepared (the entry it goes to where several share its name)...
+struct TKtKeepingPlan {
+    std::optional<TKtSharedEntry> Shared{};
+    TKtPrepareAs As{};
+};
+TKtKeepingPlan PlanKeepingAdd(TKtQvArchive& archive, const std::string& name, int32_t paletteIndex,
+                              const TKtAddRules& rules);
+// ...and the rest, for add prepared as plan says, plan taken just before.
+TKtAddResult StoreKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd add,
+                                   const TKtAddRules& rules);
 
 // Whether entry index of archive holds the content the prepared add would
 // store, with the failures counted as different as above.

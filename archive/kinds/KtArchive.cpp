@@ -31,8 +31,17 @@ TKtPreparedAdd TKtQvArchive::PrepareAdd(const std::string& name, TStream& stream
 
 void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
     RequireAdderLibrary();
+    if (add.Packed != nullptr) {
+        add.Packed->SetPosition(0);
+        FFiles->AddFile(add.Name, *add.Packed, add.Packed->Size(), plNone, add.UnpackedSize, add.Entry);
+        return;
+    }
     FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, -1, add.Entry);
 }
+
+int32_t TKtQvArchive::PaletteForAdd(const std::string&, int32_t paletteIndex) { return paletteIndex; }
+
+std::unique_ptr<TKtQvArchive> TKtQvArchive::PreparingTwin() { return CreateLike(FFiles->ReadPath(), 0); }
 
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {
     RequireAdderLibrary();

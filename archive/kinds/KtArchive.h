@@ -47,6 +47,15 @@ public:
     virtual TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex);
     // Stores what PrepareAdd made, as add.Name (adding or replacing).
     void StoreAdd(const TKtPreparedAdd& add);
+    // The palette number PrepareAdd gives a sprite made of the file name:
+    // where paletteIndex asks for none (<= 0), the one of the sprite the add
+    // replaces, read from the archive. Here paletteIndex.
+    virtual int32_t PaletteForAdd(const std::string& name, int32_t paletteIndex);
+    // An object of the same kind and format state that holds no entries and
+    // writes nothing: it prepares an add given PaletteForAdd's palette as
+    // this archive would, and nothing stored in this one changes what it
+    // reads. A run of adds prepares on other threads with it.
+    virtual std::unique_ptr<TKtQvArchive> PreparingTwin();
     // A new, empty object of the same kind and format state for a new
     // archive at path, with room for expectedCount entries. Writes nothing.
     virtual std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) = 0;

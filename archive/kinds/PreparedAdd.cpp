@@ -16,6 +16,13 @@ TStream& TKtPreparedAdd::Data() const {
 
 int64_t TKtPreparedAdd::DataSize() const { return Record != nullptr ? Record->Size() : Size; }
 
+void PackPrepared(const TKtQvFiles& files, TKtPreparedAdd& add) {
+    if (add.PackLevel == plNone) return;
+    add.Packed = files.PackToStore(add.Data(), add.DataSize(), add.PackLevel);
+    if (add.Packed != nullptr) add.UnpackedSize = static_cast<int32_t>(add.DataSize());
+    add.PackLevel = plNone;
+}
+
 TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel) {
     TKtPreparedAdd add;
     add.Name = std::move(name);

@@ -26,15 +26,25 @@ struct TKtPreparedAdd {
     TStream* Source = nullptr;
     int64_t SourceAt = 0;
     int64_t Size = 0;
-    // How the container packs the data (only old-style LOD archives do).
+    // How the container packs the data (only old-style LOD archives do);
+    // plNone once PackPrepared has packed it.
     TKtPackLevel PackLevel = plNone;
+    // What the table stores when packing made the data shorter: the zlib
+    // stream, and the data's own size for the table. The data above stays
+    // for comparing what the add holds.
+    std::unique_ptr<TMemoryStream> Packed;
+    int32_t UnpackedSize = -1;
     // The entry it replaces where several share Name; -1: the name's entry.
     int32_t Entry = -1;
 
-    // The bytes to store, standing at their first byte, and their count.
+    // The bytes of the add, unpacked, standing at their first byte, and their count.
     TStream& Data() const;
     int64_t DataSize() const;
 };
+
+// Packs the add as files packs it when storing it, so that the packing is
+// part of the preparation (and may run on another thread than the store).
+void PackPrepared(const TKtQvFiles& files, TKtPreparedAdd& add);
 
 // A file stored as it is: the next size bytes of stream (negative: up to its end).
 TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel);
