@@ -71,25 +71,25 @@ public:
     // its failure is raised instead. whileWaiting, when given, runs on this
     // thread every interval while it waits, with the position waited for.
     std::vector<T> NextReady(size_t most, const std::function<void(size_t position)>& whileWaiting = {}) {
-        std::unique_lock lock(FMutex);
-        WaitForNext(lock, whileWaiting);
         std::vector<T> ready;
-        while (FNext < FCount && ready.size() < std::max<size_t>(most, 1)) {
-            TSlot& slot = SlotOf(FNext);
-            if (!slot.Done) break;
-            if (slot.Failure) {
-                if (!ready.empty()) break;
-                const std::exception_ptr failure = slot.Failure;
+        std::exception_ptr failure;
+        {
+            std::unique_lock lock(FMutex);
+            WaitForNext(lock, whileWaiting);
+            while (FNext < FCount && ready.size() < std::max<size_t>(most, 1) && !failure) {
+                TSlot& slot = SlotOf(FNext);
+                if (!slot.Done || (slot.Failure && !ready.empty())) break;
+                if (slot.Failure)
+                    failure = slot.Failure;
+                else
+                    ready.push_back(std::move(*slot.Value));
                 slot = TSlot{};
                 ++FNext;
-                FRoom.notify_all();
-                std::rethrow_exception(failure);
             }
-            ready.push_back(std::move(*slot.Value));
-            slot = TSlot{};
-            ++FNext;
         }
-        FRoom.notify_all();
+        // Each slot given back makes room for one worker.
+        for (size_t freed = ready.size() + (failure ? 1 : 0); freed > 0; --freed) FRoom.notify_one();
+        if (failure) std::rethrow_exception(failure);
         return ready;
     }
     T Next(const std::function<void(size_t position)>& whileWaiting = {}) {
@@ -154,14 +154,19 @@ private:
             // Nothing after a failure is wanted: the run stops there.
             if (done.Failure) FStopAt = std::min(FStopAt, position + 1);
             SlotOf(position) = std::move(done);
-            FReady.notify_all();
+            // Only the taker waits for items, and only for the next one.
+            if (position == FNext) {
+                lock.unlock();
+                FReady.notify_one();
+                lock.lock();
+            }
         }
     }
 
     const size_t FCount;
     const TPrepare FPrepare;
     mutable std::mutex FMutex;
-    std::condition_variable FReady;  // an item was prepared
+    std::condition_variable FReady;  // the next item was prepared
     std::condition_variable FRoom;   // the window moved, or the workers stop
     std::vector<TSlot> FSlots;       // position % size: the window ahead of FNext
     size_t FNext = 0;                // the next to hand out

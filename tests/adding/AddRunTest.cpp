@@ -2,9 +2,14 @@
 // became of it, under either rule, and a failure that stops the run.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <thread>
+
 #include "archive/kinds/AddRun.h"
 #include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/OpenByExtension.h"
 #include "tests/kit/Archives.h"
+#include "tests/kit/BmpBuilder.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -55,6 +60,177 @@ TEST(AddRunTest, AFailureStopsTheRunAndSaysWhereAfterReportingTheFilesBeforeIt) 
         EXPECT_NE(failure.Hints().back().find("file 2 of 2"), std::string::npos) << failure.Hints().back();
     }
     EXPECT_EQ(report.done, (std::vector<std::string>{"0 a.txt a.txt 0"}));
+}
+
+size_t ThreadsOfProcess() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// A batch as the programs give it, prepared on every core, against the same
+// files added one run each (a lone file is prepared on the run's thread).
+struct BatchCase {
+    const char* label;
+    Bytes archive;
+    std::vector<std::pair<std::string, Bytes>> files;
+    int32_t palette;
+    bool keepUnchanged;
+};
+
+// A sprites archive holding the sprite s1, of palette 7.
+Bytes SpriteArchive() {
+    TempDir dir;
+    WriteFileBytes(dir / "s.lod", NewLod("QVVI", "sprites", {}));
+    WriteFileBytes(dir / "s1.bmp", PatternBmp(8, 8, 1));
+    OpenByExtension(dir / "s.lod", TKtVariant::Adder)->AddFromFile(dir / "s1.bmp", 7);
+    return ReadFileBytes(dir / "s.lod");
+}
+
+TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
+    const Bytes palette = PatternBytes(768, 4);
+    const std::vector<BatchCase> cases = {
+        {"bitmaps, palettes and data records, packed above 256 bytes",
+         NewLod("QVVI", "bitmaps", {{"kept.txt", DataRecord("kept.txt", PatternBytes(300, 9), 0)}}),
+         {{"wall.bmp", TrueColourBmp(64, 48)},
+          {"notes.txt", PatternBytes(5000, 1)},
+          {"floor.bmp", TrueColourBmp(32, 32)},
+          {"pal012.act", palette},
+          {"short.txt", PatternBytes(100, 2)},
+          {"kept.txt", PatternBytes(300, 9)},
+          {"noise.txt", NoiseBytes(4000, 3)}},
+         0,
+         true},
+        {"sprites keeping the palette of the sprite they replace",
+         SpriteArchive(),
+         {{"s1.bmp", PatternBmp(40, 30, 2)}, {"s2.bmp", PatternBmp(20, 20, 3)}, {"s1.bmp", PatternBmp(16, 16, 4)}},
+         -2,
+         false},
+        {"old style, packed by the table",
+         OldLod({}),
+         {{"data.bin", PatternBytes(5000, 5)},
+          {"noise.bin", NoiseBytes(3000, 6)},
+          {"small.txt", PatternBytes(200, 7)},
+          {"wall.bmp", TrueColourBmp(48, 40)},
+          {"more.bin", PatternBytes(9000, 8)}},
+         0,
+         true},
+    };
+    for (const BatchCase& batch : cases) {
+        SCOPED_TRACE(batch.label);
+        TempDir dir;
+        std::vector<std::string> files;
+        for (size_t i = 0; i < batch.files.size(); ++i) {
+            // Each file in a folder of its own: a batch may add one name twice.
+            std::filesystem::create_directory(dir / std::to_string(i));
+            files.push_back((std::filesystem::path(dir / std::to_string(i)) / batch.files[i].first).string());
+            WriteFileBytes(files.back(), batch.files[i].second);
+        }
+        const std::string together = dir / "together.lod", apart = dir / "apart.lod";
+        WriteFileBytes(together, batch.archive);
+        WriteFileBytes(apart, batch.archive);
+        Lines all, each;
+        const TKtAddRequest request{.ArchivePath = together,
+                                    .Files = files,
+                                    .PaletteIndex = batch.palette,
+                                    .KeepUnchanged = batch.keepUnchanged};
+        AddFiles(request, all);
+        for (const std::string& file : files) {
+            TKtAddRequest one = request;
+            one.ArchivePath = apart;
+            one.Files = {file};
+            AddFiles(one, each);
+        }
+        EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(apart));
+        ASSERT_EQ(all.done.size(), each.done.size());
+        for (size_t i = 0; i < all.done.size(); ++i)  // positions differ: one run each counts from 0
+            EXPECT_EQ(all.done[i].substr(all.done[i].find(' ')), each.done[i].substr(each.done[i].find(' ')));
+    }
+}
+
+// Files that fail to open, among files that add: the run stops at the first
+// of them in order, whichever core met a failure first.
+TEST(AddRunTest, TheFirstFailureInOrderStopsTheBatchAndNothingAfterItIsStored) {
+    TempDir dir;
+    const std::string archive = dir / "b.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "bitmaps", {}));
+    std::vector<std::string> files;
+    for (int i = 0; i < 40; ++i) {
+        files.push_back(dir / ("f" + std::to_string(i) + ".txt"));
+        // File 20 is missing and so is every fourth after it; the ones before 20 are slow to prepare.
+        if (i < 20 || (i > 20 && i % 4 != 0)) WriteFileBytes(files.back(), NoiseBytes(i < 20 ? 200'000 : 10, 1));
+    }
+    const size_t before = ThreadsOfProcess();
+    Lines report;
+    try {
+        AddFiles({.ArchivePath = archive, .Files = files}, report);
+        FAIL() << "a missing file was added";
+    } catch (const EExplainedFailure& failure) {
+        EXPECT_EQ(failure.File(), files[20]);
+        ASSERT_FALSE(failure.Hints().empty());
+        EXPECT_NE(failure.Hints().back().find("file 21 of 40"), std::string::npos) << failure.Hints().back();
+    }
+    EXPECT_EQ(report.done.size(), 20u);
+    EXPECT_EQ(ThreadsOfProcess(), before);
+    const auto stored = OpenArchiveToRead(archive, TKtVariant::Adder);
+    EXPECT_EQ(stored->Count(), 20);
+    int32_t index = 0;
+    EXPECT_FALSE(stored->Files().FindByName("f21.txt", index));
+}
+
+// A progress that asks the run to stop once count files are done, and notes
+// the threads it is told the steps of a file on.
+class StopAfter : public TSilentProgress {
+public:
+    explicit StopAfter(const Lines& report, size_t count) : FReport(report), FCount(count) {}
+    bool Terminated() const override { return FReport.done.size() >= FCount; }
+    void FileStepDone(int32_t, int32_t) noexcept override {
+        if (std::this_thread::get_id() != FRun) ++OtherThreads;
+    }
+    int OtherThreads = 0;
+
+private:
+    const Lines& FReport;
+    size_t FCount;
+    std::thread::id FRun = std::this_thread::get_id();
+};
+
+// A report whose window fails while showing a file, as a message loop may.
+class FailingAt : public Lines {
+public:
+    explicit FailingAt(size_t position) : FPosition(position) {}
+    void ItemDone(const std::string& item, size_t position, const TKtAddResult& result) override {
+        Lines::ItemDone(item, position, result);
+        if (position == FPosition) throw std::runtime_error("the window failed");
+    }
+
+private:
+    size_t FPosition;
+};
+
+TEST(AddRunTest, AStopOrAFailureOfTheStoringSideLeavesTheFilesBeforeAndNoWorker) {
+    TempDir dir;
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        files.push_back(dir / ("w" + std::to_string(i) + ".bmp"));
+        WriteFileBytes(files.back(), TrueColourBmp(48, 48));
+    }
+    const size_t before = ThreadsOfProcess();
+    const std::string stopped = dir / "stopped.lod", failed = dir / "failed.lod";
+    WriteFileBytes(stopped, NewLod("QVVI", "bitmaps", {}));
+    WriteFileBytes(failed, NewLod("QVVI", "bitmaps", {}));
+
+    Lines report;
+    StopAfter progress(report, 3);
+    AddFiles({.ArchivePath = stopped, .Files = files, .Progress = &progress}, report);
+    EXPECT_EQ(report.done.size(), 3u);
+    EXPECT_EQ(OpenArchiveToRead(stopped, TKtVariant::Adder)->Count(), 3);
+    EXPECT_EQ(progress.OtherThreads, 0);
+
+    FailingAt failing(4);
+    EXPECT_THROW(AddFiles({.ArchivePath = failed, .Files = files}, failing), std::runtime_error);
+    EXPECT_EQ(OpenArchiveToRead(failed, TKtVariant::Adder)->Count(), 5);
+    EXPECT_EQ(ThreadsOfProcess(), before);
 }
 
 }  // namespace
