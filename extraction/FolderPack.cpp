@@ -17,6 +17,7 @@
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "archive/kinds/PreparedFile.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/StoredCopy.h"
 #include "extraction/FolderManifest.h"
@@ -205,50 +206,106 @@ private:
     bool FCommitted = false;
 };
 
-struct TPackRun {
-    const TPackRequest& Request;
-    const TFolderManifest& Manifest;
-    TKtQvArchive& Target;
-    std::vector<std::string> Files;  // the listed ones first, then the others
-
-    TKtAddResult Store(size_t position) const;
-    // The manifest's entry: its stored bytes while the file is as extract
-    // wrote it, else the file converted, under the entry's name.
-    void StoreListed(const TManifestEntry& entry, TStream& input) const;
+// A file of the pack; a listed one as extract wrote it goes in as the
+// entry's stored bytes.
+struct TPackedFile final : TKtPreparedFile {
+    bool Checked = false;
+    std::unique_ptr<TFileStream> Stored;
 };
 
-void TPackRun::StoreListed(const TManifestEntry& entry, TStream& input) const {
-    if (entry.Stored && input.Size() == entry.FileSize) {
-        const bool unchanged = ContentHash(input) == entry.FileHash;
-        input.SetPosition(0);
-        if (unchanged) {
-            const std::string stored = InFolder(InFolder(Request.Folder, kStoredFolderName), entry.File);
-            TFileStream bytes = ForFile(stored, [&] { return TFileStream(stored, fmOpenRead | fmShareDenyWrite); });
-            if (bytes.Size() > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
-            AddStored(Target.Files(), entry.Name, bytes,
-                      {.Size = static_cast<int32_t>(bytes.Size()), .UnpackedSize = entry.UnpackedSize});
-            return;
-        }
+// The folder's files, each prepared on a worker (PreparedFile.h).
+class TPackRun {
+public:
+    TPackRun(const TPackRequest& request, const TFolderManifest& manifest, TKtQvArchive& target,
+             std::vector<std::string> files);
+
+    TKtAddSteps Steps();
+
+    const std::vector<std::string> Files;  // the listed ones first, then the others
+
+private:
+    TKtAddStep Step(size_t position) const { return {FRequest.ArchivePath, Files[position], position, Files.size()}; }
+    const TManifestEntry* Listed(size_t position) const {
+        return position < FManifest.Entries.size() ? &FManifest.Entries[position] : nullptr;
     }
-    TKtPreparedAdd add = Target.PrepareAdd(entry.File, input, -1, entry.Palette.value_or(Request.PaletteIndex));
-    add.Name = entry.Name;
-    Target.StoreAdd(add);
+    TKtPrepareAs AsOf(size_t position) const;
+    // Whether the file is as extract wrote it: then its stored bytes go in.
+    void CheckStored(size_t position, TPackedFile& file) const;
+    TKtAddResult Store(size_t position, TPackedFile& file);
+
+    const TPackRequest& FRequest;
+    const TFolderManifest& FManifest;
+    TKtQvArchive& FTarget;
+    TKtPreparingTwin FTwin;
+    std::vector<std::optional<TKtPrepareAs>> FPlanned;  // PlanEach's
+};
+
+TPackRun::TPackRun(const TPackRequest& request, const TFolderManifest& manifest, TKtQvArchive& target,
+                   std::vector<std::string> files)
+    : Files(std::move(files)), FRequest(request), FManifest(manifest), FTarget(target), FTwin(target, nullptr) {
+    FPlanned = PlanEach(Files.size(), [this](size_t position) { return AsOf(position); });
 }
 
-TKtAddResult TPackRun::Store(size_t position) const {
+TKtPrepareAs TPackRun::AsOf(size_t position) const {
+    const TManifestEntry* entry = Listed(position);
+    const std::string name = entry != nullptr ? entry->File : ExtractFileName(Files[position]);
+    const int32_t palette = entry != nullptr ? entry->Palette.value_or(FRequest.PaletteIndex) : FRequest.PaletteIndex;
+    return {name, FTarget.PaletteForAdd(name, palette)};
+}
+
+TKtAddSteps TPackRun::Steps() {
+    TKtAddSteps steps;
+    steps.Prepare = [this](size_t position) {
+        auto file = std::make_unique<TPackedFile>();
+        if (FPlanned[position])
+            FTwin.Prepare(Step(position), *FPlanned[position], *file, [&] {
+                CheckStored(position, *file);
+                return file->Stored != nullptr;
+            });
+        return file;
+    };
+    steps.Store = [this](size_t position, TKtPreparedItem& item) {
+        return Store(position, static_cast<TPackedFile&>(item));
+    };
+    return steps;
+}
+
+void TPackRun::CheckStored(size_t position, TPackedFile& file) const {
+    file.Checked = true;
+    const TManifestEntry* entry = Listed(position);
+    TStream& input = *file.Input;
+    if (entry == nullptr || !entry->Stored || input.Size() != entry->FileSize) return;
+    const bool unchanged = ContentHash(input) == entry->FileHash;
+    input.SetPosition(0);
+    if (!unchanged) return;
+    const std::string stored = InFolder(InFolder(FRequest.Folder, kStoredFolderName), entry->File);
+    file.Stored = ForFile(stored, [&] { return std::make_unique<TFileStream>(stored, fmOpenRead | fmShareDenyWrite); });
+    if (file.Stored->Size() > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+}
+
+TKtAddResult TPackRun::Store(size_t position, TPackedFile& file) {
+    RaiseFailureThatStands(file, [&] { return AsOf(position); });
     TKtAddResult result;
-    AddFileExplained(Target, {Request.ArchivePath, Files[position], position, Files.size()}, [&](TStream& input) {
-        if (position < Manifest.Entries.size()) {
-            StoreListed(Manifest.Entries[position], input);
-            result.Name = Manifest.Entries[position].Name;
-            return;
-        }
-        const TKtPreparedAdd add = Target.PrepareAdd(ExtractFileName(Files[position]), input, -1, Request.PaletteIndex);
-        int32_t index = 0;
-        if (Target.Files().FindByName(add.Name, index)) result.Outcome = TKtAddOutcome::Replaced;
-        Target.StoreAdd(add);
-        result.Name = add.Name;
-    });
+    AddStepExplained(
+        FTarget, Step(position), [&] { OpenUnopened(file, Files[position]); },
+        [&] {
+            if (!file.Checked) CheckStored(position, file);
+            const TManifestEntry* entry = Listed(position);
+            if (file.Stored != nullptr) {
+                AddStored(FTarget.Files(), entry->Name, *file.Stored,
+                          {.Size = static_cast<int32_t>(file.Stored->Size()), .UnpackedSize = entry->UnpackedSize});
+                result.Name = entry->Name;
+                return;
+            }
+            TKtPreparedAdd& add = PreparedAs(FTarget, file, AsOf(position));
+            int32_t index = 0;
+            if (entry != nullptr)
+                add.Name = entry->Name;
+            else if (FTarget.Files().FindByName(add.Name, index))
+                result.Outcome = TKtAddOutcome::Replaced;
+            FTarget.StoreAdd(add);
+            result.Name = add.Name;
+        });
     return result;
 }
 
@@ -269,9 +326,8 @@ std::vector<std::string> PackFolder(const TPackRequest& request, TKtAddReport& r
     TNewArchiveFile file(request.ArchivePath);
     const std::unique_ptr<TKtQvArchive> target =
         TargetLike(manifest, request, file.Temporary(), static_cast<int32_t>(files.size()));
-    const TPackRun run{request, manifest, *target, std::move(files)};
-    RunAdds(
-        *target, run.Files, [&run](size_t position) { return run.Store(position); }, report);
+    TPackRun run(request, manifest, *target, std::move(files));
+    RunAdds(*target, run.Files, run.Steps(), report);
     // An archive of no entries is its header alone.
     if (run.Files.empty()) target->Files().Save();
     ForFile(request.ArchivePath, [&] { file.Commit(); });

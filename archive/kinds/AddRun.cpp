@@ -4,8 +4,7 @@
 
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/PreparePipeline.h"
-#include "archive/kinds/StepRelay.h"
-#include "platform/FileStream.h"
+#include "archive/kinds/PreparedFile.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -42,15 +41,6 @@ void RunPrepared(TKtQvArchive& archive, const std::vector<std::string>& items, c
     }
 }
 
-// A file of the run, opened and prepared.
-struct TFileAdd final : TKtPreparedItem {
-    std::unique_ptr<TFileStream> Input;
-    TKtPrepareAs As;
-    std::optional<TKtPreparedAdd> Add;
-    // Raised when stored, unless what the file is prepared under changed.
-    std::exception_ptr Failure;
-};
-
 // The adder's own rule: the file stored whatever the entry of its name holds.
 TKtAddResult StoreAlways(TKtQvArchive& archive, const TKtPreparedAdd& add) {
     int32_t index = 0;
@@ -59,11 +49,7 @@ TKtAddResult StoreAlways(TKtQvArchive& archive, const TKtPreparedAdd& add) {
     return {.Name = add.Name, .Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added};
 }
 
-// The files of a request: each prepared on a worker with the archive's
-// twin under what the archive said before the run, and stored under what it
-// says when the file's turn comes. The two differ only where an earlier
-// file of the run changed it (a sprite of the same name, say): that file is
-// prepared again, so that the run stores what adding one file at a time does.
+// The files of a request, each prepared on a worker (PreparedFile.h).
 class TFileRun {
 public:
     TFileRun(TKtQvArchive& archive, const TKtAddRequest& request);
@@ -74,45 +60,31 @@ private:
     TKtAddStep Step(size_t position) const {
         return {FRequest.ArchivePath, FRequest.Files[position], position, FRequest.Files.size()};
     }
-    std::unique_ptr<TFileStream> Open(size_t position) const {
-        return std::make_unique<TFileStream>(FRequest.Files[position], fmOpenRead | fmShareDenyWrite);
-    }
     TKtKeepingPlan PlanOf(size_t position) const;
-    // Whether the archive still says what the file was prepared under.
-    bool PreparedAsPlanned(size_t position, const TFileAdd& file);
-    std::unique_ptr<TKtPreparedItem> Prepare(size_t position);
-    TKtAddResult Store(size_t position, TFileAdd& file);
+    TKtAddResult Store(size_t position, TKtPreparedFile& file);
 
     TKtQvArchive& FArchive;
     const TKtAddRequest& FRequest;
-    std::unique_ptr<TKtQvArchive> FTwin;
-    std::optional<TKtStepRelay> FRelay;
-    // What each file is prepared under; none where asking failed: the file
-    // is then prepared when stored, and the failure raised there.
-    std::vector<std::optional<TKtPrepareAs>> FPlanned;
+    TKtPreparingTwin FTwin;
+    std::vector<std::optional<TKtPrepareAs>> FPlanned;  // PlanEach's
 };
 
 TFileRun::TFileRun(TKtQvArchive& archive, const TKtAddRequest& request)
-    : FArchive(archive), FRequest(request), FTwin(archive.PreparingTwin()) {
-    if (request.Progress != nullptr) FRelay.emplace(*request.Progress, PreparingWindow());
-    FTwin->AddProgress = FRelay ? &*FRelay : nullptr;
-    FPlanned.resize(request.Files.size());
-    for (size_t position = 0; position < request.Files.size(); ++position) {
-        try {
-            FPlanned[position] = PlanOf(position).As;
-        } catch (const std::exception&) {
-            // Asked again, and raised, in the file's turn.
-        }
-    }
+    : FArchive(archive), FRequest(request), FTwin(archive, request.Progress) {
+    FPlanned = PlanEach(request.Files.size(), [this](size_t position) { return PlanOf(position).As; });
 }
 
 TKtAddSteps TFileRun::Steps() {
     TKtAddSteps steps;
-    steps.Prepare = [this](size_t position) { return Prepare(position); };
-    steps.Store = [this](size_t position, TKtPreparedItem& item) {
-        return Store(position, static_cast<TFileAdd&>(item));
+    steps.Prepare = [this](size_t position) {
+        auto file = std::make_unique<TKtPreparedFile>();
+        if (FPlanned[position]) FTwin.Prepare(Step(position), *FPlanned[position], *file);
+        return file;
     };
-    if (FRelay) steps.WhileWaiting = [this](size_t position) { FRelay->ShowStepsOf(position); };
+    steps.Store = [this](size_t position, TKtPreparedItem& item) {
+        return Store(position, static_cast<TKtPreparedFile&>(item));
+    };
+    steps.WhileWaiting = FTwin.WhileWaiting();
     return steps;
 }
 
@@ -122,54 +94,16 @@ TKtKeepingPlan TFileRun::PlanOf(size_t position) const {
     return {.As = {name, FArchive.PaletteForAdd(name, FRequest.PaletteIndex)}};
 }
 
-std::unique_ptr<TKtPreparedItem> TFileRun::Prepare(size_t position) {
-    auto file = std::make_unique<TFileAdd>();
-    if (!FPlanned[position]) return file;
-    file->As = *FPlanned[position];
-    std::optional<TKtStepRelay::TPreparing> preparing;
-    if (FRelay) preparing.emplace(*FRelay, position);
-    try {
-        AddStepExplained(
-            *FTwin, Step(position), [&] { file->Input = Open(position); },
-            [&] { file->Add.emplace(FTwin->PrepareAdd(file->As.FileName, *file->Input, -1, file->As.Palette)); });
-    } catch (...) {
-        file->Failure = std::current_exception();
-    }
-    return file;
-}
-
-bool TFileRun::PreparedAsPlanned(size_t position, const TFileAdd& file) {
-    if (!FPlanned[position]) return false;
-    try {
-        return PlanOf(position).As == file.As;
-    } catch (const std::exception&) {
-        return false;  // the store asks again, and raises it
-    }
-}
-
-TKtAddResult TFileRun::Store(size_t position, TFileAdd& file) {
-    if (file.Failure) {
-        // The file failed as it would fail now: the failure stands as explained.
-        if (PreparedAsPlanned(position, file)) std::rethrow_exception(file.Failure);
-        file.Input.reset();
-        file.Add.reset();
-        file.Failure = nullptr;
-    }
+TKtAddResult TFileRun::Store(size_t position, TKtPreparedFile& file) {
+    RaiseFailureThatStands(file, [&] { return PlanOf(position).As; });
     TKtAddResult result;
     AddStepExplained(
-        FArchive, Step(position),
-        [&] {
-            if (file.Input == nullptr) file.Input = Open(position);
-        },
+        FArchive, Step(position), [&] { OpenUnopened(file, FRequest.Files[position]); },
         [&] {
             const TKtKeepingPlan plan = PlanOf(position);
-            if (!file.Add || plan.As != file.As) {
-                file.Input->SetPosition(0);
-                file.Add.emplace(FArchive.PrepareAdd(plan.As.FileName, *file.Input, -1, plan.As.Palette));
-            }
-            result = FRequest.KeepUnchanged
-                         ? StoreKeepingUnchanged(FArchive, plan, std::move(*file.Add), FRequest.Rules)
-                         : StoreAlways(FArchive, *file.Add);
+            TKtPreparedAdd& add = PreparedAs(FArchive, file, plan.As);
+            result = FRequest.KeepUnchanged ? StoreKeepingUnchanged(FArchive, plan, std::move(add), FRequest.Rules)
+                                            : StoreAlways(FArchive, add);
         });
     return result;
 }
