@@ -73,6 +73,7 @@ public:
     std::vector<T> NextReady(size_t most, const std::function<void(size_t position)>& whileWaiting = {}) {
         std::vector<T> ready;
         std::exception_ptr failure;
+        bool refill = false;
         {
             std::unique_lock lock(FMutex);
             WaitForNext(lock, whileWaiting);
@@ -86,9 +87,11 @@ public:
                 slot = TSlot{};
                 ++FNext;
             }
+            refill = FreeSlots() >= FSlots.size() / 2;
         }
-        // Each slot given back makes room for one worker.
-        for (size_t freed = ready.size() + (failure ? 1 : 0); freed > 0; --freed) FRoom.notify_one();
+        // The workers are woken once half the window is free, to take
+        // several items each, rather than one wake for every item taken.
+        if (refill) FRoom.notify_all();
         if (failure) std::rethrow_exception(failure);
         return ready;
     }
@@ -118,9 +121,13 @@ private:
     };
 
     TSlot& SlotOf(size_t position) { return FSlots[position % FSlots.size()]; }
+    // Slots that no worker has taken a position for.
+    size_t FreeSlots() const { return FNext + FSlots.size() - std::min(FTaken, FNext + FSlots.size()); }
 
     void WaitForNext(std::unique_lock<std::mutex>& lock, const std::function<void(size_t position)>& whileWaiting) {
         const auto ready = [this] { return FNext >= FCount || SlotOf(FNext).Done; };
+        // Waiting for an item no worker took: they wait for room.
+        if (!ready() && FTaken <= FNext) FRoom.notify_all();
         while (!ready()) {
             if (!whileWaiting) {
                 FReady.wait(lock, ready);
