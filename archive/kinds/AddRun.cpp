@@ -15,32 +15,6 @@ bool StopWanted(const TKtQvArchive& archive) {
     return archive.AddProgress != nullptr && archive.AddProgress->Terminated();
 }
 
-// Each item prepared and stored in turn, on this thread.
-void RunInTurn(TKtQvArchive& archive, const std::vector<std::string>& items, const TKtAddSteps& steps,
-               TKtAddReport& report) {
-    for (size_t position = 0; position < items.size(); ++position) {
-        report.ItemStarting(items[position], position);
-        const std::unique_ptr<TKtPreparedItem> prepared =
-            steps.Prepare ? steps.Prepare(position) : std::make_unique<TKtPreparedItem>();
-        report.ItemDone(items[position], position, steps.Store(position, *prepared));
-        if (StopWanted(archive)) return;
-    }
-}
-
-// The items prepared on every core, stored in order on this thread. Leaving
-// (stopping, or on a failure) stops the workers and drops what they
-// prepared ahead.
-void RunPrepared(TKtQvArchive& archive, const std::vector<std::string>& items, const TKtAddSteps& steps,
-                 TKtAddReport& report) {
-    TKtPreparePipeline<std::unique_ptr<TKtPreparedItem>> pipeline(items.size(), steps.Prepare);
-    for (size_t position = 0; position < items.size(); ++position) {
-        report.ItemStarting(items[position], position);
-        const std::unique_ptr<TKtPreparedItem> prepared = pipeline.Next(steps.WhileWaiting);
-        report.ItemDone(items[position], position, steps.Store(position, *prepared));
-        if (StopWanted(archive)) return;
-    }
-}
-
 // The adder's own rule: the file stored whatever the entry of its name holds.
 TKtAddResult StoreAlways(TKtQvArchive& archive, const TKtPreparedAdd& add) {
     int32_t index = 0;
@@ -122,11 +96,19 @@ void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items, const
              TKtAddReport& report) {
     // The archive stays open for writing from the first add to the last.
     const TKtQvFiles::TWriteBatch batch(archive.Files());
-    // A lone item gains nothing from workers; its own conversion may split.
-    if (steps.Prepare && items.size() > 1)
-        RunPrepared(archive, items, steps, report);
-    else
-        RunInTurn(archive, items, steps, report);
+    // Leaving (a stop, a failure) stops the workers and drops what they
+    // prepared ahead. A lone item gains nothing from them; its own
+    // conversion may split.
+    std::optional<TKtPreparePipeline<std::unique_ptr<TKtPreparedItem>>> pipeline;
+    if (steps.Prepare && items.size() > 1) pipeline.emplace(items.size(), steps.Prepare);
+    for (size_t position = 0; position < items.size(); ++position) {
+        report.ItemStarting(items[position], position);
+        const std::unique_ptr<TKtPreparedItem> prepared = pipeline        ? pipeline->Next(steps.WhileWaiting)
+                                                          : steps.Prepare ? steps.Prepare(position)
+                                                                          : std::make_unique<TKtPreparedItem>();
+        report.ItemDone(items[position], position, steps.Store(position, *prepared));
+        if (StopWanted(archive)) return;
+    }
 }
 
 void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items,
