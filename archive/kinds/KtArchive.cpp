@@ -41,7 +41,8 @@ void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
 
 int32_t TKtQvArchive::PaletteForAdd(const std::string&, int32_t paletteIndex) { return paletteIndex; }
 
-std::unique_ptr<TKtQvArchive> TKtQvArchive::PreparingTwin() { return CreateLike(FFiles->ReadPath(), 0); }
+// No path: a twin that were ever asked to write could not replace a file.
+std::unique_ptr<TKtQvArchive> TKtQvArchive::PreparingTwin() { return CreateLike({}, 0); }
 
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {
     RequireAdderLibrary();

@@ -76,7 +76,7 @@ int32_t TKtLodBase::PaletteForAdd(const std::string& name, int32_t paletteIndex)
 }
 
 std::unique_ptr<TKtQvArchive> TKtLodBase::PreparingTwin() {
-    std::unique_ptr<TKtQvArchive> twin = CreateLike(Files().ReadPath(), 0);
+    std::unique_ptr<TKtQvArchive> twin = TKtQvArchive::PreparingTwin();
     // Map files added take the tag of the archive's own map records.
     static_cast<TKtLodBase&>(*twin).MapTag = MapTag;
     return twin;

@@ -8,8 +8,10 @@
 #include "archive/kinds/AddRun.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "platform/FileStream.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 
 namespace vantelm::test {
@@ -69,7 +71,7 @@ size_t ThreadsOfProcess() {
 }
 
 // A batch as the programs give it, prepared on every core, against the same
-// files added one run each (a lone file is prepared on the run's thread).
+// files added one at a time by the library's add of one file.
 struct BatchCase {
     const char* label;
     Bytes archive;
@@ -106,6 +108,13 @@ TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
          {{"s1.bmp", PatternBmp(40, 30, 2)}, {"s2.bmp", PatternBmp(20, 20, 3)}, {"s1.bmp", PatternBmp(16, 16, 4)}},
          -2,
          false},
+        {"map files taking the tag of the archive's map records",
+         NewLod("GameQVVI", "maps", {{"d.odm", MapRecordBytes(true, false, PatternBytes(50, 1), "abcd")}}),
+         {{"new01.blv", PatternBytes(2000, 8)},
+          {"readme.txt", PatternBytes(700, 7)},
+          {"new02.ddm", PatternBytes(900, 9)}},
+         0,
+         true},
         {"old style, packed by the table",
          OldLod({}),
          {{"data.bin", PatternBytes(5000, 5)},
@@ -135,16 +144,20 @@ TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
                                     .PaletteIndex = batch.palette,
                                     .KeepUnchanged = batch.keepUnchanged};
         AddFiles(request, all);
-        for (const std::string& file : files) {
-            TKtAddRequest one = request;
-            one.ArchivePath = apart;
-            one.Files = {file};
-            AddFiles(one, each);
+        // The library's add of one file, with no run around it.
+        for (size_t i = 0; i < files.size(); ++i) {
+            const auto target = OpenByExtension(apart, TKtVariant::Adder);
+            TFileStream input(files[i], fmOpenRead | fmShareDenyWrite);
+            const std::string name = batch.files[i].first;
+            if (batch.keepUnchanged)
+                each.ItemDone(files[i], i, AddKeepingUnchanged(*target, name, input, -1, batch.palette, {}));
+            else
+                target->AddFromStream(name, input, -1, batch.palette);
         }
         EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(apart));
-        ASSERT_EQ(all.done.size(), each.done.size());
-        for (size_t i = 0; i < all.done.size(); ++i)  // positions differ: one run each counts from 0
-            EXPECT_EQ(all.done[i].substr(all.done[i].find(' ')), each.done[i].substr(each.done[i].find(' ')));
+        if (batch.keepUnchanged) {
+            EXPECT_EQ(all.done, each.done);
+        }
     }
 }
 
