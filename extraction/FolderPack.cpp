@@ -219,7 +219,7 @@ public:
     TPackRun(const TPackRequest& request, const TFolderManifest& manifest, TKtQvArchive& target,
              std::vector<std::string> files);
 
-    TKtAddSteps Steps();
+    TKtAddItems Items();
 
     const std::vector<std::string> Files;  // the listed ones first, then the others
 
@@ -228,10 +228,11 @@ private:
     const TManifestEntry* Listed(size_t position) const {
         return position < FManifest.Entries.size() ? &FManifest.Entries[position] : nullptr;
     }
+    std::vector<std::string> NamesOf(size_t position) const;
     TKtPrepareAs AsOf(size_t position) const;
     // Whether the file is as extract wrote it: then its stored bytes go in.
     void CheckStored(size_t position, TPackedFile& file) const;
-    TKtAddResult Store(size_t position, TPackedFile& file);
+    TKtReadyAdd Ready(size_t position, TPackedFile& file);
 
     const TPackRequest& FRequest;
     const TFolderManifest& FManifest;
@@ -246,6 +247,12 @@ TPackRun::TPackRun(const TPackRequest& request, const TFolderManifest& manifest,
     FPlanned = PlanEach(Files.size(), [this](size_t position) { return AsOf(position); });
 }
 
+std::vector<std::string> TPackRun::NamesOf(size_t position) const {
+    std::vector<std::string> names{ExtractFileName(Files[position])};
+    if (const TManifestEntry* entry = Listed(position)) names.push_back(entry->Name);
+    return names;
+}
+
 TKtPrepareAs TPackRun::AsOf(size_t position) const {
     const TManifestEntry* entry = Listed(position);
     const std::string name = entry != nullptr ? entry->File : ExtractFileName(Files[position]);
@@ -253,9 +260,10 @@ TKtPrepareAs TPackRun::AsOf(size_t position) const {
     return {name, FTarget.PaletteForAdd(name, palette)};
 }
 
-TKtAddSteps TPackRun::Steps() {
-    TKtAddSteps steps;
-    steps.Prepare = [this](size_t position) {
+TKtAddItems TPackRun::Items() {
+    TKtAddItems items{.ArchivePath = FRequest.ArchivePath, .Items = Files};
+    items.NamesOf = [this](size_t position) { return NamesOf(position); };
+    items.PrepareAhead = [this](size_t position) {
         auto file = std::make_unique<TPackedFile>();
         if (FPlanned[position])
             FTwin.Prepare(Step(position), *FPlanned[position], *file, [&] {
@@ -264,10 +272,10 @@ TKtAddSteps TPackRun::Steps() {
             });
         return file;
     };
-    steps.Store = [this](size_t position, TKtPreparedItem& item) {
-        return Store(position, static_cast<TPackedFile&>(item));
+    items.Prepare = [this](size_t position, TKtPreparedItem& item) {
+        return Ready(position, static_cast<TPackedFile&>(item));
     };
-    return steps;
+    return items;
 }
 
 void TPackRun::CheckStored(size_t position, TPackedFile& file) const {
@@ -283,30 +291,31 @@ void TPackRun::CheckStored(size_t position, TPackedFile& file) const {
     if (file.Stored->Size() > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
 }
 
-TKtAddResult TPackRun::Store(size_t position, TPackedFile& file) {
+TKtReadyAdd TPackRun::Ready(size_t position, TPackedFile& file) {
     RaiseFailureThatStands(file, [&] { return AsOf(position); });
-    TKtAddResult result;
+    TKtReadyAdd ready;
     AddStepExplained(
         FTarget, Step(position), [&] { OpenUnopened(file, Files[position]); },
         [&] {
             if (!file.Checked) CheckStored(position, file);
             const TManifestEntry* entry = Listed(position);
             if (file.Stored != nullptr) {
-                AddStored(FTarget.Files(), entry->Name, *file.Stored,
-                          {.Size = static_cast<int32_t>(file.Stored->Size()), .UnpackedSize = entry->UnpackedSize});
-                result.Name = entry->Name;
+                ready.Result.Name = entry->Name;
+                ready.Add.emplace(PreparedStored(entry->Name, *file.Stored, static_cast<int32_t>(file.Stored->Size()),
+                                                 entry->UnpackedSize));
+                ready.Input = std::move(file.Stored);
                 return;
             }
-            TKtPreparedAdd& add = PreparedAs(FTarget, file, AsOf(position));
+            TKtPreparedAdd& add = ready.Add.emplace(std::move(PreparedAs(FTarget, file, AsOf(position))));
             int32_t index = 0;
             if (entry != nullptr)
                 add.Name = entry->Name;
             else if (FTarget.Files().FindByName(add.Name, index))
-                result.Outcome = TKtAddOutcome::Replaced;
-            FTarget.StoreAdd(add);
-            result.Name = add.Name;
+                ready.Result.Outcome = TKtAddOutcome::Replaced;
+            ready.Result.Name = add.Name;
+            if (add.Source == file.Input.get()) ready.Input = std::move(file.Input);
         });
-    return result;
+    return ready;
 }
 
 }  // namespace
@@ -327,7 +336,7 @@ std::vector<std::string> PackFolder(const TPackRequest& request, TKtAddReport& r
     const std::unique_ptr<TKtQvArchive> target =
         TargetLike(manifest, request, file.Temporary(), static_cast<int32_t>(files.size()));
     TPackRun run(request, manifest, *target, std::move(files));
-    RunAdds(*target, run.Files, run.Steps(), report);
+    RunAdds(*target, run.Items(), report);
     // An archive of no entries is its header alone.
     if (run.Files.empty()) target->Files().Save();
     ForFile(request.ArchivePath, [&] { file.Commit(); });

@@ -131,6 +131,26 @@ public:
     // -1, or an entry that no longer has the name, stands for the name's entry.
     int32_t AddFile(std::string_view name, TStream& data, int64_t size = -1, TKtPackLevel PackLevel = plNone,
                     int32_t unpackedSize = -1, int32_t entry = -1);
+    // One file of AddFiles, with AddFile's arguments.
+    struct TAddItem {
+        std::string_view Name;
+        TStream* Data = nullptr;
+        int64_t At = 0;     // where its bytes start in Data: several items may read one stream
+        int64_t Size = -1;  // negative: up to the end of Data
+        TKtPackLevel PackLevel = plNone;
+        int32_t UnpackedSize = -1;
+        int32_t Entry = -1;  // an index in the table as it is before the call
+    };
+    // Stores the items as AddFile would one after the other, each where
+    // AddFile would place it, but with one write of header and table for
+    // all of them, after all their data: a process stopped at any write
+    // leaves the archive as it was or with every item stored. Answers each
+    // item's entry (in the table as it is after the call) in indexes. When
+    // an item fails, the items before it are stored, as AddFile would have
+    // stored them, and then the failure is raised; indexes holds the
+    // entries of those stored. Should storing those fail as well, none is
+    // stored and that failure is raised.
+    void AddFiles(std::span<const TAddItem> items, std::vector<int32_t>& indexes);
     void CheckName(std::string_view name) const;
     // What AddFile would store of the next size bytes of data (negative: up
     // to its end) at PackLevel: their zlib stream when this layout packs and
@@ -294,10 +314,22 @@ private:
     void PutNameField(int32_t index, std::span<const uint8_t> field);
     void MoveRenamed(const std::vector<int32_t>& renamed, const std::vector<int32_t>& taken, std::string_view newName);
 
-    // Internal operations of AddFile.
+    // Internal operations of AddFile and AddFiles.
+    struct TStagedItem;
+    TStagedItem Stage(const TAddItem& item) const;
+    // Stores the items whose data is ready in one change; answers how many
+    // were placed when it failed (through placed).
+    void StoreStaged(std::span<TStagedItem> staged, std::vector<int32_t>& indexes, size_t& placed);
+    void StoreStagedOrFewer(std::span<TStagedItem> staged, std::vector<int32_t>& indexes);
     void PlaceFile(int32_t& index, std::string_view name, TStream& source, int64_t size);
     void WriteData(int32_t index, TStream& data, int64_t size, int32_t position);
     void MoveFileData(int32_t index, int32_t position);
+    // Before an entry of the change gets a new place: its old one, which the
+    // file's table may still name.
+    void KeepNamedOnDisk(int32_t index) {
+        const int64_t from = static_cast<uint32_t>(DataOffset(index));
+        FNamedOnDisk.emplace_back(from, from + static_cast<uint32_t>(StoredSize(index)));
+    }
     void CheckRoomForMoves(int32_t tableEnd, int64_t size);
     bool FitsInPlace(int32_t index, int64_t newSize);
     // For a replacement that would once have gone over the file's old
@@ -365,6 +397,10 @@ private:
     TSaved FSaved;
     bool FInChange = false;       // ChangeOnDisk is running: Save's image commits at its end
     bool FMovedInChange = false;  // and moved a file out of the growing table's way
+    // The places of data the file's table still names that the change gave
+    // entries new places for: room for none of its other writes until the
+    // table is written.
+    std::vector<std::pair<int64_t, int64_t>> FNamedOnDisk;
     // Every entry's data lies at or above this address (compared unsigned,
     // as PlaceFile compares): while the grown table ends below it, no file
     // is in its way and the entries need no look. 0 when not known.

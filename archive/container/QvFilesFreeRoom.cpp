@@ -18,10 +18,7 @@ int32_t TKtQvFiles::FreePlaceBeside(int32_t index, int64_t size, int64_t fileLen
     // Neither the table nor the room reserved for it.
     int64_t below = std::max<int64_t>(TableEnd(), FLayout.MinDataStart);
     int64_t above = INT64_MAX;
-    for (int32_t j = 0; j < FCount; ++j) {
-        if (j == index) continue;
-        const int64_t from = static_cast<uint32_t>(DataOffset(j));
-        const int64_t to = from + static_cast<uint32_t>(StoredSize(j));
+    const auto around = [&](int64_t from, int64_t to) {
         if (to <= start)
             below = std::max(below, to);
         else if (from >= end)
@@ -31,7 +28,15 @@ int32_t TKtQvFiles::FreePlaceBeside(int32_t index, int64_t size, int64_t fileLen
             if (from < start) below = start;
             if (to > end) above = end;
         }
+    };
+    for (int32_t j = 0; j < FCount; ++j) {
+        if (j == index) continue;
+        const int64_t from = static_cast<uint32_t>(DataOffset(j));
+        around(from, from + static_cast<uint32_t>(StoredSize(j)));
     }
+    // Earlier adds of the same change moved files whose old places the
+    // file's table names until it is written.
+    for (const auto& [from, to] : FNamedOnDisk) around(from, to);
     // Past the last file, up to the file's end, nothing is named either.
     if (above == INT64_MAX) above = std::max(fileLength, end);
     if (start - below >= size) return static_cast<int32_t>(below);

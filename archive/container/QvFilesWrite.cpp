@@ -18,18 +18,6 @@
 
 namespace vantelm {
 
-namespace {
-
-int ZlibLevelOf(TKtPackLevel packLevel) {
-    switch (packLevel) {
-        case plFastest: return 1;
-        case plMaximum: return 9;
-        default: return kZlibDefaultLevel;
-    }
-}
-
-}  // namespace
-
 void TKtQvFiles::CheckName(std::string_view name) const {
     if (static_cast<int64_t>(name.size()) >= FLayout.NameWidth)
         throw EKtLodWrongFileName(FormatText("File name (%.*s) length exceeds %d symbols",
@@ -58,56 +46,18 @@ bool TKtQvFiles::ShouldTryPacking(TStream& data, TKtPackLevel packLevel) const {
     return data.Size() > 16 && (FLayout.PackedSizePos >= 0 || FLayout.SizePos >= 0);
 }
 
-std::unique_ptr<TMemoryStream> TKtQvFiles::PackToStore(TStream& data, int64_t size, TKtPackLevel PackLevel) const {
-    size = SizeToStore(data, size);
-    // Table fields are signed 32-bit: a larger file cannot be recorded.
-    if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
-    if (!ShouldTryPacking(data, PackLevel)) return nullptr;
-    const int64_t start = data.Position();
-    auto packed = std::make_unique<TMemoryStream>();
-    ZlibPackInto(*packed, data, size, ZlibLevelOf(PackLevel));
-    if (packed->Size() < size) {
-        packed->SetPosition(0);
-        return packed;
-    }
-    data.SetPosition(start);
-    return nullptr;
-}
-
 int32_t TKtQvFiles::AddFile(std::string_view name, TStream& data, int64_t size, TKtPackLevel PackLevel,
                             int32_t unpackedSize, int32_t entry) {
-    CheckNameForAdd(name);
-    size = SizeToStore(data, size);
-    if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
-
-    int64_t unpacked = size;
-    int64_t packed = 0;
-    TStream* source = &data;
-    std::unique_ptr<TMemoryStream> packedData;
-    if (unpackedSize >= 0) {
-        unpacked = unpackedSize;
-        packed = size;
-    } else if ((packedData = PackToStore(data, size, PackLevel)) != nullptr) {
-        source = packedData.get();
-        size = packedData->Size();
-        packed = size;
-    }
-
-    TWriteHold hold(FWriteHold);
-    KeepOpenForBatch();
-    RereadIfChanged(hold.Stream());
-    int32_t index = entry;
-    ChangeOnDisk(hold.Stream(), [&] {
-        PlaceFile(index, name, *source, size);
-        const auto entry = Entry(index);
-        std::fill_n(entry.begin(), FLayout.NameWidth, uint8_t{0});
-        std::copy(name.begin(), name.end(), entry.begin());
-        if (FLayout.SizePos >= 0) SetField(index, FLayout.SizePos, Wrap32(size));
-        if (FLayout.UnpackedSizePos >= 0) SetField(index, FLayout.UnpackedSizePos, Wrap32(unpacked));
-        if (FLayout.PackedSizePos >= 0) SetField(index, FLayout.PackedSizePos, Wrap32(packed));
-        Save();
-    });
-    return index;
+    const TAddItem item{.Name = name,
+                        .Data = &data,
+                        .At = data.Position(),
+                        .Size = size,
+                        .PackLevel = PackLevel,
+                        .UnpackedSize = unpackedSize,
+                        .Entry = entry};
+    std::vector<int32_t> indexes;
+    AddFiles({&item, 1}, indexes);
+    return indexes.front();
 }
 
 // Finds the entry for name (or makes room for a new one) and writes the data.
@@ -118,6 +68,7 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
         // Data that would not fit over the old bytes goes to the end, as
         // it always did.
         if (!FitsInPlace(index, size)) {
+            KeepNamedOnDisk(index);
             WriteData(index, source, size, FEndOfData);
             return;
         }
@@ -126,7 +77,9 @@ void TKtQvFiles::PlaceFile(int32_t& index, std::string_view name, TStream& sourc
             throw EKtLodException(FormatText("File %s has an invalid address in the archive (%d)",
                                              EntryName(index).c_str(), DataOffset(index)));
         TWriteHold hold(FWriteHold);
-        WriteData(index, source, size, FreePlaceBeside(index, size, hold.Stream().Size()));
+        const int32_t position = FreePlaceBeside(index, size, hold.Stream().Size());
+        KeepNamedOnDisk(index);
+        WriteData(index, source, size, position);
         return;
     }
     // Files that the grown table would cover move out of its way first.
@@ -200,6 +153,7 @@ void TKtQvFiles::ChangeOnDisk(TStream& stream, const std::function<void()>& chan
     FOverwrites.Clear();
     FInChange = true;
     FMovedInChange = false;
+    FNamedOnDisk.clear();
     try {
         change();
     } catch (...) {
@@ -285,6 +239,7 @@ void TKtQvFiles::WriteData(int32_t index, TStream& data, int64_t size, int32_t p
 
 void TKtQvFiles::MoveFileData(int32_t index, int32_t position) {
     FMovedInChange = true;
+    KeepNamedOnDisk(index);
     TKtStoredData copy = OpenStoredData(index);
     WriteData(index, copy.Stream(), copy->Size(), position);
     CloseStoredData(index, copy);

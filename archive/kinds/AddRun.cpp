@@ -1,7 +1,9 @@
 #include "archive/kinds/AddRun.h"
 
+#include <exception>
 #include <optional>
 
+#include "archive/kinds/AddGroup.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/PreparePipeline.h"
 #include "archive/kinds/PreparedFile.h"
@@ -15,12 +17,57 @@ bool StopWanted(const TKtQvArchive& archive) {
     return archive.AddProgress != nullptr && archive.AddProgress->Terminated();
 }
 
+// Stores the group and reports its items; when the store fails, the items
+// before the one it failed at, then the failure, explained for that item.
+void StoreGroup(TKtQvArchive& archive, const TKtAddItems& run, TKtAddGroup& group, TKtAddReport& report) {
+    std::vector<size_t> owners;
+    const std::vector<const TKtPreparedAdd*> adds = group.Adds(owners);
+    std::vector<int32_t> indexes;
+    std::exception_ptr failure;
+    try {
+        if (!adds.empty()) archive.StoreAdds(adds, indexes);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const size_t done = failure ? owners[std::min(indexes.size(), owners.size() - 1)] : group.Size();
+    for (size_t k = 0; k < done; ++k)
+        report.ItemDone(run.Items[group.Position(k)], group.Position(k), group.Item(k).Result);
+    if (failure) {
+        const size_t position = group.Position(done);
+        group.Clear();
+        AddStepExplained(
+            archive, {run.ArchivePath, run.Items[position], position, run.Items.size()}, [] {},
+            [&] { std::rethrow_exception(failure); });
+    }
+    group.Clear();
+}
+
+// The items a run prepares ahead on workers, handed out in order; or, for
+// a lone item or a run that prepares nothing ahead, made here in turn.
+class TAheadItems {
+public:
+    explicit TAheadItems(const TKtAddItems& run) : FRun(run) {
+        // A lone item gains nothing from workers; its own conversion may split.
+        if (run.PrepareAhead && run.Items.size() > 1) FPipeline.emplace(run.Items.size(), run.PrepareAhead);
+    }
+    std::unique_ptr<TKtPreparedItem> Next(size_t position) {
+        if (FPipeline) return FPipeline->Next(FRun.WhileWaiting);
+        return FRun.PrepareAhead ? FRun.PrepareAhead(position) : std::make_unique<TKtPreparedItem>();
+    }
+
+private:
+    const TKtAddItems& FRun;
+    std::optional<TKtPreparePipeline<std::unique_ptr<TKtPreparedItem>>> FPipeline;
+};
+
 // The adder's own rule: the file stored whatever the entry of its name holds.
-TKtAddResult StoreAlways(TKtQvArchive& archive, const TKtPreparedAdd& add) {
+TKtReadyAdd ReadyAlways(TKtQvArchive& archive, TKtPreparedAdd prepared) {
+    TKtReadyAdd ready;
+    const TKtPreparedAdd& add = ready.Add.emplace(std::move(prepared));
     int32_t index = 0;
     const bool found = archive.Files().FindByName(add.Name, index);
-    archive.StoreAdd(add);
-    return {.Name = add.Name, .Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added};
+    ready.Result = {.Name = add.Name, .Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added};
+    return ready;
 }
 
 // The files of a request, each prepared on a worker (PreparedFile.h).
@@ -28,14 +75,14 @@ class TFileRun {
 public:
     TFileRun(TKtQvArchive& archive, const TKtAddRequest& request);
 
-    TKtAddSteps Steps();
+    TKtAddItems Items();
 
 private:
     TKtAddStep Step(size_t position) const {
         return {FRequest.ArchivePath, FRequest.Files[position], position, FRequest.Files.size()};
     }
     TKtKeepingPlan PlanOf(size_t position) const;
-    TKtAddResult Store(size_t position, TKtPreparedFile& file);
+    TKtReadyAdd Ready(size_t position, TKtPreparedFile& file);
 
     TKtQvArchive& FArchive;
     const TKtAddRequest& FRequest;
@@ -48,18 +95,21 @@ TFileRun::TFileRun(TKtQvArchive& archive, const TKtAddRequest& request)
     FPlanned = PlanEach(request.Files.size(), [this](size_t position) { return PlanOf(position).As; });
 }
 
-TKtAddSteps TFileRun::Steps() {
-    TKtAddSteps steps;
-    steps.Prepare = [this](size_t position) {
+TKtAddItems TFileRun::Items() {
+    TKtAddItems items{.ArchivePath = FRequest.ArchivePath, .Items = FRequest.Files};
+    items.NamesOf = [this](size_t position) {
+        return std::vector<std::string>{ExtractFileName(FRequest.Files[position])};
+    };
+    items.PrepareAhead = [this](size_t position) {
         auto file = std::make_unique<TKtPreparedFile>();
         if (FPlanned[position]) FTwin.Prepare(Step(position), *FPlanned[position], *file);
         return file;
     };
-    steps.Store = [this](size_t position, TKtPreparedItem& item) {
-        return Store(position, static_cast<TKtPreparedFile&>(item));
+    items.Prepare = [this](size_t position, TKtPreparedItem& item) {
+        return Ready(position, static_cast<TKtPreparedFile&>(item));
     };
-    steps.WhileWaiting = FTwin.WhileWaiting();
-    return steps;
+    items.WhileWaiting = FTwin.WhileWaiting();
+    return items;
 }
 
 TKtKeepingPlan TFileRun::PlanOf(size_t position) const {
@@ -68,18 +118,20 @@ TKtKeepingPlan TFileRun::PlanOf(size_t position) const {
     return {.As = {name, FArchive.PaletteForAdd(name, FRequest.PaletteIndex)}};
 }
 
-TKtAddResult TFileRun::Store(size_t position, TKtPreparedFile& file) {
+TKtReadyAdd TFileRun::Ready(size_t position, TKtPreparedFile& file) {
     RaiseFailureThatStands(file, [&] { return PlanOf(position).As; });
-    TKtAddResult result;
+    std::optional<TKtReadyAdd> ready;
     AddStepExplained(
         FArchive, Step(position), [&] { OpenUnopened(file, FRequest.Files[position]); },
         [&] {
             const TKtKeepingPlan plan = PlanOf(position);
-            TKtPreparedAdd& add = PreparedAs(FArchive, file, plan.As);
-            result = FRequest.KeepUnchanged ? StoreKeepingUnchanged(FArchive, plan, std::move(add), FRequest.Rules)
-                                            : StoreAlways(FArchive, add);
+            TKtPreparedAdd add = std::move(PreparedAs(FArchive, file, plan.As));
+            ready.emplace(FRequest.KeepUnchanged ? ReadyKeepingUnchanged(FArchive, plan, std::move(add), FRequest.Rules)
+                                                 : ReadyAlways(FArchive, std::move(add)));
         });
-    return result;
+    // What a file stored as it is stores is read from the file then.
+    if (ready->Add && ready->Add->Source == file.Input.get()) ready->Input = std::move(file.Input);
+    return std::move(*ready);
 }
 
 }  // namespace
@@ -92,28 +144,29 @@ void TKtAddTally::ItemDone(const std::string&, size_t, const TKtAddResult& resul
     }
 }
 
-void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items, const TKtAddSteps& steps,
-             TKtAddReport& report) {
+void RunAdds(TKtQvArchive& archive, const TKtAddItems& run, TKtAddReport& report) {
     // The archive stays open for writing from the first add to the last.
     const TKtQvFiles::TWriteBatch batch(archive.Files());
+    TKtAddGroup group;
     // Leaving (a stop, a failure) stops the workers and drops what they
-    // prepared ahead. A lone item gains nothing from them; its own
-    // conversion may split.
-    std::optional<TKtPreparePipeline<std::unique_ptr<TKtPreparedItem>>> pipeline;
-    if (steps.Prepare && items.size() > 1) pipeline.emplace(items.size(), steps.Prepare);
-    for (size_t position = 0; position < items.size(); ++position) {
-        report.ItemStarting(items[position], position);
-        const std::unique_ptr<TKtPreparedItem> prepared = pipeline        ? pipeline->Next(steps.WhileWaiting)
-                                                          : steps.Prepare ? steps.Prepare(position)
-                                                                          : std::make_unique<TKtPreparedItem>();
-        report.ItemDone(items[position], position, steps.Store(position, *prepared));
-        if (StopWanted(archive)) return;
+    // prepared ahead.
+    TAheadItems ahead(run);
+    for (size_t position = 0; position < run.Items.size(); ++position) {
+        const std::vector<std::string> names = run.NamesOf(position);
+        if (!group.Takes(names)) StoreGroup(archive, run, group, report);
+        report.ItemStarting(run.Items[position], position);
+        std::optional<TKtReadyAdd> ready;
+        try {
+            ready.emplace(run.Prepare(position, *ahead.Next(position)));
+        } catch (...) {
+            // The items before it stay added; a failure to store them is the one told.
+            StoreGroup(archive, run, group, report);
+            throw;
+        }
+        group.Add(position, std::move(*ready), names);
+        if (StopWanted(archive)) break;
     }
-}
-
-void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items,
-             const std::function<TKtAddResult(size_t position)>& store, TKtAddReport& report) {
-    RunAdds(archive, items, {.Store = [&store](size_t position, TKtPreparedItem&) { return store(position); }}, report);
+    StoreGroup(archive, run, group, report);
 }
 
 void AddFiles(const TKtAddRequest& request, TKtAddReport& report) {
@@ -123,7 +176,7 @@ void AddFiles(const TKtAddRequest& request, TKtAddReport& report) {
 void AddFiles(TKtQvArchive& archive, const TKtAddRequest& request, TKtAddReport& report) {
     archive.AddProgress = request.Progress;
     TFileRun run(archive, request);
-    RunAdds(archive, request.Files, run.Steps(), report);
+    RunAdds(archive, run.Items(), report);
 }
 
 }  // namespace vantelm

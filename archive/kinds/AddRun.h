@@ -1,8 +1,8 @@
 // The add of several items into one archive, as every program runs it: the
 // archive opened once and held for writing from the first item to the last,
-// the items prepared ahead on every core (converted, packed) and stored one
-// after the other in their order, each reported as it went; the first
-// failure in that order stops the run, and the items before it stay added.
+// the items prepared ahead on every core (converted, packed) and stored in
+// their order, each reported once it is written; the first failure in that
+// order stops the run, and the items before it stay added.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,7 @@
 
 #include "archive/kinds/KeepingAdd.h"
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/ReadyAdd.h"
 
 namespace vantelm {
 
@@ -58,33 +59,44 @@ void AddFiles(const TKtAddRequest& request, TKtAddReport& report);
 // The same into archive, opened already from request.ArchivePath.
 void AddFiles(TKtQvArchive& archive, const TKtAddRequest& request, TKtAddReport& report);
 
-// What an item of a run needs once prepared; each run has its own.
+// What a run made of an item ahead of its turn; each run has its own.
 class TKtPreparedItem {
 public:
     virtual ~TKtPreparedItem() = default;
 };
 
-// A run's two halves of an item.
-struct TKtAddSteps {
-    // Runs on worker threads, several items at once, ahead of the stores:
-    // it must read nothing that storing changes (the archive's table and
-    // file). Raises an explained failure when it fails.
-    std::function<std::unique_ptr<TKtPreparedItem>(size_t position)> Prepare{};
-    // Runs on the run's own thread, in order: stores the item prepared for
-    // position and answers what became of it; raises an explained failure
-    // when it fails.
-    std::function<TKtAddResult(size_t position, TKtPreparedItem& prepared)> Store{};
+// How a run gets at its items: each prepared ahead on worker threads where
+// it can be, and made ready to store in its turn.
+struct TKtAddItems {
+    // The archive as the user named it, for failures.
+    std::string ArchivePath{};
+    // What names each item (a file's path, or what names another source).
+    std::vector<std::string> Items{};
+    // The names the item at position may be stored under or looked up by,
+    // as far as they are known before it is read: its file-name part, an
+    // entry's name. Items of alike names are stored apart (AddGroup.h).
+    std::function<std::vector<std::string>(size_t position)> NamesOf{};
+    // What the item at position needs that reads nothing storing changes
+    // (the file read, converted and packed): run on worker threads, several
+    // items at once, ahead of the item's turn. Raises an explained failure.
+    // None: Prepare does it all.
+    std::function<std::unique_ptr<TKtPreparedItem>(size_t position)> PrepareAhead{};
+    // In the item's turn, on the run's own thread: makes the item at
+    // position ready against the archive as it stands, from what
+    // PrepareAhead made of it (an empty item without PrepareAhead); writes
+    // nothing. Raises an explained failure.
+    std::function<TKtReadyAdd(size_t position, TKtPreparedItem& ahead)> Prepare{};
     // On the run's own thread, now and then while it waits for position.
     std::function<void(size_t position)> WhileWaiting{};
 };
 
-// The run itself, for any source of items. Between items it stops, leaving
-// the items before added, when archive.AddProgress says the user wants to.
-void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items, const TKtAddSteps& steps,
-             TKtAddReport& report);
-// A run whose items are only stored, one by one: store answers what became
-// of the item at a position, and raises an explained failure when it fails.
-void RunAdds(TKtQvArchive& archive, const std::vector<std::string>& items,
-             const std::function<TKtAddResult(size_t position)>& store, TKtAddReport& report);
+// The run itself, for any source of items: the items prepared ahead on
+// every core (PreparePipeline.h), made ready one after the other and
+// stored in groups (TKtQvArchive::StoreAdds), each item reported once its
+// group is written, so that a reported item is complete in the file. The
+// first failure in order stops the run: the items made ready before it are
+// stored, then it is raised. When archive.AddProgress says the user wants
+// to stop, the run stops after the item made ready, storing the ones before.
+void RunAdds(TKtQvArchive& archive, const TKtAddItems& items, TKtAddReport& report);
 
 }  // namespace vantelm

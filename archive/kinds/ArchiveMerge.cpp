@@ -74,38 +74,41 @@ TKtMerge::TKtMerge(const TKtMergeRequest& request) : FRequest(request) {
 TKtMerge::~TKtMerge() = default;
 
 void TKtMerge::Run(TKtAddReport& report) {
-    std::vector<std::string> items;
-    items.reserve(FEntries.size());
-    for (const TKtMergeEntry& entry : FEntries) items.push_back(FRequest.SourcePaths[entry.Source]);
-    RunAdds(
-        *FTarget, items, [this](size_t position) { return Copy(position); }, report);
+    TKtAddItems items{.ArchivePath = FRequest.TargetPath,
+                      .NamesOf = [this](size_t position) { return std::vector<std::string>{FEntries[position].Name}; },
+                      .Prepare = [this](size_t position, TKtPreparedItem&) { return Prepare(position); }};
+    items.Items.reserve(FEntries.size());
+    for (const TKtMergeEntry& entry : FEntries) items.Items.push_back(FRequest.SourcePaths[entry.Source]);
+    RunAdds(*FTarget, items, report);
 }
 
-TKtAddResult TKtMerge::Copy(size_t position) {
+TKtReadyAdd TKtMerge::Prepare(size_t position) {
     const TKtMergeEntry& entry = FEntries[position];
     TKtQvFiles& source = FSources[entry.Source]->Files();
     TKtQvFiles& target = FTarget->Files();
-    TKtAddResult result{.Name = entry.Name};
-    std::optional<TKtStoredData> data;
+    TKtReadyAdd ready;
+    ready.Result.Name = entry.Name;
     TKtStoredForm form;
     const std::string& sourcePath = FRequest.SourcePaths[entry.Source];
     AddStepExplained(
         *FTarget, {FRequest.TargetPath, sourcePath, position, FEntries.size()},
         [&] {
             form = StoredFormOf(source, entry.Index);
-            data.emplace(source.OpenStoredData(entry.Index));
+            ready.Stored = std::make_unique<TKtStoredData>(source.OpenStoredData(entry.Index));
         },
         [&] {
             int32_t index = 0;
             const bool found = target.FindByName(entry.Name, index);
-            if (found && HoldsStored(target, index, form, data->Stream())) {
-                result = {.Name = FTarget->GetName(index), .Outcome = TKtAddOutcome::Unchanged};
+            TStream& data = ready.Stored->Stream();
+            if (found && HoldsStored(target, index, form, data)) {
+                ready.Result = {.Name = FTarget->GetName(index), .Outcome = TKtAddOutcome::Unchanged};
+                ready.Stored.reset();
                 return;
             }
-            AddStored(target, entry.Name, data->Stream(), form);
-            result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
+            ready.Add.emplace(PreparedStored(entry.Name, data, form.Size, form.UnpackedSize));
+            ready.Result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
         });
-    return result;
+    return ready;
 }
 
 }  // namespace vantelm

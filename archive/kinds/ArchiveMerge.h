@@ -43,7 +43,7 @@ public:
     void Run(TKtAddReport& report);
 
 private:
-    TKtAddResult Copy(size_t position);
+    TKtReadyAdd Prepare(size_t position);
 
     TKtMergeRequest FRequest;
     std::unique_ptr<TKtQvArchive> FTarget;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "archive/common/LodExceptions.h"
 #include "archive/common/NameEscapes.h"

@@ -43,20 +43,21 @@ std::optional<int32_t> BarePaletteFor(TKtQvArchive& archive, const TKtPreparedAd
 // One of several entries whose files share a name: the file was prepared
 // under the entry's own file name (so that a record holding its name holds
 // that one) and goes to that entry, under its stored name.
-TKtAddResult StoreToSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TKtPreparedAdd add,
+TKtReadyAdd ReadyForSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TKtPreparedAdd prepared,
                                 const TKtAddRules& rules) {
-    TKtAddResult result;
+    TKtReadyAdd ready;
+    TKtPreparedAdd& add = ready.Add.emplace(std::move(prepared));
+    TKtAddResult& result = ready.Result;
     result.Name = archive.GetName(entry.Index);
     result.ToBareName = entry.Info.Kind == TKtRecordKind::Palette && CompareNames(add.Name, result.Name) != 0;
     add.Name = result.Name;
     add.Entry = entry.Index;
+    result.Outcome = TKtAddOutcome::Replaced;
     if (!rules.Force && HoldsPreparedContent(archive, entry.Index, add)) {
         result.Outcome = TKtAddOutcome::Unchanged;
-        return result;
+        ready.Add.reset();
     }
-    archive.StoreAdd(add);
-    result.Outcome = TKtAddOutcome::Replaced;
-    return result;
+    return ready;
 }
 
 }  // namespace
@@ -89,10 +90,12 @@ TKtKeepingPlan PlanKeepingAdd(TKtQvArchive& archive, const std::string& name, in
     return plan;
 }
 
-TKtAddResult StoreKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd add,
-                                   const TKtAddRules& rules) {
-    if (plan.Shared) return StoreToSharedEntry(archive, *plan.Shared, std::move(add), rules);
-    TKtAddResult result;
+TKtReadyAdd ReadyKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd prepared,
+                                  const TKtAddRules& rules) {
+    if (plan.Shared) return ReadyForSharedEntry(archive, *plan.Shared, std::move(prepared), rules);
+    TKtReadyAdd ready;
+    TKtPreparedAdd& add = ready.Add.emplace(std::move(prepared));
+    TKtAddResult& result = ready.Result;
     int32_t index = 0;
     bool found = archive.Files().FindByName(add.Name, index);
     if (!found && rules.PaletteToBareName) {
@@ -103,22 +106,29 @@ TKtAddResult StoreKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& 
             found = result.ToBareName = true;
         }
     }
-    result.Name = found ? archive.GetName(index) : add.Name;
     if (found && !rules.Force && HoldsPreparedContent(archive, index, add)) {
+        result.Name = archive.GetName(index);
         result.Outcome = TKtAddOutcome::Unchanged;
-        return result;
+        ready.Add.reset();
+        return ready;
     }
-    archive.StoreAdd(add);
     result.Name = add.Name;
     result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
-    return result;
+    return ready;
+}
+
+TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                    int32_t paletteIndex, const TKtAddRules& rules) {
+    const TKtKeepingPlan plan = PlanKeepingAdd(archive, name, paletteIndex, rules);
+    return ReadyKeepingUnchanged(archive, plan, archive.PrepareAdd(plan.As.FileName, stream, size, plan.As.Palette),
+                                 rules);
 }
 
 TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                  int32_t paletteIndex, const TKtAddRules& rules) {
-    const TKtKeepingPlan plan = PlanKeepingAdd(archive, name, paletteIndex, rules);
-    return StoreKeepingUnchanged(archive, plan, archive.PrepareAdd(plan.As.FileName, stream, size, plan.As.Palette),
-                                 rules);
+    TKtReadyAdd ready = PrepareKeepingUnchanged(archive, name, stream, size, paletteIndex, rules);
+    if (ready.Add) archive.StoreAdd(*ready.Add);
+    return ready.Result;
 }
 
 }  // namespace vantelm

@@ -10,22 +10,10 @@
 #include <string>
 
 #include "archive/kinds/KtArchive.h"
+#include "archive/kinds/ReadyAdd.h"
 #include "archive/kinds/SharedFileNames.h"
 
 namespace vantelm {
-
-enum class TKtAddOutcome : uint8_t {
-    Added,      // a new entry
-    Replaced,   // an entry of that name now holds the file's record
-    Unchanged,  // the entry of that name already held the same content; nothing was written
-};
-
-struct TKtAddResult {
-    std::string Name;  // the entry's name in the table
-    TKtAddOutcome Outcome = TKtAddOutcome::Added;
-    // The file went to a palette record under the name without ".act" (TKtAddRules).
-    bool ToBareName = false;
-};
 
 struct TKtAddRules {
     // Replace an entry even when it holds the same content (SameContent.h).
@@ -48,6 +36,11 @@ struct TKtAddRules {
 // add would; nothing is written when it fails before storing.
 TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                  int32_t paletteIndex, const TKtAddRules& rules);
+// The same up to the store: the add made ready, with what it will become
+// (Unchanged: nothing to store). It reads stream, which must stay as it is
+// until the add is stored.
+TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                    int32_t paletteIndex, const TKtAddRules& rules);
 
 // What a file is prepared under: the name, and the palette a sprite gets
 // (TKtQvArchive::PaletteForAdd). The preparation reads nothing else of the
@@ -58,7 +51,7 @@ struct TKtPrepareAs {
     bool operator==(const TKtPrepareAs&) const = default;
 };
 
-// AddKeepingUnchanged in its two halves, for a run that prepares files
+// PrepareKeepingUnchanged in its two halves, for a run that prepares files
 // ahead on other threads: what the add reads of the archive before the
 // file is prepared (the entry it goes to where several share its name)...
 struct TKtKeepingPlan {
@@ -67,9 +60,9 @@ struct TKtKeepingPlan {
 };
 TKtKeepingPlan PlanKeepingAdd(TKtQvArchive& archive, const std::string& name, int32_t paletteIndex,
                               const TKtAddRules& rules);
-// ...and the rest, for add prepared as plan says, plan taken just before.
-TKtAddResult StoreKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd add,
-                                   const TKtAddRules& rules);
+// ...and the rest, for prepared made as plan says, plan taken just before.
+TKtReadyAdd ReadyKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd prepared,
+                                  const TKtAddRules& rules);
 
 // Whether entry index of archive holds the content the prepared add would
 // store, with the failures counted as different as above.

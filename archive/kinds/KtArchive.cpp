@@ -31,12 +31,17 @@ TKtPreparedAdd TKtQvArchive::PrepareAdd(const std::string& name, TStream& stream
 
 void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
     RequireAdderLibrary();
-    if (add.Packed != nullptr) {
-        add.Packed->SetPosition(0);
-        FFiles->AddFile(add.Name, *add.Packed, add.Packed->Size(), plNone, add.UnpackedSize, add.Entry);
-        return;
-    }
-    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, -1, add.Entry);
+    const TKtPreparedAdd* const adds[] = {&add};
+    std::vector<int32_t> indexes;
+    StoreAdds(adds, indexes);
+}
+
+void TKtQvArchive::StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::vector<int32_t>& indexes) {
+    RequireAdderLibrary();
+    std::vector<TKtQvFiles::TAddItem> items;
+    items.reserve(adds.size());
+    for (const TKtPreparedAdd* add : adds) items.push_back(add->Item());
+    FFiles->AddFiles(items, indexes);
 }
 
 int32_t TKtQvArchive::PaletteForAdd(const std::string&, int32_t paletteIndex) { return paletteIndex; }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "archive/common/NameExtension.h"
 #include "archive/common/Variant.h"
@@ -47,6 +49,12 @@ public:
     virtual TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex);
     // Stores what PrepareAdd made, as add.Name (adding or replacing).
     void StoreAdd(const TKtPreparedAdd& add);
+    // Stores several, as StoreAdd would one after the other, with one write
+    // of header and table after all their data (TKtQvFiles::AddFiles, whose
+    // rules hold for a failure). indexes: the entries of those stored.
+    // Items of one name go to separate calls: each is looked up in the
+    // table as it was before the call.
+    void StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::vector<int32_t>& indexes);
     // The palette number PrepareAdd gives a sprite made of the file name:
     // where paletteIndex asks for none (<= 0), the one of the sprite the add
     // replaces, read from the archive. Here paletteIndex.

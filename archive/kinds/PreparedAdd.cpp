@@ -16,6 +16,19 @@ TStream& TKtPreparedAdd::Data() const {
 
 int64_t TKtPreparedAdd::DataSize() const { return Record != nullptr ? Record->Size() : Size; }
 
+TKtQvFiles::TAddItem TKtPreparedAdd::Item() const {
+    if (Packed != nullptr)
+        return {
+            .Name = Name, .Data = Packed.get(), .Size = Packed->Size(), .UnpackedSize = UnpackedSize, .Entry = Entry};
+    return {.Name = Name,
+            .Data = Record != nullptr ? static_cast<TStream*>(Record.get()) : Source,
+            .At = Record != nullptr ? 0 : SourceAt,
+            .Size = DataSize(),
+            .PackLevel = PackLevel,
+            .UnpackedSize = UnpackedSize,
+            .Entry = Entry};
+}
+
 void PackPrepared(const TKtQvFiles& files, TKtPreparedAdd& add) {
     if (add.PackLevel == plNone) return;
     add.Packed = files.PackToStore(add.Data(), add.DataSize(), add.PackLevel);
@@ -30,6 +43,12 @@ TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKt
     add.SourceAt = stream.Position();
     add.Size = size >= 0 ? size : std::max<int64_t>(0, stream.Size() - add.SourceAt);
     add.PackLevel = packLevel;
+    return add;
+}
+
+TKtPreparedAdd PreparedStored(std::string name, TStream& stream, int32_t size, int32_t unpackedSize) {
+    TKtPreparedAdd add = PreparedAsIs(std::move(name), stream, size, plNone);
+    add.UnpackedSize = unpackedSize;
     return add;
 }
 

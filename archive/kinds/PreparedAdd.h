@@ -29,17 +29,23 @@ struct TKtPreparedAdd {
     // How the container packs the data (only old-style LOD archives do);
     // plNone once PackPrepared has packed it.
     TKtPackLevel PackLevel = plNone;
-    // What the table stores when packing made the data shorter: the zlib
-    // stream, and the data's own size for the table. The data above stays
-    // for comparing what the add holds.
+    // The zlib stream PackPrepared made of the data, when it is shorter:
+    // stored in its place, while the data stays for comparing what the add
+    // holds.
     std::unique_ptr<TMemoryStream> Packed;
+    // When what is stored is packed already (Packed, or data packed as
+    // another archive stored it): the size it unpacks to. -1: the container
+    // packs as PackLevel says.
     int32_t UnpackedSize = -1;
     // The entry it replaces where several share Name; -1: the name's entry.
     int32_t Entry = -1;
 
-    // The bytes of the add, unpacked, standing at their first byte, and their count.
+    // The add's bytes (packed only where another archive stored them so),
+    // standing at their first byte, and their count.
     TStream& Data() const;
     int64_t DataSize() const;
+    // The container's item for it: Packed where there is one, else the data.
+    TKtQvFiles::TAddItem Item() const;
 };
 
 // Packs the add as files packs it when storing it, so that the packing is
@@ -48,6 +54,9 @@ void PackPrepared(const TKtQvFiles& files, TKtPreparedAdd& add);
 
 // A file stored as it is: the next size bytes of stream (negative: up to its end).
 TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel);
+// Stored data copied from another archive (StoredCopy.h): size bytes of
+// stream from where it stands, packed to unpackedSize bytes (-1: not packed).
+TKtPreparedAdd PreparedStored(std::string name, TStream& stream, int32_t size, int32_t unpackedSize);
 // A record built in memory, stored whole.
 TKtPreparedAdd PreparedRecord(std::string name, TKtRecordKind kind, std::unique_ptr<TMemoryStream> record,
                               TKtPackLevel packLevel);

@@ -2,15 +2,19 @@
 // became of it, under either rule, and a failure that stops the run.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
+#include "archive/kinds/AddGroup.h"
 #include "archive/kinds/AddRun.h"
+#include "archive/kinds/ArchiveCheck.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/FileStream.h"
 #include "tests/kit/Archives.h"
 #include "tests/kit/BmpBuilder.h"
+#include "tests/kit/FaultInjection.h"
 #include "tests/kit/ForeignHeaders.h"
 #include "tests/kit/TempDir.h"
 
@@ -191,19 +195,26 @@ TEST(AddRunTest, TheFirstFailureInOrderStopsTheBatchAndNothingAfterItIsStored) {
     EXPECT_FALSE(stored->Files().FindByName("f21.txt", index));
 }
 
-// A progress that asks the run to stop once count files are done, and notes
-// the threads it is told the steps of a file on.
+// A report that counts the files started, and a progress that asks the
+// run to stop once count of them are, noting the threads it is told the
+// steps of a file on.
+class Started : public Lines {
+public:
+    void ItemStarting(const std::string&, size_t) override { ++count; }
+    size_t count = 0;
+};
+
 class StopAfter : public TSilentProgress {
 public:
-    explicit StopAfter(const Lines& report, size_t count) : FReport(report), FCount(count) {}
-    bool Terminated() const override { return FReport.done.size() >= FCount; }
+    explicit StopAfter(const Started& report, size_t count) : FReport(report), FCount(count) {}
+    bool Terminated() const override { return FReport.count >= FCount; }
     void FileStepDone(int32_t, int32_t) noexcept override {
         if (std::this_thread::get_id() != FRun) ++OtherThreads;
     }
     int OtherThreads = 0;
 
 private:
-    const Lines& FReport;
+    const Started& FReport;
     size_t FCount;
     std::thread::id FRun = std::this_thread::get_id();
 };
@@ -223,27 +234,147 @@ private:
 
 TEST(AddRunTest, AStopOrAFailureOfTheStoringSideLeavesTheFilesBeforeAndNoWorker) {
     TempDir dir;
-    std::vector<std::string> files;
-    for (int i = 0; i < 12; ++i) {
-        files.push_back(dir / ("w" + std::to_string(i) + ".bmp"));
-        WriteFileBytes(files.back(), TrueColourBmp(48, 48));
-    }
     const size_t before = ThreadsOfProcess();
+    std::vector<std::string> bitmaps;
+    for (int i = 0; i < 12; ++i) {
+        bitmaps.push_back(dir / ("w" + std::to_string(i) + ".bmp"));
+        WriteFileBytes(bitmaps.back(), TrueColourBmp(48, 48));
+    }
     const std::string stopped = dir / "stopped.lod", failed = dir / "failed.lod";
     WriteFileBytes(stopped, NewLod("QVVI", "bitmaps", {}));
-    WriteFileBytes(failed, NewLod("QVVI", "bitmaps", {}));
-
-    Lines report;
+    Started report;
     StopAfter progress(report, 3);
-    AddFiles({.ArchivePath = stopped, .Files = files, .Progress = &progress}, report);
+    AddFiles({.ArchivePath = stopped, .Files = bitmaps, .Progress = &progress}, report);
     EXPECT_EQ(report.done.size(), 3u);
     EXPECT_EQ(OpenArchiveToRead(stopped, TKtVariant::Adder)->Count(), 3);
     EXPECT_EQ(progress.OtherThreads, 0);
 
+    // More files than a group takes: the window fails on the first group's
+    // lines while the workers prepare the next.
+    std::vector<std::string> records;
+    for (size_t i = 0; i < TKtAddGroup::kMaxItems + 100; ++i) {
+        records.push_back(dir / ("r" + std::to_string(1000 + i) + ".txt"));
+        WriteFileBytes(records.back(), PatternBytes(400, static_cast<uint32_t>(i)));
+    }
+    WriteFileBytes(failed, NewLod("QVVI", "bitmaps", {}));
     FailingAt failing(4);
-    EXPECT_THROW(AddFiles({.ArchivePath = failed, .Files = files}, failing), std::runtime_error);
-    EXPECT_EQ(OpenArchiveToRead(failed, TKtVariant::Adder)->Count(), 5);
+    EXPECT_THROW(AddFiles({.ArchivePath = failed, .Files = records}, failing), std::runtime_error);
+    EXPECT_EQ(failing.done.size(), 5u);
+    EXPECT_EQ(OpenArchiveToRead(failed, TKtVariant::Adder)->Count(), static_cast<int32_t>(TKtAddGroup::kMaxItems));
     EXPECT_EQ(ThreadsOfProcess(), before);
+}
+
+// Reads the archive whenever a line arrives, through a copy of the file as
+// it is then: the file reported and every one before it must be there, and
+// every record sound.
+class CheckingReport : public TKtAddReport {
+public:
+    CheckingReport(TempDir& dir, std::string archive) : FDir(dir), FArchive(std::move(archive)) {}
+
+    void ItemDone(const std::string& item, size_t position, const TKtAddResult& result) override {
+        names.push_back(result.Name);
+        const std::string copy = FDir / "copy.lod";
+        std::filesystem::copy_file(FArchive, copy, std::filesystem::copy_options::overwrite_existing);
+        const auto archive = OpenArchiveToRead(copy, TKtVariant::Adder);
+        size_t present = 0;
+        for (int32_t i = 0; i < archive->Count(); ++i)
+            if (archive->GetName(i).starts_with("a")) ++present;
+        EXPECT_GT(present, position) << item;
+        if (position == 0) presentAtFirstLine = present;
+        for (const std::string& name : names) {
+            int32_t index = 0;
+            EXPECT_TRUE(archive->Files().FindByName(name, index)) << name << " reported before it was written";
+        }
+        EXPECT_TRUE(CheckArchive(*archive).Sound()) << item;
+    }
+
+    std::vector<std::string> names;
+    size_t presentAtFirstLine = 0;
+
+private:
+    TempDir& FDir;
+    std::string FArchive;
+};
+
+std::vector<std::string> NewFiles(TempDir& dir, size_t count) {
+    std::vector<std::string> files;
+    for (size_t k = 0; k < count; ++k) {
+        files.push_back(dir / ("a" + std::to_string(1000 + k) + ".txt"));
+        WriteFileBytes(files.back(), PatternBytes(300 + k, static_cast<uint32_t>(k)));
+    }
+    return files;
+}
+
+// The files whose names sort first into a table are written in groups,
+// and each line comes once its file is in the archive.
+TEST(AddRunTest, EachLineComesOnceItsFileIsInTheArchive) {
+    TempDir dir;
+    const std::string archive = dir / "b.lod";
+    std::vector<StoredFile> existing;
+    for (int k = 0; k < 300; ++k) existing.push_back({"f" + std::to_string(1000 + k), PatternBytes(64, 1)});
+    WriteFileBytes(archive, NewLod("QVVI", "bitmaps", existing));
+    const std::vector<std::string> files = NewFiles(dir, TKtAddGroup::kMaxItems + 20);
+    CheckingReport report(dir, archive);
+    AddFiles({.ArchivePath = archive, .Files = files}, report);
+    EXPECT_EQ(report.names.size(), files.size());
+    // The first line waited for its whole group.
+    EXPECT_EQ(report.presentAtFirstLine, TKtAddGroup::kMaxItems);
+}
+
+// Each file is looked up in the table as it was before its group: a later
+// file of a name equal in the archive's comparison waits for the next
+// group, and replaces what the earlier one added, as one by one.
+TEST(AddRunTest, FilesOfEqualNamesGoToSeparateGroups) {
+    TempDir dir;
+    const std::string archive = dir / "b.lod";
+    WriteFileBytes(archive, NewLod("QVVI", "bitmaps", {}));
+    std::filesystem::create_directory(dir / "one");
+    std::filesystem::create_directory(dir / "two");
+    const std::vector<std::string> files = {dir / "one/x.txt", dir / "two/X.TXT", dir / "one/y.txt"};
+    for (size_t k = 0; k < files.size(); ++k) WriteFileBytes(files[k], PatternBytes(40, static_cast<uint32_t>(k)));
+    Lines report;
+    AddFiles({.ArchivePath = archive, .Files = files}, report);
+    EXPECT_EQ(report.done, (std::vector<std::string>{"0 x.txt x.txt 0", "1 X.TXT X.TXT 1", "2 y.txt y.txt 0"}));
+    const auto after = OpenArchiveToRead(archive, TKtVariant::Adder);
+    ASSERT_EQ(after->Count(), 2);
+    EXPECT_EQ(after->GetName(0), "X.TXT");
+}
+
+// A group whose third file fails: at its reading (a name too long for the
+// table), or at its write (a device error, after the two before it were
+// written): the two before it are added and reported, the rest not, and
+// the failure says so.
+TEST(AddRunTest, AFileFailingInAGroupLeavesTheFilesBeforeItAdded) {
+    for (const bool atWrite : {false, true}) {
+        SCOPED_TRACE(atWrite ? "at its write" : "at its reading");
+        TempDir dir;
+        const std::string archive = dir / "b.lod";
+        WriteFileBytes(archive, NewLod("QVVI", "bitmaps", {{"m.txt", DataRecord("m.txt", PatternBytes(90, 2), 0)}}));
+        std::vector<std::string> files = NewFiles(dir, 4);
+        if (!atWrite) {
+            files[2] = dir / "a-name-too-long-for-it.txt";
+            WriteFileBytes(files[2], PatternBytes(10, 9));
+        }
+        Lines report;
+        // Writes: m.txt moving out of the growing table's way, then the files' data.
+        if (atWrite) FaultInjection::FailWrite(3, EIO);
+        try {
+            AddFiles({.ArchivePath = archive, .Files = files}, report);
+            ADD_FAILURE() << "all added";
+        } catch (const EExplainedFailure& failure) {
+            EXPECT_EQ(failure.File(), atWrite ? archive : files[2]);
+            ASSERT_FALSE(failure.Hints().empty());
+            EXPECT_NE(failure.Hints().back().find("file 3 of 4: the 2 files before it were added"), std::string::npos)
+                << failure.Hints().back();
+        }
+        FaultInjection::Reset();
+        EXPECT_EQ(report.done, (std::vector<std::string>{"0 a1000.txt a1000.txt 0", "1 a1001.txt a1001.txt 0"}));
+        const auto after = OpenArchiveToRead(archive, TKtVariant::Adder);
+        ASSERT_EQ(after->Count(), 3);
+        EXPECT_EQ(after->GetName(0), "a1000.txt");
+        EXPECT_EQ(after->GetName(1), "a1001.txt");
+        EXPECT_TRUE(CheckArchive(*after).Sound());
+    }
 }
 
 }  // namespace

@@ -62,6 +62,41 @@ SetUp LargeLodToAddTo() {
     };
 }
 
+// One group of adds around a table of many pages: its data, then the count
+// and every shifted entry in one write.
+SetUp LargeLodToAddGroupTo(std::vector<std::string> names) {
+    return [names](const Scene& scene) {
+        std::vector<std::string> existing;
+        for (int k = 0; k < 2000; ++k) existing.push_back("f" + std::to_string(10000 + k));
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files(existing, 64, 1)));
+        PutIn(scene, Files(names, 500, 31));
+    };
+}
+
+// New names before, between and after the old ones and replacements in one
+// group: the first file moves for the growing table, c shrinks, e (the
+// last file's data) grows.
+SetUp NewLodToAddAndReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, NewLod("QVVI", "bitmaps", Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
+        PutIn(scene, {{"0.txt", NoiseBytes(2000, 21)},
+                      {"c.txt", NoiseBytes(1000, 22)},
+                      {"d.txt", NoiseBytes(2000, 23)},
+                      {"e.txt", NoiseBytes(5000, 24)},
+                      {"z.txt", NoiseBytes(2000, 25)}});
+    };
+}
+
+SetUp OldLodToAddAndReplaceIn() {
+    return [](const Scene& scene) {
+        WriteFileBytes(scene.archive, OldLod(Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
+        PutIn(scene, {{"0.txt", NoiseBytes(2000, 21)},
+                      {"b.txt", NoiseBytes(2000, 22)},
+                      {"c.txt", NoiseBytes(1000, 23)},
+                      {"f.txt", NoiseBytes(2000, 24)}});
+    };
+}
+
 SetUp OldLodToAddTo() {
     return [](const Scene& scene) {
         WriteFileBytes(scene.archive, OldLod(Files({"a.txt", "c.txt", "e.txt"}, 3000, 1)));
@@ -131,6 +166,10 @@ const WriteStop kWriteStops[] = {
     {"add to a new-style LOD, moving a file", "a.lod", NewLodToAddTo(), AddFolder},
     {"add to an old-style LOD", "a.lod", OldLodToAddTo(), AddFolder},
     {"add into the middle of a table of 2000", "a.lod", LargeLodToAddTo(), AddFolder},
+    {"a group sorted first into a table of 2000", "a.lod", LargeLodToAddGroupTo({"a1", "a2", "a3", "a4"}), AddFolder},
+    {"a group sorted last into a table of 2000", "a.lod", LargeLodToAddGroupTo({"z1", "z2", "z3"}), AddFolder},
+    {"a group of new names and replacements in a new-style LOD", "a.lod", NewLodToAddAndReplaceIn(), AddFolder},
+    {"a group of new names and replacements in an old-style LOD", "a.lod", OldLodToAddAndReplaceIn(), AddFolder},
     {"add to a SND", "a.snd", SndToAddTo(), AddFolder},
     {"add to a VID", "a.vid", VidToAddTo(), AddFolder},
     {"replacements in a new-style LOD", "a.lod", NewLodToReplaceIn(), AddFolder},
