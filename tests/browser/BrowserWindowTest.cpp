@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "archive/kinds/EntryRecord.h"
@@ -240,58 +241,72 @@ TEST_F(BrowserWindowTest, TheColumnsFitTheListAndTheKeysMoveFromRowToRow) {
     EXPECT_NE(QApplication::focusWidget(), &table) << "Tab leaves the list";
 }
 
-TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndAsksAboutEachFileInPlaceUnlessToldToOverwrite) {
+// A saved game of three files, two of them named header.bin, and the folder
+// out that the extract actions are pointed at.
+class BrowserExtractTest : public BrowserWindowTest {
+protected:
+    void SetUp() override {
+        WriteFileBytes(path, OldLod({{"header.bin", {1}}, {"notes.txt", {2}}, {"header.bin", {3}}}));
+        Open(path);
+        ExtractTo(out, false);
+    }
+    // The answer to the extract question: this folder, and the overwrite
+    // box ticked or not (as the window offers it when not given).
+    void ExtractTo(const std::string& folder, std::optional<bool> overwrite = std::nullopt) {
+        questions.Extract = [folder, overwrite](TExtractChoice& choice) {
+            choice.Folder = QString::fromStdString(folder);
+            if (overwrite) choice.Overwrite = *overwrite;
+            return true;
+        };
+    }
+    void ExtractAll() {
+        Trigger("ExtractAllAction");
+        ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+    }
+    // Every file of out edited, so that the ones an extract replaces show.
+    void EditExtracted() {
+        for (const char* name : {"header.bin", "header~2.bin", "notes.txt"}) WriteFileBytes(out + "/" + name, {9});
+    }
+    std::vector<std::string> KeptEdits() const {
+        std::vector<std::string> names;
+        for (const char* name : {"header.bin", "header~2.bin", "notes.txt"})
+            if (ReadFileBytes(out + "/" + name) == Bytes{9}) names.push_back(name);
+        return names;
+    }
     const std::string path = dir / "save.kyr";
-    WriteFileBytes(path, OldLod({{"header.bin", {1}}, {"notes.txt", {2}}, {"header.bin", {3}}}));
-    Open(path);
     const std::string out = dir / "out";
-    bool overwrite = false;
-    questions.Extract = [&](TExtractChoice& choice) {
-        choice.Folder = QString::fromStdString(out);
-        choice.Overwrite = overwrite;
-        return true;
-    };
-    Trigger("ExtractAllAction");
-    ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
+};
+
+TEST_F(BrowserExtractTest, ExtractWritesEachEntryUnderTheNameExtractGivesItAndWarnsOfTheSharedOne) {
+    ASSERT_NO_FATAL_FAILURE(ExtractAll());
     EXPECT_EQ(Listing(out), (std::vector<std::string>{"header.bin", "header~2.bin", "notes.txt"}));
     EXPECT_EQ(ReadFileBytes(out + "/header~2.bin"), Bytes{3});
     EXPECT_TRUE(Status().startsWith("Extracted 3 files to")) << Status().toStdString();
     EXPECT_TRUE(Status().contains("share the name header.bin")) << "the warning";
     EXPECT_TRUE(questions.Replacing.isEmpty()) << "nothing was in the way";
+}
 
-    // added back, each file goes to the entry it came from
+TEST_F(BrowserExtractTest, TheFilesAddedBackGoEachToTheEntryItCameFrom) {
+    ASSERT_NO_FATAL_FAILURE(ExtractAll());
     const Bytes before = ReadFileBytes(path);
     DropFiles(*window->Table().viewport(),
               {QString::fromStdString(out + "/header.bin"), QString::fromStdString(out + "/header~2.bin")});
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_TRUE(Status().startsWith("Kept 2 files unchanged")) << Status().toStdString();
     EXPECT_EQ(ReadFileBytes(path), before);
+}
 
-    // the second alone is written under its own name all the same
+TEST_F(BrowserExtractTest, TheSecondOfASharedNameExtractedAloneIsWrittenUnderItsOwnNameAllTheSame) {
     const std::string second = dir / "second";
-    questions.Extract = [&](TExtractChoice& choice) {
-        choice.Folder = QString::fromStdString(second);
-        return true;
-    };
+    ExtractTo(second);
     SelectRows({2});
     Trigger("ExtractAction");
     ASSERT_TRUE(errors.empty()) << errors.front().toStdString();
     EXPECT_EQ(Listing(second), std::vector<std::string>{"header~2.bin"});
-    questions.Extract = [&](TExtractChoice& choice) {
-        choice.Folder = QString::fromStdString(out);
-        choice.Overwrite = overwrite;
-        return true;
-    };
+}
 
-    const auto edited = [&] {
-        for (const char* name : {"header.bin", "header~2.bin", "notes.txt"}) WriteFileBytes(out + "/" + name, {9});
-    };
-    const auto kept = [&] {
-        std::vector<std::string> names;
-        for (const char* name : {"header.bin", "header~2.bin", "notes.txt"})
-            if (ReadFileBytes(out + "/" + name) == Bytes{9}) names.push_back(name);
-        return names;
-    };
+TEST_F(BrowserExtractTest, AsksAboutEachFileInPlace) {
+    ASSERT_NO_FATAL_FAILURE(ExtractAll());
     // In table order: header.bin, notes.txt, header~2.bin.
     const struct {
         const char* label;
@@ -323,35 +338,36 @@ TEST_F(BrowserWindowTest, ExtractWritesWithExtractsNamesAndAsksAboutEachFileInPl
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.label);
-        edited();
+        EditExtracted();
         questions.Replacing.clear();
         questions.Replace = run.answers;
         Trigger("ExtractAllAction");
         EXPECT_TRUE(errors.empty());
         EXPECT_EQ(questions.Replacing.size(), run.asked);
         EXPECT_EQ(questions.Replacing.value(0), QString::fromStdString(out + "/header.bin"));
-        EXPECT_EQ(kept(), run.kept);
+        EXPECT_EQ(KeptEdits(), run.kept);
         EXPECT_TRUE(Status().startsWith(QString::fromLatin1(run.status).arg(QString::fromStdString(out))))
             << Status().toStdString();
     }
+}
 
-    // Overwrite ticked: nothing is asked.
-    edited();
+TEST_F(BrowserExtractTest, AsksNothingWhenOverwriteIsTicked) {
+    ASSERT_NO_FATAL_FAILURE(ExtractAll());
+    EditExtracted();
     questions.Replacing.clear();
-    overwrite = true;
+    ExtractTo(out, true);
     SelectRows({1});
     Trigger("ExtractAction");
     EXPECT_TRUE(questions.Extracts.back().SelectedOnly);
     EXPECT_TRUE(questions.Replacing.isEmpty());
     EXPECT_EQ(ReadFileBytes(out + "/notes.txt"), Bytes{2});
     EXPECT_TRUE(Status().startsWith("Extracted 1 file to"));
+}
 
-    // A failure ends the status line's "Extracting": it says where the run stopped.
+// A failure ends the status line's "Extracting": it says where the run stopped.
+TEST_F(BrowserExtractTest, AFailureSaysWhereTheRunStopped) {
     WriteFileBytes(dir / "taken", {1});
-    questions.Extract = [&](TExtractChoice& choice) {
-        choice.Folder = QString::fromStdString(dir / "taken");
-        return true;
-    };
+    ExtractTo(dir / "taken");
     Trigger("ExtractAllAction");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_TRUE(Status().startsWith("Extract stopped by an error: wrote 0 of 3 files")) << Status().toStdString();

@@ -9,6 +9,9 @@
 #include <cctype>
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "tests/cli/RunProgram.h"
 #include "tests/kit/Archives.h"
@@ -273,21 +276,21 @@ TEST_F(ExtractTest, EntriesThatShareANameAreAllWrittenUnderNamesOfTheirOwn) {
               "vantelm: " + save + ": Not in the archive: \"\"\n");
 }
 
-// Names one to the archive (ASCII case folded), stored or derived, are
-// shared names: every entry gets a file of its own, and the folder added
-// back unedited goes, file by file, to the entry it came from.
-TEST_F(ExtractTest, SharedNamesComeBackToTheEntriesTheyCameFrom) {
+struct SharedNameCase {
+    std::string label;
+    std::string archive;  // file name
+    Bytes bytes;
+    std::vector<std::string> files;  // sorted
+    std::string warning;
+};
+
+// Archives whose names are one to the archive (ASCII case folded), stored
+// or derived.
+std::vector<SharedNameCase> SharedNameCases() {
     const auto palette = [](std::string_view name, uint32_t seed) {
         return ByteBuilder().Name(name, 16).Zeros(32).Raw(PatternBytes(768, seed)).Build();
     };
-    struct Case {
-        std::string label;
-        std::string archive;  // file name
-        Bytes bytes;
-        std::vector<std::string> files;  // sorted
-        std::string warning;
-    };
-    const Case cases[] = {
+    return {
         // the lookup's binary search meets the second b.txt first
         {"sorted",
          "a.lod",
@@ -331,25 +334,52 @@ TEST_F(ExtractTest, SharedNamesComeBackToTheEntriesTheyCameFrom) {
          {"BOOM~2.wav", "boom.wav"},
          "entries 0 and 1 share the name boom; they are written as boom.wav and BOOM~2.wav"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.label);
-        const std::string archive = dir / (c.label + "/" + c.archive), out = dir / (c.label + "/out");
+}
+
+SharedNameCase SharedNameCaseOf(const std::string& label) {
+    for (SharedNameCase& c : SharedNameCases())
+        if (c.label == label) return c;
+    throw std::logic_error("no shared-name case " + label);
+}
+
+class SharedNamesTest : public ExtractTest {
+protected:
+    std::string Archive(const SharedNameCase& c) { return dir / (c.label + "/" + c.archive); }
+    std::string Out(const SharedNameCase& c) { return dir / (c.label + "/out"); }
+    void Write(const SharedNameCase& c) {
         fs::create_directories(dir / c.label);
-        WriteFileBytes(archive, c.bytes);
-        ProgramResult r = Vantelm({"extract", archive, "-C", out});
+        WriteFileBytes(Archive(c), c.bytes);
+    }
+    // Writes the case's archive and extracts the whole of it: a file an
+    // entry, and the warning that says which share a name.
+    void WriteAndExtract(const SharedNameCase& c) {
+        Write(c);
+        const ProgramResult r = Vantelm({"extract", Archive(c), "-C", Out(c)});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "vantelm: warning: " + c.warning + "\n");
-        EXPECT_EQ(FilesIn(out), c.files);
+        EXPECT_EQ(FilesIn(Out(c)), c.files);
+    }
+};
 
-        r = Vantelm({"add", archive, out});
+// Shared names: every entry gets a file of its own, and the folder added
+// back unedited goes, file by file, to the entry it came from.
+TEST_F(SharedNamesTest, SharedNamesComeBackToTheEntriesTheyCameFrom) {
+    for (const SharedNameCase& c : SharedNameCases()) {
+        SCOPED_TRACE(c.label);
+        WriteAndExtract(c);
+        if (HasFatalFailure()) return;
+        const ProgramResult r = Vantelm({"add", Archive(c), Out(c)});
         ASSERT_EQ(r.status, 0) << r.err;
         std::istringstream lines(r.out);
         for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.ends_with(" (unchanged)")) << line;
-        EXPECT_EQ(ReadFileBytes(archive), c.bytes);
+        EXPECT_EQ(ReadFileBytes(Archive(c)), c.bytes);
     }
+}
 
-    // A run that leaves the first out names the later one as a whole run does.
-    const std::string derived = dir / "derived/a.lod", one = dir / "derived/one";
+TEST_F(SharedNamesTest, ARunThatLeavesTheFirstOutNamesTheLaterOneAsAWholeRunDoes) {
+    const SharedNameCase c = SharedNameCaseOf("derived");
+    Write(c);
+    const std::string derived = Archive(c), one = dir / "derived/one";
     ProgramResult named = Vantelm({"extract", derived, "P.ACT", "-C", one});
     ASSERT_EQ(named.status, 0) << named.err;
     EXPECT_EQ(named.err,
@@ -358,9 +388,12 @@ TEST_F(ExtractTest, SharedNamesComeBackToTheEntriesTheyCameFrom) {
     EXPECT_EQ(FilesIn(one), std::vector<std::string>{"P~2.act"});
     named = Vantelm({"add", derived, one + "/P~2.act"});
     EXPECT_EQ(named.out, one + "/P~2.act -> P.ACT (unchanged)\n") << named.err;
+}
 
-    // An edited later entry goes to that entry, and only there.
-    const std::string archive = dir / "sorted/a.lod", out = dir / "sorted/out";
+TEST_F(SharedNamesTest, AnEditedLaterEntryGoesToThatEntryAndOnlyThere) {
+    const SharedNameCase c = SharedNameCaseOf("sorted");
+    ASSERT_NO_FATAL_FAILURE(WriteAndExtract(c));
+    const std::string archive = Archive(c), out = Out(c);
     WriteFileBytes(out + "/b~2.txt", TextBytes("edited"));
     ProgramResult r = Vantelm({"add", archive, out + "/b~2.txt"});
     ASSERT_EQ(r.status, 0) << r.err;

@@ -22,35 +22,55 @@ std::vector<std::string> LinesOf(const std::string& text) {
     return lines;
 }
 
-TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
+struct FailureCase {
+    std::vector<std::string> args;
+    std::string first;   // the whole first line of standard error
+    std::string second;  // the start of the second line; empty: there is none
+};
+
+// Every failure is status 2 and names its file on one line; a second line
+// gives the way out where the first does not.
+void ExpectFailures(const std::vector<FailureCase>& cases) {
+    for (const FailureCase& c : cases) {
+        const ProgramResult r = Vantelm(c.args);
+        const std::vector<std::string> lines = LinesOf(r.err);
+        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
+        ASSERT_FALSE(lines.empty()) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(lines[0], c.first);
+        if (c.second.empty())
+            EXPECT_EQ(lines.size(), 1u) << r.err;
+        else
+            EXPECT_EQ(lines.size() > 1 ? lines[1].substr(0, c.second.size()) : "", c.second) << r.err;
+    }
+}
+
+class FailureMessagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFileBytes(lod, OldLod({{"a.txt", PatternBytes(5, 1)}}));
+        // a directory no row has, in the case the version table does not write
+        WriteFileBytes(dir / "upper.lod", NewLod("QVVI", "Bitmaps\x01", {}));
+        // read as an old-style header whose count runs far past the file
+        WriteFileBytes(dir / "picture.lod",
+                       BmpBuilder(16, 16, 8).Palette(RampPalette()).Pixels(std::vector<uint32_t>(256, 1)).Build());
+        WriteFileBytes(dir / "empty.lod", {});
+        WriteFileBytes(dir / "sounds.lod", Snd({{"boom", Wave(400)}}, true));
+        WriteFileBytes(dir / "x.vid.prev", Vid({{"intro.smk", SmackerVideo(2, 0, 8, 200)}}));
+        WriteFileBytes(dir / "s.snd", Snd({{"boom", Wave(100)}}, true));
+        WriteFileBytes(dir / "sprites.lod", NewLod("QVVI", "sprites", {}));
+        WriteFileBytes(dir / "imp.bmp", BmpBuilder(2, 2, 8).Palette(RampPalette()).Pixels({0, 3, 4, 0}).Build());
+        WriteFileBytes(dir / "one.wav", Wave(10));
+        WriteFileBytes(longName, Wave(10));
+    }
     TempDir dir;
     const std::string lod = dir / "a.lod";
-    WriteFileBytes(lod, OldLod({{"a.txt", PatternBytes(5, 1)}}));
-    // a directory no row has, in the case the version table does not write
-    WriteFileBytes(dir / "upper.lod", NewLod("QVVI", "Bitmaps\x01", {}));
-    // read as an old-style header whose count runs far past the file
-    WriteFileBytes(dir / "picture.lod",
-                   BmpBuilder(16, 16, 8).Palette(RampPalette()).Pixels(std::vector<uint32_t>(256, 1)).Build());
-    WriteFileBytes(dir / "empty.lod", {});
-    WriteFileBytes(dir / "sounds.lod", Snd({{"boom", Wave(400)}}, true));
-    WriteFileBytes(dir / "x.vid.prev", Vid({{"intro.smk", SmackerVideo(2, 0, 8, 200)}}));
-    WriteFileBytes(dir / "s.snd", Snd({{"boom", Wave(100)}}, true));
-    WriteFileBytes(dir / "sprites.lod", NewLod("QVVI", "sprites", {}));
-    WriteFileBytes(dir / "imp.bmp", BmpBuilder(2, 2, 8).Palette(RampPalette()).Pixels({0, 3, 4, 0}).Build());
-    WriteFileBytes(dir / "one.wav", Wave(10));
     const std::string longName = dir / (std::string(40, 'n') + ".wav");
-    WriteFileBytes(longName, Wave(10));
-    // The count at offset 8 of the old-style header asks for 32-byte entries.
-    const std::string pictureTable = std::to_string(int64_t{I32At(ReadFileBytes(dir / "picture.lod"), 8)} * 32);
     const std::string notAnArchive =
         "vantelm: not a LOD archive, the kind its extension chooses (.snd: SND, .vid: VID, any other: LOD)";
+};
 
-    struct Case {
-        std::vector<std::string> args;
-        std::string first;   // the whole first line of standard error
-        std::string second;  // the start of the second line; empty: there is none
-    };
-    const Case cases[] = {
+TEST_F(FailureMessagesTest, AMissingFileIsNamedWithTheSystemsWords) {
+    ExpectFailures({
         {{"list", dir / "nosuch.lod"},
          "vantelm: " + dir / "nosuch.lod" + ": System Error.  Code: 2. No such file or directory",
          ""},
@@ -60,6 +80,13 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
         {{"compare", dir / "gone.lod", lod},
          "vantelm: " + dir / "gone.lod" + ": System Error.  Code: 2. No such file or directory",
          ""},
+    });
+}
+
+TEST_F(FailureMessagesTest, AFileThatIsNoArchiveOfItsKindSaysWhatItReadsAs) {
+    // The count at offset 8 of the old-style header asks for 32-byte entries.
+    const std::string pictureTable = std::to_string(int64_t{I32At(ReadFileBytes(dir / "picture.lod"), 8)} * 32);
+    ExpectFailures({
         {{"list", dir / "picture.lod"},
          // The adder's words, as the windows give them: one explanation everywhere.
          "vantelm: " + dir / "picture.lod" + ": Failed to read " + pictureTable + " bytes at offset 92",
@@ -80,6 +107,11 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
         {{"show", dir / "x.vid.prev", "intro.smk"},
          "vantelm: " + dir / "x.vid.prev" + ": Unknown LOD version",
          "vantelm: not a LOD archive; it reads as a VID archive: name it .vid"},
+    });
+}
+
+TEST_F(FailureMessagesTest, AFileAnAddRefusesIsNamedWithTheWayOut) {
+    ExpectFailures({
         {{"add", dir / "sprites.lod", dir / "imp.bmp"},
          "vantelm: " + dir / "imp.bmp" + ": Palette index for sprite must be specified",
          "vantelm: give the sprite's palette number with --palette NUMBER"},
@@ -89,26 +121,22 @@ TEST(MessagesTest, EachFailureNamesItsFileOnOneLineAndSaysTheWayOut) {
         {{"add", lod, dir / "one.wav", dir / "nope.wav"},
          "vantelm: " + dir / "nope.wav" + ": Cannot open file \"" + dir / "nope.wav" + "\". No such file or directory",
          "vantelm: adding stopped at file 2 of 2: the file before it was added; this file was not"},
-        {{"delete", lod, "a.txt", "b\\x07"}, "vantelm: " + lod + ": Not in the archive: b\\x07", ""},
+    });
+}
+
+TEST_F(FailureMessagesTest, ADeleteOfANameNotInTheArchiveNamesItAndDeletesNothing) {
+    ExpectFailures({{{"delete", lod, "a.txt", "b\\x07"}, "vantelm: " + lod + ": Not in the archive: b\\x07", ""}});
+    EXPECT_NE(Vantelm({"list", lod}).out.find("a.txt"), std::string::npos);
+}
+
+TEST_F(FailureMessagesTest, AMistypedCommandLineSaysHowItIsWritten) {
+    ExpectFailures({
         {{"lsit", lod}, "vantelm: unknown command lsit; did you mean list?", "vantelm: "},
         {{"list"}, "vantelm: ARCHIVE is required", "vantelm: usage: vantelm list --help"},
         {{"-q", "add", lod, "--palette", "nine", "f"},
          "vantelm: Could not convert: --palette = nine",
          "vantelm: usage: "},
-    };
-    for (const Case& c : cases) {
-        const ProgramResult r = Vantelm(c.args);
-        const std::vector<std::string> lines = LinesOf(r.err);
-        EXPECT_EQ(r.status, 2) << ::testing::PrintToString(c.args);
-        ASSERT_FALSE(lines.empty()) << ::testing::PrintToString(c.args);
-        EXPECT_EQ(lines[0], c.first);
-        if (c.second.empty())
-            EXPECT_EQ(lines.size(), 1u) << r.err;
-        else
-            EXPECT_EQ(lines.size() > 1 ? lines[1].substr(0, c.second.size()) : "", c.second) << r.err;
-    }
-    // nothing was deleted
-    EXPECT_NE(Vantelm({"list", lod}).out.find("a.txt"), std::string::npos);
+    });
 }
 
 TEST(MessagesTest, ABareCallPrintsTheUsageOnStandardError) {

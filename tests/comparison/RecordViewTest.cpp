@@ -54,23 +54,34 @@ std::vector<size_t> Marked(const std::array<bool, 256>& marks) {
     return Marked(std::vector<bool>(marks.begin(), marks.end()));
 }
 
-TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
-    const Bytes packed = Compress(PatternBytes(6, 1));
-    const auto packedSize = static_cast<int32_t>(packed.size());
-    // Pixels packed, but claiming one more byte than they unpack to.
-    const Bytes broken = RecordHeader(6, packedSize, 3, 2, 7).Raw(packed).Zeros(768).Build();
-    struct Case {
-        const char* label;
-        const char* name;
-        std::optional<Bytes> original;
-        Bytes modified;
-        TRecordViewKind kind;
-        std::vector<size_t> pixels;   // marked pixels
-        std::vector<size_t> entries;  // marked palette entries
-        std::optional<int64_t> firstDifference;
-        const char* failure;  // part of the modified side's failure
-    };
-    const std::vector<Case> cases = {
+struct ViewCase {
+    const char* label;
+    const char* name;
+    std::optional<Bytes> original;
+    Bytes modified;
+    TRecordViewKind kind;
+    std::vector<size_t> pixels;   // marked pixels
+    std::vector<size_t> entries;  // marked palette entries
+    std::optional<int64_t> firstDifference;
+    const char* failure;  // part of the modified side's failure
+};
+
+void ExpectViews(const std::vector<ViewCase>& cases) {
+    for (const ViewCase& row : cases) {
+        SCOPED_TRACE(row.label);
+        const TRecordView view = CompareRecordSides(row.original ? Side(row.name, *row.original) : TRecordSide{},
+                                                    Side(row.name, row.modified));
+        EXPECT_EQ(view.Kind, row.kind);
+        EXPECT_EQ(view.IsNew(), !row.original.has_value());
+        EXPECT_EQ(Marked(view.DifferentPixels), row.pixels);
+        EXPECT_EQ(Marked(view.DifferentPaletteEntries), row.entries);
+        EXPECT_EQ(view.FirstDifference, row.firstDifference);
+        EXPECT_NE(view.Modified.Failure.find(row.failure), std::string::npos) << view.Modified.Failure;
+    }
+}
+
+TEST(RecordView, DecodesBitmapsAndMarksThePixelsThatChangedColour) {
+    ExpectViews({
         {"new bitmap", "b", std::nullopt, Bitmap({0, 1, 2, 3, 4, 5}), TRecordViewKind::Image, {}, {}, {}, ""},
         {"changed pixels",
          "b",
@@ -100,6 +111,11 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
          {1},
          {},
          ""},
+    });
+}
+
+TEST(RecordView, DecodesPalettesAndMarksTheChangedEntries) {
+    ExpectViews({
         {"changed palette",
          "pal001",
          PaletteRecord(200, 1),
@@ -109,6 +125,11 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
          {200},
          {},
          ""},
+    });
+}
+
+TEST(RecordView, TellsTextFromBinaryDataAndFindsTheFirstDifferenceOfBinary) {
+    ExpectViews({
         {"text", "t.txt", DataRecord("a\r\nb\r\n"), DataRecord("a\r\nc\r\n"), TRecordViewKind::Text, {}, {}, {}, ""},
         {"binary",
          "t.bin",
@@ -128,20 +149,18 @@ TEST(RecordView, DecodesAndMarksEachKindOfRecord) {
          {},
          2,
          ""},
-        // The stored records compared instead: their stored-length fields differ first.
+    });
+}
+
+TEST(RecordView, ComparesTheStoredRecordsWhenOneDoesNotDecodeAndSaysWhy) {
+    const Bytes packed = Compress(PatternBytes(6, 1));
+    const auto packedSize = static_cast<int32_t>(packed.size());
+    // Pixels packed, but claiming one more byte than they unpack to.
+    const Bytes broken = RecordHeader(6, packedSize, 3, 2, 7).Raw(packed).Zeros(768).Build();
+    // The stored records compared instead: their stored-length fields differ first.
+    ExpectViews({
         {"undecodable", "b", Bitmap({0, 1, 2, 3, 4, 5}), broken, TRecordViewKind::Undecodable, {}, {}, 20, "not the 7"},
-    };
-    for (const Case& row : cases) {
-        SCOPED_TRACE(row.label);
-        const TRecordView view = CompareRecordSides(row.original ? Side(row.name, *row.original) : TRecordSide{},
-                                                    Side(row.name, row.modified));
-        EXPECT_EQ(view.Kind, row.kind);
-        EXPECT_EQ(view.IsNew(), !row.original.has_value());
-        EXPECT_EQ(Marked(view.DifferentPixels), row.pixels);
-        EXPECT_EQ(Marked(view.DifferentPaletteEntries), row.entries);
-        EXPECT_EQ(view.FirstDifference, row.firstDifference);
-        EXPECT_NE(view.Modified.Failure.find(row.failure), std::string::npos) << view.Modified.Failure;
-    }
+    });
 }
 
 TEST(RecordView, AnImageEditorsNewPaletteOrderMarksOnlyThePixelsThatChangedColour) {
