@@ -54,6 +54,10 @@ public:
         if (FPipeline) return FPipeline->Next(FRun.WhileWaiting);
         return FRun.PrepareAhead ? FRun.PrepareAhead(position) : std::make_unique<TKtPreparedItem>();
     }
+    // The workers end with the item each prepares: nothing after is wanted.
+    void Stop() noexcept {
+        if (FPipeline) FPipeline->Stop();
+    }
 
 private:
     const TKtAddItems& FRun;
@@ -160,12 +164,14 @@ void RunAdds(TKtQvArchive& archive, const TKtAddItems& run, TKtAddReport& report
             ready.emplace(run.Prepare(position, *ahead.Next(position)));
         } catch (...) {
             // The items before it stay added; a failure to store them is the one told.
+            ahead.Stop();
             StoreGroup(archive, run, group, report);
             throw;
         }
         group.Add(position, std::move(*ready), names);
         if (StopWanted(archive)) break;
     }
+    ahead.Stop();
     StoreGroup(archive, run, group, report);
 }
 

@@ -125,6 +125,8 @@ private:
     size_t FreeSlots() const { return FNext + FSlots.size() - std::min(FTaken, FNext + FSlots.size()); }
 
     void WaitForNext(std::unique_lock<std::mutex>& lock, const std::function<void(size_t position)>& whileWaiting) {
+        // After Stop, only what was prepared is still handed out.
+        if (FStopping && FNext < FCount && !SlotOf(FNext).Done) throw std::logic_error("The workers were stopped");
         const auto ready = [this] { return FNext >= FCount || SlotOf(FNext).Done; };
         // Waiting for an item no worker took: they wait for room.
         if (!ready() && FTaken <= FNext) FRoom.notify_all();
