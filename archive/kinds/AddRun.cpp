@@ -1,5 +1,6 @@
 #include "archive/kinds/AddRun.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 
@@ -91,12 +92,17 @@ private:
     TKtQvArchive& FArchive;
     const TKtAddRequest& FRequest;
     TKtPreparingTwin FTwin;
-    std::vector<std::optional<TKtPrepareAs>> FPlanned;  // PlanEach's
+    std::vector<std::optional<TKtPrepareAs>> FPlanned;  // PlanEach's; none: nothing is prepared ahead
 };
 
 TFileRun::TFileRun(TKtQvArchive& archive, const TKtAddRequest& request)
     : FArchive(archive), FRequest(request), FTwin(archive, request.Progress) {
-    FPlanned = PlanEach(request.Files.size(), [this](size_t position) { return PlanOf(position).As; });
+    // Files stored as they are only need opening: workers would cost more
+    // than they do.
+    const bool converts = std::any_of(request.Files.begin(), request.Files.end(), [&](const std::string& file) {
+        return archive.ConvertsOnAdd(ExtractFileName(file));
+    });
+    if (converts) FPlanned = PlanEach(request.Files.size(), [this](size_t position) { return PlanOf(position).As; });
 }
 
 TKtAddItems TFileRun::Items() {
@@ -104,13 +110,16 @@ TKtAddItems TFileRun::Items() {
     items.NamesOf = [this](size_t position) {
         return std::vector<std::string>{ExtractFileName(FRequest.Files[position])};
     };
-    items.PrepareAhead = [this](size_t position) {
-        auto file = std::make_unique<TKtPreparedFile>();
-        if (FPlanned[position]) FTwin.Prepare(Step(position), *FPlanned[position], *file);
-        return file;
-    };
+    if (!FPlanned.empty())
+        items.PrepareAhead = [this](size_t position) {
+            auto file = std::make_unique<TKtPreparedFile>();
+            if (FPlanned[position]) FTwin.Prepare(Step(position), *FPlanned[position], *file);
+            return file;
+        };
     items.Prepare = [this](size_t position, TKtPreparedItem& item) {
-        return Ready(position, static_cast<TKtPreparedFile&>(item));
+        auto* file = dynamic_cast<TKtPreparedFile*>(&item);
+        TKtPreparedFile unprepared;
+        return Ready(position, file != nullptr ? *file : unprepared);
     };
     items.WhileWaiting = FTwin.WhileWaiting();
     return items;

@@ -46,6 +46,8 @@ void TKtQvArchive::StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::v
 
 int32_t TKtQvArchive::PaletteForAdd(const std::string&, int32_t paletteIndex) { return paletteIndex; }
 
+bool TKtQvArchive::ConvertsOnAdd(const std::string&) const { return false; }
+
 // No path: a twin that were ever asked to write could not replace a file.
 std::unique_ptr<TKtQvArchive> TKtQvArchive::PreparingTwin() { return CreateLike({}, 0); }
 

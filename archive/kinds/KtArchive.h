@@ -59,6 +59,9 @@ public:
     // where paletteIndex asks for none (<= 0), the one of the sprite the add
     // replaces, read from the archive. Here paletteIndex.
     virtual int32_t PaletteForAdd(const std::string& name, int32_t paletteIndex);
+    // Whether PrepareAdd converts or packs a file of that name: work worth
+    // a worker of its own. Here no: files are stored as they are.
+    virtual bool ConvertsOnAdd(const std::string& name) const;
     // An object of the same kind and format state that holds no entries and
     // writes nothing: it prepares an add given PaletteForAdd's palette as
     // this archive would, and nothing stored in this one changes what it

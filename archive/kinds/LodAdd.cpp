@@ -75,6 +75,15 @@ int32_t TKtLodBase::PaletteForAdd(const std::string& name, int32_t paletteIndex)
     return Files().FindByName(WithoutExtension(name), existing) ? SpritePalette(existing) : paletteIndex;
 }
 
+bool TKtLodBase::ConvertsOnAdd(const std::string& name) const {
+    // As PrepareAdd chooses: bitmaps, anything an old-style archive packs,
+    // records and maps are built; other files are stored as they are.
+    const std::string extension = LowerCaseAscii(NameExtension(name));
+    if (extension == ".qvrawdata") return false;
+    return extension == ".bmp" || TypeIndex == 0 || HoldsRecords(TypeIndex) ||
+           (!IsSpriteArchive(TypeIndex) && IsMapFile(extension));
+}
+
 std::unique_ptr<TKtQvArchive> TKtLodBase::PreparingTwin() {
     std::unique_ptr<TKtQvArchive> twin = TKtQvArchive::PreparingTwin();
     // Map files added take the tag of the archive's own map records.

@@ -27,6 +27,7 @@ public:
     // archive's TypeIndex decide the record, its name and its packing.
     TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
     int32_t PaletteForAdd(const std::string& name, int32_t paletteIndex) override;
+    bool ConvertsOnAdd(const std::string& name) const override;
     std::unique_ptr<TKtQvArchive> PreparingTwin() override;
 
     // Turns a bitmap of the program's image work (ImageWork) into this

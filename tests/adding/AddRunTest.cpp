@@ -82,6 +82,7 @@ struct BatchCase {
     std::vector<std::pair<std::string, Bytes>> files;
     int32_t palette;
     bool keepUnchanged;
+    std::string extension = ".lod";
 };
 
 // A sprites archive holding the sprite s1, of palette 7.
@@ -119,6 +120,14 @@ TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
           {"new02.ddm", PatternBytes(900, 9)}},
          0,
          true},
+        {"sounds, stored as they are, in turn",
+         Snd({{"old", TextBytes("RIFF and the rest of a wave")}}, true),
+         {{"hit.wav", TextBytes("RIFF, a first hit")},
+          {"step.wav", TextBytes("RIFF, a step")},
+          {"hit.wav", TextBytes("RIFF, another hit")}},
+         0,
+         true,
+         ".snd"},
         {"old style, packed by the table",
          OldLod({}),
          {{"data.bin", PatternBytes(5000, 5)},
@@ -139,7 +148,7 @@ TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
             files.push_back((std::filesystem::path(dir / std::to_string(i)) / batch.files[i].first).string());
             WriteFileBytes(files.back(), batch.files[i].second);
         }
-        const std::string together = dir / "together.lod", apart = dir / "apart.lod";
+        const std::string together = dir / ("together" + batch.extension), apart = dir / ("apart" + batch.extension);
         WriteFileBytes(together, batch.archive);
         WriteFileBytes(apart, batch.archive);
         Lines all, each;
