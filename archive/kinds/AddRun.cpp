@@ -8,6 +8,7 @@
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/PreparePipeline.h"
 #include "archive/kinds/PreparedFile.h"
+#include "platform/KeptMemory.h"
 #include "platform/Paths.h"
 
 namespace vantelm {
@@ -49,7 +50,9 @@ class TAheadItems {
 public:
     explicit TAheadItems(const TKtAddItems& run) : FRun(run) {
         // A lone item gains nothing from workers; its own conversion may split.
-        if (run.PrepareAhead && run.Items.size() > 1) FPipeline.emplace(run.Items.size(), run.PrepareAhead);
+        if (!run.PrepareAhead || run.Items.size() <= 1) return;
+        FKept.emplace();
+        FPipeline.emplace(run.Items.size(), run.PrepareAhead);
     }
     std::unique_ptr<TKtPreparedItem> Next(size_t position) {
         if (FPipeline) return FPipeline->Next(FRun.WhileWaiting);
@@ -62,6 +65,7 @@ public:
 
 private:
     const TKtAddItems& FRun;
+    std::optional<TKeptFreedMemory> FKept;  // while the workers run
     std::optional<TKtPreparePipeline<std::unique_ptr<TKtPreparedItem>>> FPipeline;
 };
 
