@@ -94,9 +94,9 @@ Bytes SpriteArchive() {
     return ReadFileBytes(dir / "s.lod");
 }
 
-TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
+std::vector<BatchCase> BatchCases() {
     const Bytes palette = PatternBytes(768, 4);
-    const std::vector<BatchCase> cases = {
+    return {
         {"bitmaps, palettes and data records, packed above 256 bytes",
          NewLod("QVVI", "bitmaps", {{"kept.txt", DataRecord("kept.txt", PatternBytes(300, 9), 0)}}),
          {{"wall.bmp", TrueColourBmp(64, 48)},
@@ -138,7 +138,10 @@ TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
          0,
          true},
     };
-    for (const BatchCase& batch : cases) {
+}
+
+TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
+    for (const BatchCase& batch : BatchCases()) {
         SCOPED_TRACE(batch.label);
         TempDir dir;
         std::vector<std::string> files;
