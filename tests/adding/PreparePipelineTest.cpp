@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "archive/kinds/PreparePipeline.h"
+#include "archive/kinds/StepRelay.h"
 
 namespace vantelm::test {
 namespace {
@@ -137,6 +140,34 @@ TEST(PreparePipelineTest, WhileWaitingRunsOnTheTakersThreadWithThePositionWaited
     }),
               0u);
     EXPECT_GE(calls, 2);
+}
+
+// The steps a worker tells of the file it prepares reach the progress only
+// on the run's thread, the latest of the file waited for, each once.
+TEST(PreparePipelineTest, TheStepsOfAFileOnAWorkerAreShownByTheRunsThread) {
+    class Steps : public TSilentProgress {
+    public:
+        void FileStepDone(int32_t done, int32_t steps) noexcept override {
+            told.push_back(std::to_string(done) + "/" + std::to_string(steps));
+            onRunThread = onRunThread && std::this_thread::get_id() == run;
+        }
+        std::vector<std::string> told;
+        bool onRunThread = true;
+        std::thread::id run = std::this_thread::get_id();
+    } shown;
+    TKtStepRelay relay(shown, 4);
+    std::thread worker([&] {
+        const TKtStepRelay::TPreparing preparing(relay, 3);
+        relay.FileStepDone(1, 100);
+        relay.FileStepDone(40, 100);
+    });
+    worker.join();
+    EXPECT_TRUE(shown.told.empty());
+    relay.ShowStepsOf(2);
+    relay.ShowStepsOf(3);
+    relay.ShowStepsOf(3);
+    EXPECT_EQ(shown.told, (std::vector<std::string>{"40/100"}));
+    EXPECT_TRUE(shown.onRunThread);
 }
 
 }  // namespace
