@@ -3,7 +3,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -15,7 +17,9 @@ namespace vantelm::cli {
 
 namespace {
 
-TKtImageWork* gWork = nullptr;
+// A run of adds converts bitmaps on several threads: the first to ask loads it.
+std::atomic<TKtImageWork*> gWork = nullptr;
+std::mutex gLoading;
 
 std::filesystem::path ProgramFolder() {
     std::error_code error;
@@ -48,13 +52,16 @@ TKtImageWork* Load(const std::filesystem::path& path) {
 }  // namespace
 
 TKtImageWork& LoadImagingModule() {
-    if (gWork != nullptr) return *gWork;
+    if (TKtImageWork* const work = gWork.load()) return *work;
+    const std::lock_guard lock(gLoading);
+    if (TKtImageWork* const work = gWork.load()) return *work;
     const std::vector<std::filesystem::path> candidates = Candidates();
     for (const std::filesystem::path& path : candidates) {
         std::error_code error;
         if (std::filesystem::exists(path, error)) {
-            gWork = Load(path);
-            return *gWork;
+            TKtImageWork* const work = Load(path);
+            gWork = work;
+            return *work;
         }
     }
     throw Exception("Converting bitmaps needs the image module " VANTELM_IMAGING_MODULE_FILE ", which is neither at " +
@@ -62,6 +69,6 @@ TKtImageWork& LoadImagingModule() {
                     ". Reinstall vantelm, or build the target vantelm_imaging_module");
 }
 
-const TKtImageWork* LoadedImagingModule() { return gWork; }
+const TKtImageWork* LoadedImagingModule() { return gWork.load(); }
 
 }  // namespace vantelm::cli

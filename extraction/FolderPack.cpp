@@ -17,6 +17,7 @@
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/ExplainedFailure.h"
 #include "archive/kinds/OpenByExtension.h"
+#include "archive/kinds/PreparedFile.h"
 #include "archive/kinds/SndBase.h"
 #include "archive/kinds/StoredCopy.h"
 #include "extraction/FolderManifest.h"
@@ -205,59 +206,116 @@ private:
     bool FCommitted = false;
 };
 
-struct TPackRun {
-    const TPackRequest& Request;
-    const TFolderManifest& Manifest;
-    TKtQvArchive& Target;
-    std::vector<std::string> Files;  // the listed ones first, then the others
-
-    TKtReadyAdd Prepare(size_t position) const;
-    std::vector<std::string> NamesOf(size_t position) const;
-    // The manifest's entry: its stored bytes while the file is as extract
-    // wrote it, else the file converted, under the entry's name.
-    TKtReadyAdd PrepareListed(const TManifestEntry& entry, TStream& input) const;
+// A file of the pack; a listed one as extract wrote it goes in as the
+// entry's stored bytes.
+struct TPackedFile final : TKtPreparedFile {
+    bool Checked = false;
+    std::unique_ptr<TFileStream> Stored;
 };
 
-TKtReadyAdd TPackRun::PrepareListed(const TManifestEntry& entry, TStream& input) const {
-    TKtReadyAdd ready;
-    ready.Result.Name = entry.Name;
-    if (entry.Stored && input.Size() == entry.FileSize) {
-        const bool unchanged = ContentHash(input) == entry.FileHash;
-        input.SetPosition(0);
-        if (unchanged) {
-            const std::string stored = InFolder(InFolder(Request.Folder, kStoredFolderName), entry.File);
-            ready.Input =
-                ForFile(stored, [&] { return std::make_unique<TFileStream>(stored, fmOpenRead | fmShareDenyWrite); });
-            const int64_t size = ready.Input->Size();
-            if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
-            ready.Add.emplace(PreparedStored(entry.Name, *ready.Input, static_cast<int32_t>(size), entry.UnpackedSize));
-            return ready;
-        }
-    }
-    TKtPreparedAdd& add =
-        ready.Add.emplace(Target.PrepareAdd(entry.File, input, -1, entry.Palette.value_or(Request.PaletteIndex)));
-    add.Name = entry.Name;
-    return ready;
-}
+// The folder's files, each prepared on a worker (PreparedFile.h).
+class TPackRun {
+public:
+    TPackRun(const TPackRequest& request, const TFolderManifest& manifest, TKtQvArchive& target,
+             std::vector<std::string> files);
 
-TKtReadyAdd TPackRun::Prepare(size_t position) const {
-    const TKtAddStep step{Request.ArchivePath, Files[position], position, Files.size()};
-    return PrepareFileExplained(Target, step, [&](TStream& input) {
-        if (position < Manifest.Entries.size()) return PrepareListed(Manifest.Entries[position], input);
-        TKtReadyAdd ready;
-        const TKtPreparedAdd& add =
-            ready.Add.emplace(Target.PrepareAdd(ExtractFileName(Files[position]), input, -1, Request.PaletteIndex));
-        int32_t index = 0;
-        if (Target.Files().FindByName(add.Name, index)) ready.Result.Outcome = TKtAddOutcome::Replaced;
-        ready.Result.Name = add.Name;
-        return ready;
-    });
+    TKtAddItems Items();
+
+    const std::vector<std::string> Files;  // the listed ones first, then the others
+
+private:
+    TKtAddStep Step(size_t position) const { return {FRequest.ArchivePath, Files[position], position, Files.size()}; }
+    const TManifestEntry* Listed(size_t position) const {
+        return position < FManifest.Entries.size() ? &FManifest.Entries[position] : nullptr;
+    }
+    std::vector<std::string> NamesOf(size_t position) const;
+    TKtPrepareAs AsOf(size_t position) const;
+    // Whether the file is as extract wrote it: then its stored bytes go in.
+    void CheckStored(size_t position, TPackedFile& file) const;
+    TKtReadyAdd Ready(size_t position, TPackedFile& file);
+
+    const TPackRequest& FRequest;
+    const TFolderManifest& FManifest;
+    TKtQvArchive& FTarget;
+    TKtPreparingTwin FTwin;
+    std::vector<std::optional<TKtPrepareAs>> FPlanned;  // PlanEach's
+};
+
+TPackRun::TPackRun(const TPackRequest& request, const TFolderManifest& manifest, TKtQvArchive& target,
+                   std::vector<std::string> files)
+    : Files(std::move(files)), FRequest(request), FManifest(manifest), FTarget(target), FTwin(target, nullptr) {
+    FPlanned = PlanEach(Files.size(), [this](size_t position) { return AsOf(position); });
 }
 
 std::vector<std::string> TPackRun::NamesOf(size_t position) const {
     std::vector<std::string> names{ExtractFileName(Files[position])};
-    if (position < Manifest.Entries.size()) names.push_back(Manifest.Entries[position].Name);
+    if (const TManifestEntry* entry = Listed(position)) names.push_back(entry->Name);
     return names;
+}
+
+TKtPrepareAs TPackRun::AsOf(size_t position) const {
+    const TManifestEntry* entry = Listed(position);
+    const std::string name = entry != nullptr ? entry->File : ExtractFileName(Files[position]);
+    const int32_t palette = entry != nullptr ? entry->Palette.value_or(FRequest.PaletteIndex) : FRequest.PaletteIndex;
+    return {name, FTarget.PaletteForAdd(name, palette)};
+}
+
+TKtAddItems TPackRun::Items() {
+    TKtAddItems items{.ArchivePath = FRequest.ArchivePath, .Items = Files};
+    items.NamesOf = [this](size_t position) { return NamesOf(position); };
+    items.PrepareAhead = [this](size_t position) {
+        auto file = std::make_unique<TPackedFile>();
+        if (FPlanned[position])
+            FTwin.Prepare(Step(position), *FPlanned[position], *file, [&] {
+                CheckStored(position, *file);
+                return file->Stored != nullptr;
+            });
+        return file;
+    };
+    items.Prepare = [this](size_t position, TKtPreparedItem& item) {
+        return Ready(position, static_cast<TPackedFile&>(item));
+    };
+    return items;
+}
+
+void TPackRun::CheckStored(size_t position, TPackedFile& file) const {
+    file.Checked = true;
+    const TManifestEntry* entry = Listed(position);
+    TStream& input = *file.Input;
+    if (entry == nullptr || !entry->Stored || input.Size() != entry->FileSize) return;
+    const bool unchanged = ContentHash(input) == entry->FileHash;
+    input.SetPosition(0);
+    if (!unchanged) return;
+    const std::string stored = InFolder(InFolder(FRequest.Folder, kStoredFolderName), entry->File);
+    file.Stored = ForFile(stored, [&] { return std::make_unique<TFileStream>(stored, fmOpenRead | fmShareDenyWrite); });
+    if (file.Stored->Size() > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+}
+
+TKtReadyAdd TPackRun::Ready(size_t position, TPackedFile& file) {
+    RaiseFailureThatStands(file, [&] { return AsOf(position); });
+    TKtReadyAdd ready;
+    AddStepExplained(
+        FTarget, Step(position), [&] { OpenUnopened(file, Files[position]); },
+        [&] {
+            if (!file.Checked) CheckStored(position, file);
+            const TManifestEntry* entry = Listed(position);
+            if (file.Stored != nullptr) {
+                ready.Result.Name = entry->Name;
+                ready.Add.emplace(PreparedStored(entry->Name, *file.Stored, static_cast<int32_t>(file.Stored->Size()),
+                                                 entry->UnpackedSize));
+                ready.Input = std::move(file.Stored);
+                return;
+            }
+            TKtPreparedAdd& add = ready.Add.emplace(std::move(PreparedAs(FTarget, file, AsOf(position))));
+            int32_t index = 0;
+            if (entry != nullptr)
+                add.Name = entry->Name;
+            else if (FTarget.Files().FindByName(add.Name, index))
+                ready.Result.Outcome = TKtAddOutcome::Replaced;
+            ready.Result.Name = add.Name;
+            if (add.Source == file.Input.get()) ready.Input = std::move(file.Input);
+        });
+    return ready;
 }
 
 }  // namespace
@@ -277,12 +335,8 @@ std::vector<std::string> PackFolder(const TPackRequest& request, TKtAddReport& r
     TNewArchiveFile file(request.ArchivePath);
     const std::unique_ptr<TKtQvArchive> target =
         TargetLike(manifest, request, file.Temporary(), static_cast<int32_t>(files.size()));
-    const TPackRun run{request, manifest, *target, std::move(files)};
-    const TKtAddItems items{.ArchivePath = request.ArchivePath,
-                            .Items = run.Files,
-                            .NamesOf = [&run](size_t position) { return run.NamesOf(position); },
-                            .Prepare = [&run](size_t position) { return run.Prepare(position); }};
-    RunAdds(*target, items, report);
+    TPackRun run(request, manifest, *target, std::move(files));
+    RunAdds(*target, run.Items(), report);
     // An archive of no entries is its header alone.
     if (run.Files.empty()) target->Files().Save();
     ForFile(request.ArchivePath, [&] { file.Commit(); });

@@ -2,7 +2,6 @@
 // bytes of the entries that add would store otherwise.
 #include <memory>
 
-#include "archive/common/ZlibPack.h"
 #include "archive/kinds/ArchiveKinds.h"
 #include "archive/kinds/LodBase.h"
 #include "extraction/FolderManifest.h"
@@ -14,14 +13,6 @@ namespace vantelm {
 
 namespace {
 
-int ZlibLevelOfPacking(TKtPackLevel level) {
-    switch (level) {
-        case plFastest: return 1;
-        case plMaximum: return 9;
-        default: return kZlibDefaultLevel;
-    }
-}
-
 std::vector<uint8_t> BytesOf(TStream& stream, int64_t size) {
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     stream.ReadBuffer(bytes.data(), size);
@@ -29,38 +20,25 @@ std::vector<uint8_t> BytesOf(TStream& stream, int64_t size) {
 }
 
 // Whether adding the file gives exactly what entry index stores: the
-// record (or bytes) add prepares, packed by the table as the container
-// packs, compared with the stored bytes and the table's sizes. A file add
-// refuses does not.
+// record (or bytes) add prepares, packed as the preparation packs it for
+// the table, compared with the stored bytes and the table's sizes. A file
+// add refuses does not.
 bool AddGivesStored(TKtQvArchive& archive, TKtEntryReader& reader, int32_t index, const std::string& path,
                     const std::string& fileName, int32_t palette) {
     TFileStream input(path, fmOpenRead | fmShareDenyWrite);
     std::vector<uint8_t> bytes;
-    TKtPackLevel packLevel = plNone;
-    int64_t wholeSize = 0;
+    bool packed = false;
+    int64_t unpacked = 0;
     try {
         const TKtPreparedAdd add = archive.PrepareAdd(fileName, input, -1, palette);
-        packLevel = add.PackLevel;
-        wholeSize = add.Data().Size();
-        bytes = BytesOf(add.Data(), add.DataSize());
+        packed = add.Packed != nullptr;
+        unpacked = add.DataSize();
+        if (packed) add.Packed->SetPosition(0);
+        bytes = packed ? BytesOf(*add.Packed, add.Packed->Size()) : BytesOf(add.Data(), add.DataSize());
     } catch (const std::exception&) {
         return false;
     }
     TKtQvFiles& files = archive.Files();
-    const TKtQvTableLayout& layout = files.Layout();
-    const auto unpacked = static_cast<int64_t>(bytes.size());
-    bool packed = false;
-    // The container's rule: packing is tried above 256 bytes of the whole
-    // stream and kept only when it is shorter.
-    if (packLevel != plNone && wholeSize > 256 && (layout.PackedSizePos >= 0 || layout.UnpackedSizePos >= 0)) {
-        TMemoryStream out;
-        ZlibPackInto(out, bytes, ZlibLevelOfPacking(packLevel));
-        if (out.Size() < unpacked) {
-            out.SetPosition(0);
-            bytes = BytesOf(out, out.Size());
-            packed = true;
-        }
-    }
     if (packed != files.IsPacked(index) || (packed && files.UnpackedSize(index) != unpacked)) return false;
     return reader.StoredBytes(index) == bytes;
 }

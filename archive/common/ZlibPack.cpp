@@ -18,15 +18,55 @@ namespace {
 
 }  // namespace
 
-struct TKtZlibPackStream::State {
+// A deflate state sets up and clears some 256 KB: more than packing a
+// record of a few KB costs. Each thread keeps one between its records and
+// resets it, which gives the same bytes as a state of its own (zlib's
+// deflateReset keeps the level and the window). A packer made while the
+// thread's state is in use, or for another level, has a state of its own.
+class TKtZlibPackStream::State {
+public:
+    explicit State(int level) : FLevel(level) {
+        if (const int status = deflateInit(&z, level); status != Z_OK) {
+            deflateEnd(&z);
+            RaiseZlibError(z, status);
+        }
+    }
+    ~State() { deflateEnd(&z); }
+    State(const State&) = delete;
+    State& operator=(const State&) = delete;
+
+    int Level() const { return FLevel; }
+
     z_stream z{};
+
+private:
+    int FLevel;
 };
 
-TKtZlibPackStream::TKtZlibPackStream(TStream& dest, int zlibLevel) : FState(std::make_unique<State>()), FDest(dest) {
-    if (const int status = deflateInit(&FState->z, zlibLevel); status != Z_OK) RaiseZlibError(FState->z, status);
+namespace {
+
+struct TThreadDeflate {
+    std::unique_ptr<TKtZlibPackStream::State> Kept;  // none while a packer of this thread holds it
+};
+
+thread_local TThreadDeflate tDeflate;
+
+}  // namespace
+
+std::unique_ptr<TKtZlibPackStream::State> TKtZlibPackStream::TakeState(int zlibLevel) {
+    std::unique_ptr<State> state = std::move(tDeflate.Kept);
+    if (state != nullptr && state->Level() == zlibLevel) {
+        if (const int status = deflateReset(&state->z); status == Z_OK) return state;
+    }
+    return std::make_unique<State>(zlibLevel);
 }
 
-TKtZlibPackStream::~TKtZlibPackStream() { deflateEnd(&FState->z); }
+TKtZlibPackStream::TKtZlibPackStream(TStream& dest, int zlibLevel) : FState(TakeState(zlibLevel)), FDest(dest) {}
+
+TKtZlibPackStream::~TKtZlibPackStream() {
+    // The thread keeps the latest state; a nested packer's goes.
+    if (tDeflate.Kept == nullptr) tDeflate.Kept = std::move(FState);
+}
 
 void TKtZlibPackStream::Deflate(const uint8_t* input, int64_t count, int flush) {
     uint8_t out[64 * 1024];

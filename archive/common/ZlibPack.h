@@ -29,10 +29,13 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     void SetSize(int64_t) override;
 
+    class State;
+
 private:
+    // The calling thread's kept state for zlibLevel, reset, or a new one.
+    static std::unique_ptr<State> TakeState(int zlibLevel);
     void Deflate(const uint8_t* input, int64_t count, int flush);
 
-    struct State;
     std::unique_ptr<State> FState;
     TStream& FDest;
     int64_t FIn = 0;

@@ -153,6 +153,11 @@ public:
     // stored and that failure is raised.
     void AddFiles(std::span<const TAddItem> items, std::vector<int32_t>& indexes);
     void CheckName(std::string_view name) const;
+    // What AddFile would store of the next size bytes of data (negative: up
+    // to its end) at PackLevel: their zlib stream when this layout packs and
+    // the stream is the shorter; none, data back where it stood, otherwise.
+    // Reads nothing an add changes, so adds can be packed on other threads.
+    std::unique_ptr<TMemoryStream> PackToStore(TStream& data, int64_t size, TKtPackLevel PackLevel) const;
     std::unique_ptr<TKtQvFiles> NewLike(const std::string& path, int32_t expectedCount) const;
     void Save();
 

@@ -50,6 +50,22 @@ struct TKtQvFiles::TStagedItem {
     std::unique_ptr<TMemoryStream> PackedData;
 };
 
+std::unique_ptr<TMemoryStream> TKtQvFiles::PackToStore(TStream& data, int64_t size, TKtPackLevel PackLevel) const {
+    size = SizeToStore(data, size);
+    // Table fields are signed 32-bit: a larger file cannot be recorded.
+    if (size > INT32_MAX) throw EKtLodException("File is too large for the archive (2 GB at most)");
+    if (!ShouldTryPacking(data, PackLevel)) return nullptr;
+    const int64_t start = data.Position();
+    auto packed = std::make_unique<TMemoryStream>();
+    ZlibPackInto(*packed, data, size, ZlibLevelOf(PackLevel));
+    if (packed->Size() < size) {
+        packed->SetPosition(0);
+        return packed;
+    }
+    data.SetPosition(start);
+    return nullptr;
+}
+
 TKtQvFiles::TStagedItem TKtQvFiles::Stage(const TAddItem& item) const {
     CheckNameForAdd(item.Name);
     TStream& data = *item.Data;
@@ -62,15 +78,11 @@ TKtQvFiles::TStagedItem TKtQvFiles::Stage(const TAddItem& item) const {
     if (item.UnpackedSize >= 0) {
         staged.Unpacked = item.UnpackedSize;
         staged.Packed = staged.Size;
-    } else if (ShouldTryPacking(data, item.PackLevel)) {
-        auto packed = std::make_unique<TMemoryStream>();
-        ZlibPackInto(*packed, data, staged.Size, ZlibLevelOf(item.PackLevel));
-        if (packed->Size() < staged.Size) {
-            staged.Source = packed.get();
-            staged.At = 0;
-            staged.Size = staged.Packed = packed->Size();
-            staged.PackedData = std::move(packed);
-        }
+    } else if (std::unique_ptr<TMemoryStream> packed = PackToStore(data, staged.Size, item.PackLevel)) {
+        staged.Source = packed.get();
+        staged.At = 0;
+        staged.Size = staged.Packed = packed->Size();
+        staged.PackedData = std::move(packed);
     }
     return staged;
 }

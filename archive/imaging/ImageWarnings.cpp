@@ -3,16 +3,21 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <mutex>
+
 namespace vantelm {
 
 namespace {
 
-// The program has one thread; Qt's handler is process-wide anyway.
+// Qt's handler is process-wide, and a run of adds converts bitmaps on
+// several threads at once.
+std::mutex gMutex;
 int64_t gCount = 0;
 std::string gFirst;
 QtMessageHandler gPrevious = nullptr;
 
 void Keep(QtMsgType, const QMessageLogContext&, const QString& message) {
+    const std::lock_guard lock(gMutex);
     if (gCount++ == 0) gFirst = message.toStdString();
 }
 
@@ -22,8 +27,14 @@ TKtImageWarnings::TKtImageWarnings() { gPrevious = qInstallMessageHandler(Keep);
 
 TKtImageWarnings::~TKtImageWarnings() { qInstallMessageHandler(gPrevious); }
 
-int64_t TKtImageWarnings::Count() { return gCount; }
+int64_t TKtImageWarnings::Count() {
+    const std::lock_guard lock(gMutex);
+    return gCount;
+}
 
-std::string TKtImageWarnings::First() { return gFirst; }
+std::string TKtImageWarnings::First() {
+    const std::lock_guard lock(gMutex);
+    return gFirst;
+}
 
 }  // namespace vantelm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <unordered_set>
 
 #include "archive/imaging/Palette.h"
+#include "platform/Cores.h"
 
 namespace vantelm {
 
@@ -24,12 +26,28 @@ int32_t Distance(TColour a, TColour b) {
 
 TColour Of(QRgb rgb) { return {qRed(rgb), qGreen(rgb), qBlue(rgb)}; }
 
+// The refinements running at once in this process. A run of adds converts
+// an image on every core: a helper thread for each would only make the
+// threads take turns.
+std::atomic<unsigned> gRefining{0};
+
+class TRefining {
+public:
+    TRefining() { ++gRefining; }
+    ~TRefining() { --gRefining; }
+    TRefining(const TRefining&) = delete;
+    TRefining& operator=(const TRefining&) = delete;
+};
+
+// Whether a helper thread for each refinement running leaves it a core.
+bool CoreToSpare() { return gRefining.load() * 2 <= UsableCores(); }
+
 // Runs work over [0, count) in two halves at once, the first on a thread of
-// its own, when the machine has two cores and there are at least
+// its own, when there is a core to spare for it and there are at least
 // worthSplitting items; answers the sum of what the halves answer.
 template <typename Work>
 size_t InParts(size_t count, size_t worthSplitting, Work work) {
-    if (count < worthSplitting || std::thread::hardware_concurrency() < 2) return work(size_t{0}, count);
+    if (count < worthSplitting || !CoreToSpare()) return work(size_t{0}, count);
     const size_t half = count / 2;
     size_t first = 0;
     std::exception_ptr failure;
@@ -261,6 +279,7 @@ private:
 void RefinePalette(const QImage& rgb32, std::vector<QRgb>& palette, int colours, int rounds,
                    const std::function<void(int done, int rounds)>& roundDone) {
     if (palette.empty() || rgb32.isNull()) return;
+    const TRefining refining;
     TLloyd lloyd(rgb32, palette);
     for (int round = 0; round < rounds; ++round) {
         const size_t changed = lloyd.Assign(round == 0);

@@ -1,11 +1,13 @@
 // The add of several items into one archive, as every program runs it: the
 // archive opened once and held for writing from the first item to the last,
-// the items stored one after the other, each reported as it went; the first
-// failure stops the run, and the items before it stay added.
+// the items prepared ahead on every core (converted, packed) and stored in
+// their order, each reported once it is written; the first failure in that
+// order stops the run, and the items before it stay added.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,7 +59,14 @@ void AddFiles(const TKtAddRequest& request, TKtAddReport& report);
 // The same into archive, opened already from request.ArchivePath.
 void AddFiles(TKtQvArchive& archive, const TKtAddRequest& request, TKtAddReport& report);
 
-// How a run gets at its items: each made ready to store in its turn.
+// What a run made of an item ahead of its turn; each run has its own.
+class TKtPreparedItem {
+public:
+    virtual ~TKtPreparedItem() = default;
+};
+
+// How a run gets at its items: each prepared ahead on worker threads where
+// it can be, and made ready to store in its turn.
 struct TKtAddItems {
     // The archive as the user named it, for failures.
     std::string ArchivePath{};
@@ -67,16 +76,27 @@ struct TKtAddItems {
     // as far as they are known before it is read: its file-name part, an
     // entry's name. Items of alike names are stored apart (AddGroup.h).
     std::function<std::vector<std::string>(size_t position)> NamesOf{};
-    // Reads the item at position and makes it ready against the archive as
-    // it stands; writes nothing. Raises an explained failure.
-    std::function<TKtReadyAdd(size_t position)> Prepare{};
+    // What the item at position needs that reads nothing storing changes
+    // (the file read, converted and packed): run on worker threads, several
+    // items at once, ahead of the item's turn. Raises an explained failure.
+    // None: Prepare does it all.
+    std::function<std::unique_ptr<TKtPreparedItem>(size_t position)> PrepareAhead{};
+    // In the item's turn, on the run's own thread: makes the item at
+    // position ready against the archive as it stands, from what
+    // PrepareAhead made of it (an empty item without PrepareAhead); writes
+    // nothing. Raises an explained failure.
+    std::function<TKtReadyAdd(size_t position, TKtPreparedItem& ahead)> Prepare{};
+    // On the run's own thread, now and then while it waits for position.
+    std::function<void(size_t position)> WhileWaiting{};
 };
 
-// The run itself, for any source of items: the items made ready one after
-// the other and stored in groups (TKtQvArchive::StoreAdds), each item
-// reported once its group is written, so that a reported item is complete
-// in the file. The first failure stops the run: the items made ready
-// before it are stored, then it is raised.
+// The run itself, for any source of items: the items prepared ahead on
+// every core (PreparePipeline.h), made ready one after the other and
+// stored in groups (TKtQvArchive::StoreAdds), each item reported once its
+// group is written, so that a reported item is complete in the file. The
+// first failure in order stops the run: the items made ready before it are
+// stored, then it is raised. When archive.AddProgress says the user wants
+// to stop, the run stops after the item made ready, storing the ones before.
 void RunAdds(TKtQvArchive& archive, const TKtAddItems& items, TKtAddReport& report);
 
 }  // namespace vantelm

@@ -76,7 +76,7 @@ TKtMerge::~TKtMerge() = default;
 void TKtMerge::Run(TKtAddReport& report) {
     TKtAddItems items{.ArchivePath = FRequest.TargetPath,
                       .NamesOf = [this](size_t position) { return std::vector<std::string>{FEntries[position].Name}; },
-                      .Prepare = [this](size_t position) { return Prepare(position); }};
+                      .Prepare = [this](size_t position, TKtPreparedItem&) { return Prepare(position); }};
     items.Items.reserve(FEntries.size());
     for (const TKtMergeEntry& entry : FEntries) items.Items.push_back(FRequest.SourcePaths[entry.Source]);
     RunAdds(*FTarget, items, report);

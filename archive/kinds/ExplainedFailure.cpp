@@ -194,18 +194,6 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::
         [&] { add(*input); });
 }
 
-TKtReadyAdd PrepareFileExplained(TKtQvArchive& archive, const TKtAddStep& step,
-                                 const std::function<TKtReadyAdd(TStream& input)>& prepare) {
-    std::unique_ptr<TFileStream> input;
-    std::optional<TKtReadyAdd> ready;
-    AddStepExplained(
-        archive, step, [&] { input = std::make_unique<TFileStream>(step.File, fmOpenRead | fmShareDenyWrite); },
-        [&] { ready.emplace(prepare(*input)); });
-    // A record built in memory needs the file no more.
-    if (ready->Add && ready->Add->Source == input.get()) ready->Input = std::move(input);
-    return std::move(*ready);
-}
-
 void AddStepExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void()>& open,
                       const std::function<void()>& add) {
     try {

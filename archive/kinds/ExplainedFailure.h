@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "archive/kinds/KtArchive.h"
-#include "archive/kinds/ReadyAdd.h"
 
 namespace vantelm {
 
@@ -106,11 +105,6 @@ void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, int32_t pal
 // The same with the add itself given: add stores the file it reads from
 // input in archive (the command line's add keeps unchanged records).
 void AddFileExplained(TKtQvArchive& archive, const TKtAddStep& step, const std::function<void(TStream& input)>& add);
-// The same up to the store: prepare makes the file it reads from input
-// ready to store (ReadyAdd.h), and the ready item keeps the file open
-// while what it stores is read from there.
-TKtReadyAdd PrepareFileExplained(TKtQvArchive& archive, const TKtAddStep& step,
-                                 const std::function<TKtReadyAdd(TStream& input)>& prepare);
 // The same for an item that is not a file of its own: open gets at what add
 // then stores, and its failures concern step.File, which names the item or
 // its source.

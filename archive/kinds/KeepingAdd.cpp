@@ -40,16 +40,13 @@ std::optional<int32_t> BarePaletteFor(TKtQvArchive& archive, const TKtPreparedAd
     return palette ? std::optional<int32_t>(index) : std::nullopt;
 }
 
-// One of several entries whose files share a name: the file is prepared
+// One of several entries whose files share a name: the file was prepared
 // under the entry's own file name (so that a record holding its name holds
 // that one) and goes to that entry, under its stored name.
-TKtReadyAdd PrepareForSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TStream& stream, int64_t size,
-                                  int32_t paletteIndex, const TKtAddRules& rules) {
-    // A sprite keeps the palette number of the sprite it replaces.
-    if (paletteIndex <= 0 && entry.Info.Kind == TKtRecordKind::Sprite && entry.Info.Palette)
-        paletteIndex = *entry.Info.Palette;
+TKtReadyAdd ReadyForSharedEntry(TKtQvArchive& archive, const TKtSharedEntry& entry, TKtPreparedAdd prepared,
+                                const TKtAddRules& rules) {
     TKtReadyAdd ready;
-    TKtPreparedAdd& add = ready.Add.emplace(archive.PrepareAdd(entry.FileName, stream, size, paletteIndex));
+    TKtPreparedAdd& add = ready.Add.emplace(std::move(prepared));
     TKtAddResult& result = ready.Result;
     result.Name = archive.GetName(entry.Index);
     result.ToBareName = entry.Info.Kind == TKtRecordKind::Palette && CompareNames(add.Name, result.Name) != 0;
@@ -76,24 +73,28 @@ bool HoldsPreparedContent(TKtQvArchive& archive, int32_t index, const TKtPrepare
     });
 }
 
-TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
-                                 int32_t paletteIndex, const TKtAddRules& rules) {
-    TKtReadyAdd ready = PrepareKeepingUnchanged(archive, name, stream, size, paletteIndex, rules);
-    if (ready.Add) archive.StoreAdd(*ready.Add);
-    return ready.Result;
+TKtKeepingPlan PlanKeepingAdd(TKtQvArchive& archive, const std::string& name, int32_t paletteIndex,
+                              const TKtAddRules& rules) {
+    TKtKeepingPlan plan;
+    plan.Shared = SharedNameEntry(archive, name);
+    // The adder's own rule stores a palette X.act beside X.
+    if (plan.Shared && plan.Shared->Info.Kind == TKtRecordKind::Palette && !rules.PaletteToBareName &&
+        CompareNames(StoredNameOfAdded(archive, plan.Shared->FileName), archive.GetName(plan.Shared->Index)) != 0)
+        plan.Shared.reset();
+    plan.As.FileName = plan.Shared ? plan.Shared->FileName : name;
+    // A sprite keeps the palette number of the sprite it replaces.
+    if (plan.Shared && paletteIndex <= 0 && plan.Shared->Info.Kind == TKtRecordKind::Sprite &&
+        plan.Shared->Info.Palette)
+        paletteIndex = *plan.Shared->Info.Palette;
+    plan.As.Palette = archive.PaletteForAdd(plan.As.FileName, paletteIndex);
+    return plan;
 }
 
-TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
-                                    int32_t paletteIndex, const TKtAddRules& rules) {
-    std::optional<TKtSharedEntry> shared = SharedNameEntry(archive, name);
-    // The adder's own rule stores a palette X.act beside X.
-    if (shared && shared->Info.Kind == TKtRecordKind::Palette && !rules.PaletteToBareName &&
-        CompareNames(StoredNameOfAdded(archive, shared->FileName), archive.GetName(shared->Index)) != 0)
-        shared.reset();
-    if (shared) return PrepareForSharedEntry(archive, *shared, stream, size, paletteIndex, rules);
-
+TKtReadyAdd ReadyKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd prepared,
+                                  const TKtAddRules& rules) {
+    if (plan.Shared) return ReadyForSharedEntry(archive, *plan.Shared, std::move(prepared), rules);
     TKtReadyAdd ready;
-    TKtPreparedAdd& add = ready.Add.emplace(archive.PrepareAdd(name, stream, size, paletteIndex));
+    TKtPreparedAdd& add = ready.Add.emplace(std::move(prepared));
     TKtAddResult& result = ready.Result;
     int32_t index = 0;
     bool found = archive.Files().FindByName(add.Name, index);
@@ -114,6 +115,20 @@ TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& na
     result.Name = add.Name;
     result.Outcome = found ? TKtAddOutcome::Replaced : TKtAddOutcome::Added;
     return ready;
+}
+
+TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                    int32_t paletteIndex, const TKtAddRules& rules) {
+    const TKtKeepingPlan plan = PlanKeepingAdd(archive, name, paletteIndex, rules);
+    return ReadyKeepingUnchanged(archive, plan, archive.PrepareAdd(plan.As.FileName, stream, size, plan.As.Palette),
+                                 rules);
+}
+
+TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
+                                 int32_t paletteIndex, const TKtAddRules& rules) {
+    TKtReadyAdd ready = PrepareKeepingUnchanged(archive, name, stream, size, paletteIndex, rules);
+    if (ready.Add) archive.StoreAdd(*ready.Add);
+    return ready.Result;
 }
 
 }  // namespace vantelm

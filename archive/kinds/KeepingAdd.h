@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "archive/kinds/KtArchive.h"
 #include "archive/kinds/ReadyAdd.h"
+#include "archive/kinds/SharedFileNames.h"
 
 namespace vantelm {
 
@@ -39,6 +41,28 @@ TKtAddResult AddKeepingUnchanged(TKtQvArchive& archive, const std::string& name,
 // until the add is stored.
 TKtReadyAdd PrepareKeepingUnchanged(TKtQvArchive& archive, const std::string& name, TStream& stream, int64_t size,
                                     int32_t paletteIndex, const TKtAddRules& rules);
+
+// What a file is prepared under: the name, and the palette a sprite gets
+// (TKtQvArchive::PaletteForAdd). The preparation reads nothing else of the
+// archive, so the same file prepared under the same plan gives the same add.
+struct TKtPrepareAs {
+    std::string FileName;
+    int32_t Palette = 0;
+    bool operator==(const TKtPrepareAs&) const = default;
+};
+
+// PrepareKeepingUnchanged in its two halves, for a run that prepares files
+// ahead on other threads: what the add reads of the archive before the
+// file is prepared (the entry it goes to where several share its name)...
+struct TKtKeepingPlan {
+    std::optional<TKtSharedEntry> Shared{};
+    TKtPrepareAs As{};
+};
+TKtKeepingPlan PlanKeepingAdd(TKtQvArchive& archive, const std::string& name, int32_t paletteIndex,
+                              const TKtAddRules& rules);
+// ...and the rest, for prepared made as plan says, plan taken just before.
+TKtReadyAdd ReadyKeepingUnchanged(TKtQvArchive& archive, const TKtKeepingPlan& plan, TKtPreparedAdd prepared,
+                                  const TKtAddRules& rules);
 
 // Whether entry index of archive holds the content the prepared add would
 // store, with the failures counted as different as above.

@@ -31,7 +31,9 @@ TKtPreparedAdd TKtQvArchive::PrepareAdd(const std::string& name, TStream& stream
 
 void TKtQvArchive::StoreAdd(const TKtPreparedAdd& add) {
     RequireAdderLibrary();
-    FFiles->AddFile(add.Name, add.Data(), add.DataSize(), add.PackLevel, add.UnpackedSize, add.Entry);
+    const TKtPreparedAdd* const adds[] = {&add};
+    std::vector<int32_t> indexes;
+    StoreAdds(adds, indexes);
 }
 
 void TKtQvArchive::StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::vector<int32_t>& indexes) {
@@ -41,6 +43,13 @@ void TKtQvArchive::StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::v
     for (const TKtPreparedAdd* add : adds) items.push_back(add->Item());
     FFiles->AddFiles(items, indexes);
 }
+
+int32_t TKtQvArchive::PaletteForAdd(const std::string&, int32_t paletteIndex) { return paletteIndex; }
+
+bool TKtQvArchive::ConvertsOnAdd(const std::string&) const { return false; }
+
+// No path: a twin that were ever asked to write could not replace a file.
+std::unique_ptr<TKtQvArchive> TKtQvArchive::PreparingTwin() { return CreateLike({}, 0); }
 
 void TKtQvArchive::AddFromFile(const std::string& path, int32_t paletteIndex) {
     RequireAdderLibrary();

@@ -55,6 +55,18 @@ public:
     // Items of one name go to separate calls: each is looked up in the
     // table as it was before the call.
     void StoreAdds(std::span<const TKtPreparedAdd* const> adds, std::vector<int32_t>& indexes);
+    // The palette number PrepareAdd gives a sprite made of the file name:
+    // where paletteIndex asks for none (<= 0), the one of the sprite the add
+    // replaces, read from the archive. Here paletteIndex.
+    virtual int32_t PaletteForAdd(const std::string& name, int32_t paletteIndex);
+    // Whether PrepareAdd converts or packs a file of that name: work worth
+    // a worker of its own. Here no: files are stored as they are.
+    virtual bool ConvertsOnAdd(const std::string& name) const;
+    // An object of the same kind and format state that holds no entries and
+    // writes nothing: it prepares an add given PaletteForAdd's palette as
+    // this archive would, and nothing stored in this one changes what it
+    // reads. A run of adds prepares on other threads with it.
+    virtual std::unique_ptr<TKtQvArchive> PreparingTwin();
     // A new, empty object of the same kind and format state for a new
     // archive at path, with room for expectedCount entries. Writes nothing.
     virtual std::unique_ptr<TKtQvArchive> CreateLike(const std::string& path, int32_t expectedCount) = 0;

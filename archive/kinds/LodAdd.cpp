@@ -43,7 +43,11 @@ TKtPreparedAdd TKtLodBase::PrepareAdd(const std::string& name, TStream& stream, 
     if (size < 0) size = stream.Size() - stream.Position();
 
     TKtQvFiles& files = Files();
-    if (TypeIndex == 0) return PreparedAsIs(name, stream, size, plDefault);
+    if (TypeIndex == 0) {
+        TKtPreparedAdd add = PreparedAsIs(name, stream, size, plDefault);
+        PackPrepared(files, add);
+        return add;
+    }
     if (HoldsRecords(TypeIndex)) {
         files.CheckName(name);
         auto record = std::make_unique<TMemoryStream>();
@@ -61,6 +65,30 @@ TKtPreparedAdd TKtLodBase::PrepareAdd(const std::string& name, TStream& stream, 
         return PreparedRecord(name, TKtRecordKind::Map, std::move(record), plNone);
     }
     return PreparedAsIs(name, stream, size, plNone);
+}
+
+int32_t TKtLodBase::PaletteForAdd(const std::string& name, int32_t paletteIndex) {
+    if (paletteIndex > 0 || !IsSpriteArchive(TypeIndex) || LowerCaseAscii(NameExtension(name)) != ".bmp")
+        return paletteIndex;
+    // As PrepareBitmap looks it up, under the sprite's stored name.
+    int32_t existing = 0;
+    return Files().FindByName(WithoutExtension(name), existing) ? SpritePalette(existing) : paletteIndex;
+}
+
+bool TKtLodBase::ConvertsOnAdd(const std::string& name) const {
+    // As PrepareAdd chooses: bitmaps, anything an old-style archive packs,
+    // records and maps are built; other files are stored as they are.
+    const std::string extension = LowerCaseAscii(NameExtension(name));
+    if (extension == ".qvrawdata") return false;
+    return extension == ".bmp" || TypeIndex == 0 || HoldsRecords(TypeIndex) ||
+           (!IsSpriteArchive(TypeIndex) && IsMapFile(extension));
+}
+
+std::unique_ptr<TKtQvArchive> TKtLodBase::PreparingTwin() {
+    std::unique_ptr<TKtQvArchive> twin = TKtQvArchive::PreparingTwin();
+    // Map files added take the tag of the archive's own map records.
+    static_cast<TKtLodBase&>(*twin).MapTag = MapTag;
+    return twin;
 }
 
 void TKtLodBase::AddBitmap(const std::string& name, std::unique_ptr<TKtImageWork::TBitmap> bitmap,
@@ -102,8 +130,10 @@ TKtPreparedAdd TKtLodBase::PrepareBitmap(const std::string& name, TKtImageWork::
     }
 
     ReportAddStep(kBitmapSteps - 1, kBitmapSteps);
-    // The container packs whole old-style files; the others are stored as built.
-    return PreparedRecord(name, kind, std::move(record), TypeIndex == 0 ? plDefault : plNone);
+    // Old-style archives pack whole files; the others are stored as built.
+    TKtPreparedAdd add = PreparedRecord(name, kind, std::move(record), TypeIndex == 0 ? plDefault : plNone);
+    PackPrepared(files, add);
+    return add;
 }
 
 void TKtLodBase::WriteOldBitmapRecord(TKtImageWork::TBitmap& bitmap, TMemoryStream& record, bool keepBitmap) {

@@ -26,6 +26,9 @@ public:
     // Adding files (the adder's library only). The file's extension and the
     // archive's TypeIndex decide the record, its name and its packing.
     TKtPreparedAdd PrepareAdd(const std::string& name, TStream& stream, int64_t size, int32_t paletteIndex) override;
+    int32_t PaletteForAdd(const std::string& name, int32_t paletteIndex) override;
+    bool ConvertsOnAdd(const std::string& name) const override;
+    std::unique_ptr<TKtQvArchive> PreparingTwin() override;
 
     // Turns a bitmap of the program's image work (ImageWork) into this
     // archive's record and adds it under name. This overload owns the bitmap

@@ -17,6 +17,9 @@ TStream& TKtPreparedAdd::Data() const {
 int64_t TKtPreparedAdd::DataSize() const { return Record != nullptr ? Record->Size() : Size; }
 
 TKtQvFiles::TAddItem TKtPreparedAdd::Item() const {
+    if (Packed != nullptr)
+        return {
+            .Name = Name, .Data = Packed.get(), .Size = Packed->Size(), .UnpackedSize = UnpackedSize, .Entry = Entry};
     return {.Name = Name,
             .Data = Record != nullptr ? static_cast<TStream*>(Record.get()) : Source,
             .At = Record != nullptr ? 0 : SourceAt,
@@ -24,6 +27,13 @@ TKtQvFiles::TAddItem TKtPreparedAdd::Item() const {
             .PackLevel = PackLevel,
             .UnpackedSize = UnpackedSize,
             .Entry = Entry};
+}
+
+void PackPrepared(const TKtQvFiles& files, TKtPreparedAdd& add) {
+    if (add.PackLevel == plNone) return;
+    add.Packed = files.PackToStore(add.Data(), add.DataSize(), add.PackLevel);
+    if (add.Packed != nullptr) add.UnpackedSize = static_cast<int32_t>(add.DataSize());
+    add.PackLevel = plNone;
 }
 
 TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel) {

@@ -26,20 +26,31 @@ struct TKtPreparedAdd {
     TStream* Source = nullptr;
     int64_t SourceAt = 0;
     int64_t Size = 0;
-    // How the container packs the data (only old-style LOD archives do).
+    // How the container packs the data (only old-style LOD archives do);
+    // plNone once PackPrepared has packed it.
     TKtPackLevel PackLevel = plNone;
+    // The zlib stream PackPrepared made of the data, when it is shorter:
+    // stored in its place, while the data stays for comparing what the add
+    // holds.
+    std::unique_ptr<TMemoryStream> Packed;
+    // When what is stored is packed already (Packed, or data packed as
+    // another archive stored it): the size it unpacks to. -1: the container
+    // packs as PackLevel says.
+    int32_t UnpackedSize = -1;
     // The entry it replaces where several share Name; -1: the name's entry.
     int32_t Entry = -1;
-    // Data packed already, as another archive stored it: its unpacked size.
-    // -1: the container packs as PackLevel says.
-    int32_t UnpackedSize = -1;
 
-    // The bytes to store, standing at their first byte, and their count.
+    // The add's bytes (packed only where another archive stored them so),
+    // standing at their first byte, and their count.
     TStream& Data() const;
     int64_t DataSize() const;
-    // The container's item for it.
+    // The container's item for it: Packed where there is one, else the data.
     TKtQvFiles::TAddItem Item() const;
 };
+
+// Packs the add as files packs it when storing it, so that the packing is
+// part of the preparation (and may run on another thread than the store).
+void PackPrepared(const TKtQvFiles& files, TKtPreparedAdd& add);
 
 // A file stored as it is: the next size bytes of stream (negative: up to its end).
 TKtPreparedAdd PreparedAsIs(std::string name, TStream& stream, int64_t size, TKtPackLevel packLevel);

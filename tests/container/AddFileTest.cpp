@@ -449,6 +449,29 @@ TEST(ZlibPackTest, FeedingInPiecesGivesWhatOneCompressGives) {
     EXPECT_EQ(Bytes(out.Bytes().begin(), out.Bytes().end()), Compress(data));
 }
 
+// A thread keeps its deflate state between records: what it packs next, at
+// any level, and a packer made while another is open, are what a state of
+// their own gives.
+TEST(ZlibPackTest, AStateKeptBetweenRecordsPacksAsANewOne) {
+    const Bytes first = PatternBytes(30'000, 1), second = NoiseBytes(5'000, 2);
+    const auto pack = [](const Bytes& bytes, int level) {
+        TMemoryStream out;
+        ZlibPackInto(out, bytes, level);
+        return Bytes(out.Bytes().begin(), out.Bytes().end());
+    };
+    EXPECT_EQ(pack(first, kZlibDefaultLevel), Compress(first));
+    EXPECT_EQ(pack(second, kZlibDefaultLevel), Compress(second));
+    EXPECT_EQ(pack(first, 9), Compress(first, 9));
+    EXPECT_EQ(pack(first, kZlibDefaultLevel), Compress(first));
+    TMemoryStream outer;
+    TKtZlibPackStream open(outer, kZlibDefaultLevel);
+    open.WriteBuffer(second.data(), 1000);
+    EXPECT_EQ(pack(first, kZlibDefaultLevel), Compress(first));
+    open.WriteBuffer(second.data() + 1000, static_cast<int64_t>(second.size()) - 1000);
+    open.Finish();
+    EXPECT_EQ(Bytes(outer.Bytes().begin(), outer.Bytes().end()), Compress(second));
+}
+
 TEST(ZlibPackTest, ZlibsRefusalCarriesItsOwnReason) {
     TMemoryStream out;
     try {
