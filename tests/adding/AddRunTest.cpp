@@ -10,6 +10,8 @@
 #include "archive/kinds/AddRun.h"
 #include "archive/kinds/ArchiveCheck.h"
 #include "archive/kinds/ExplainedFailure.h"
+#include "archive/kinds/LodBase.h"
+#include "archive/kinds/LodFormat.h"
 #include "archive/kinds/OpenByExtension.h"
 #include "platform/FileStream.h"
 #include "tests/kit/Archives.h"
@@ -140,6 +142,32 @@ std::vector<BatchCase> BatchCases() {
     };
 }
 
+// What an archive holds, wherever its data lies: the header but a new-style
+// LOD's end of the data, and each entry's table bytes but its address, with
+// its stored bytes.
+std::vector<Bytes> ContentOf(const std::string& path) {
+    const auto archive = OpenByExtension(path, TKtVariant::Adder);
+    TKtQvFiles& files = archive->Files();
+    const TKtQvTableLayout& layout = files.Layout();
+    const Bytes file = ReadFileBytes(path);
+    std::vector<Bytes> content{Slice(file, 0, static_cast<size_t>(layout.TableStart))};
+    if (dynamic_cast<const TKtLodBase*>(archive.get()) != nullptr && content[0].size() >= lod::kNewHeaderSize)
+        std::fill_n(content[0].begin() + lod::kDirSizeAt, 4, uint8_t{0});
+    for (int32_t i = 0; i < files.Count(); ++i) {
+        const auto entry = files.TableBytes().subspan(static_cast<size_t>(i * layout.EntrySize),
+                                                      static_cast<size_t>(layout.EntrySize));
+        Bytes bytes(entry.begin(), entry.end());
+        std::fill_n(bytes.begin() + layout.OffsetPos, 4, uint8_t{0});
+        content.push_back(bytes);
+        content.push_back(
+            Slice(file, static_cast<size_t>(files.DataOffset(i)), static_cast<size_t>(files.StoredSize(i))));
+    }
+    return content;
+}
+
+// The same entries with the same bytes; where files move out of the growing
+// table's way, a group moves them once before its data, and the adds one by
+// one between their data, so the addresses and the data's end may differ.
 TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
     for (const BatchCase& batch : BatchCases()) {
         SCOPED_TRACE(batch.label);
@@ -170,7 +198,7 @@ TEST(AddRunTest, ABatchStoresWhatAddingItsFilesOneRunEachStores) {
             else
                 target->AddFromStream(name, input, -1, batch.palette);
         }
-        EXPECT_EQ(ReadFileBytes(together), ReadFileBytes(apart));
+        EXPECT_EQ(ContentOf(together), ContentOf(apart));
         if (batch.keepUnchanged) {
             EXPECT_EQ(all.done, each.done);
         }
